@@ -1,0 +1,195 @@
+// A price-check task as the host and the task's maker see it: ITradeTask (the host's view) and
+// IkaTradeRuleCheckPrice (used while the task is set up), plus the records they exchange.
+//
+// Operations are in slot order. There is no virtual destructor in either interface: the host ends
+// a task only through ITradeTask::Release. Every call comes on the host's user-interface thread,
+// one at a time per task.
+#ifndef OCO_SDK_TRADE_TASK_H_
+#define OCO_SDK_TRADE_TASK_H_
+
+#include "platform/afx/afx.h"
+#include "sdk/layout_check.h"
+
+class COrderSettings;
+class CZedodoOrder;
+class IHostService;
+class IOrderHost;
+struct QuoteRecord;
+
+// The task's status record. The host receives copies of it through GetStatusRecord, so the layout
+// is shared: packed to 4 so that the 64-bit time does not pad the record from 84 to 88 bytes.
+#pragma pack(push, 4)
+struct TaskStatusRecord {
+  CString m_strRuleGUID;
+  CString m_strTaskGUID;
+  CString m_strParam;
+  CString m_strOrderText;
+  CString m_strTriggerName;
+  CString m_strCondition;
+  CString m_strRuleName;
+  CString m_strSendMode;
+  CString m_strOrderName;
+  CString m_strOrderDesc;
+  CString m_strSpread;
+  CString m_strVolumeText;
+  int m_nStatus = 1;
+  int m_nPrevStatus = 1;
+  int m_nSentCount = 0;
+  int m_nSentVolume = 0;  // lots
+  __time64_t m_tCreated = 0;
+  int m_bTextsReady = 0;
+  CString m_strConfirmText;
+  CString m_strAccount;
+};
+#pragma pack(pop)
+
+// One row of the host's task list, filled in place by GetTaskSummary.
+struct TaskSummary {
+  CString m_strRuleGUID;
+  CString m_strTaskGUID;
+  int m_nStatus = 0;
+  CString m_strStatusText;
+  CString m_strAccUI;
+  CString m_strTradeID;
+  __time64_t m_tCreated = 0;
+  CString m_strTriggerName;
+  CString m_strRuleName;
+  CString m_strCondition;
+  CString m_strSendMode;
+  CString m_strOrderName;
+  CString m_strOrderDesc;
+  CString m_strSpread;
+  CString m_strVolumeText;
+  int m_nSentVolume = 0;  // lots
+  CString m_strProdID;
+  CString m_strProdID2;
+  CString m_strOrderText;
+  CString m_strProgress;  // the parameter string with its progress field rewritten
+  int m_eType = 0;
+};
+
+// The task's own copy of the order settings: the fields of COrderSettings without its vtable
+// pointer and leading word. The defaults mean "not set".
+struct TradeData {
+  int m_eType = 99;
+  int m_eTT = 999;
+  int m_eBS = 'N';
+  int m_eBS1 = 'N';
+  int m_eBS2 = 'N';
+  int m_eOT = 0;
+  int m_ePT = 0;
+  int m_eWPT = 0;
+  int m_eOffset = 5;
+  int m_eCond = ' ';
+  CString m_strAccSSID;
+  CString m_strTradeID;
+  CString m_strAccUI;
+  CString m_strTradeKEY;
+  CString m_strProdID;
+  CString m_strProdName;
+  CString m_strProdID2;
+  CString m_strProdName2;
+  int m_nVol = 0;
+  int m_nVolDivide = 0;  // volume per send; 0 sends all at once
+  int m_nInterval = 0;   // seconds between sends
+  double m_fPrice = 0.0;
+  int m_nSpread = 0;  // ticks, used when m_eWPT is 1
+};
+
+// The host's view of a task.
+class ITradeTask {
+ public:
+  virtual int GetStatus() = 0;  // 1: the status flags, 0 without a status record
+  // 2: evaluates one quote or tick notification of a subscribed symbol.
+  virtual int CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode, CString* pstrBatch) = 0;
+  virtual void SetStatusStartStop(int bStart) = 0;        // 3
+  virtual int GetTaskSummary(TaskSummary* pSummary) = 0;  // 4
+  virtual void Release() = 0;                             // 5: ends the task
+  virtual CString GetTaskGUID() = 0;                      // 6
+  // 7: nDate is yyyymmdd, nTime HHMMSS, both local.
+  virtual int CheckSendOrder(int nDate, int nTime, int* pbSent, int* pbDone) = 0;
+  virtual void GetStatusRecord(TaskStatusRecord* pOut) = 0;  // 8
+  virtual int CancelOrder(CString* pstrBatch) = 0;           // 9: an empty batch means all
+  virtual int ScheduleOrders(CString* pstrBatch) = 0;        // 10: an empty batch means all
+
+ protected:
+  ~ITradeTask() {}
+};
+
+// The view that task creation uses to set a task up. Symbol handles are the quote-proxy library's.
+class IkaTradeRuleCheckPrice {
+ public:
+  virtual void SetHostService(IHostService* pService) = 0;                 // 1
+  virtual void SetOrderHost(IOrderHost* pOrderHost) = 0;                   // 2
+  virtual bool SetSymbol(int nSlot, void* hSymbol) = 0;                    // 3: slots 0 to 3
+  virtual bool SubscribeSymbol(void* hSymbol, bool bOn) = 0;               // 4
+  virtual void ReleaseSymbols() = 0;                                       // 5
+  virtual void SetIdentity(CString strRuleGUID, CString strTaskGUID) = 0;  // 6
+  // 7: tCreated is not read; the creation time comes from the parameter string.
+  virtual void SetTradeData(CString strParam, COrderSettings* pSettings, __time64_t tCreated) = 0;
+  virtual int SetOrderParam(CString strParam, CStringArray* pFields) = 0;  // 8
+  virtual int CopySettingData(COrderSettings* pSettings) = 0;              // 9
+  virtual CString GetSymbolDisplayName(CString strKey) = 0;                // 10
+  // 11: nTT is not used.
+  virtual CString GetOrderDescription(CString strProdID, int nType, int nTT, int nBS, int nCond,
+                                      int nOT, int nPT, int nVol, int nOffset) = 0;
+  virtual void RemoveAllOrders() = 0;                                   // 12
+  virtual int FillOrder(CZedodoOrder* pOrder, double fBasePrice) = 0;   // 13
+  virtual double GetOrderPrice(double fBasePrice) = 0;                  // 14
+  virtual int TradeVolDivide(CString strBatch, double fBasePrice) = 0;  // 15
+  virtual int RestoreOrders(CStringArray* pItems) = 0;                  // 16
+
+ protected:
+  ~IkaTradeRuleCheckPrice() {}
+};
+
+#if OCO_SDK_LAYOUT_32
+OCO_SDK_OFFSETOF_BEGIN
+OCO_SDK_CHECK_SIZE(TaskStatusRecord, 84);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strRuleGUID, 0);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strTaskGUID, 4);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strParam, 8);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strOrderText, 12);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strTriggerName, 16);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strCondition, 20);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strRuleName, 24);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strSendMode, 28);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strOrderName, 32);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strOrderDesc, 36);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strSpread, 40);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strVolumeText, 44);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_nStatus, 48);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_nPrevStatus, 52);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_nSentCount, 56);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_nSentVolume, 60);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_tCreated, 64);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_bTextsReady, 72);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strConfirmText, 76);
+OCO_SDK_CHECK_OFFSET(TaskStatusRecord, m_strAccount, 80);
+
+OCO_SDK_CHECK_SIZE(TaskSummary, 88);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strRuleGUID, 0);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strTaskGUID, 4);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_nStatus, 8);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strStatusText, 12);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strAccUI, 16);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strTradeID, 20);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_tCreated, 24);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strTriggerName, 32);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strRuleName, 36);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strCondition, 40);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strSendMode, 44);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strOrderName, 48);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strOrderDesc, 52);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strSpread, 56);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strVolumeText, 60);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_nSentVolume, 64);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strProdID, 68);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strProdID2, 72);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strOrderText, 76);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_strProgress, 80);
+OCO_SDK_CHECK_OFFSET(TaskSummary, m_eType, 84);
+OCO_SDK_OFFSETOF_END
+#endif
+
+#endif  // OCO_SDK_TRADE_TASK_H_
