@@ -8,9 +8,58 @@ endif()
 
 set(OCO_LABELS platform module rule panel task quote host e2e)
 
+# Tests see the users' setting: Taipei time, code page 950. msvcrt reads TZ itself and only knows
+# the "NAMEoffset" form (it would take "Asia/Taipei" as UTC); "CST-8" means UTC+8 to it, to glibc
+# and to Wine's own time-zone detection alike.
+set(OCO_TEST_TZ_NATIVE "Asia/Taipei")
+set(OCO_TEST_TZ_WIN32 "CST-8")
+set(OCO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# mscoree/mshtml off: a new prefix would otherwise offer to download Mono and Gecko and wait.
+set(OCO_WINE_ENV
+    "WINEPREFIX=${OCO_WINEPREFIX}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml="
+    "LC_ALL=zh_TW.UTF-8"
+    "TZ=${OCO_TEST_TZ_WIN32}")
+
 # Warnings are errors in our own code only (not in GoogleTest or system headers).
 function(oco_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# win32: copies the GCC runtime DLLs that every module shares into bin/ (target oco_runtime).
+# Their places are asked of the compiler rather than assumed, so a newer gcc finds its own.
+function(oco_runtime_dlls)
+  set(_dlls)
+  foreach(name libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                    OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${_path}" OR NOT EXISTS "${_path}")
+      message(FATAL_ERROR "runtime DLL ${name} not found by ${CMAKE_CXX_COMPILER}")
+    endif()
+    file(REAL_PATH "${_path}" _path)
+    list(APPEND _dlls "${_path}")
+  endforeach()
+  set(_out)
+  foreach(dll ${_dlls})
+    get_filename_component(_name ${dll} NAME)
+    list(APPEND _out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${_name})
+  endforeach()
+  add_custom_command(OUTPUT ${_out}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_dlls} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+                     DEPENDS ${_dlls}
+                     COMMENT "Copying the GCC runtime DLLs to bin/")
+  add_custom_target(oco_runtime ALL DEPENDS ${_out})
+endfunction()
+
+# win32: a first ctest entry that creates or updates the tree's private Wine prefix, so that no
+# test pays the first start-up (10-20 s) against its own timeout.
+function(oco_wine_prefix_fixture)
+  find_program(OCO_WINEBOOT wineboot REQUIRED)
+  add_test(NAME wine_prefix COMMAND ${OCO_WINEBOOT} -u)
+  set_tests_properties(wine_prefix PROPERTIES LABELS platform FIXTURES_SETUP wine_prefix
+                                              ENVIRONMENT "${OCO_WINE_ENV}" TIMEOUT 300)
 endfunction()
 
 # oco_test(NAME <name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
@@ -25,10 +74,14 @@ function(oco_test)
   oco_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(OCO_WIN32)
+    add_dependencies(${T_NAME} oco_runtime)
     # Discovery would have to run wine at build time; one ctest entry per executable is enough.
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
+                         ENVIRONMENT "${OCO_WINE_ENV}" FIXTURES_REQUIRED wine_prefix)
   else()
-    gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+    # gtest_discover_tests splits list-valued properties, so only one variable goes this way.
+    gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL}
+                         ENVIRONMENT "TZ=${OCO_TEST_TZ_NATIVE}" DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

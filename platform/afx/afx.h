@@ -1,0 +1,12 @@
+// The framework stand-in, all of it.
+#ifndef PLATFORM_AFX_AFX_H_
+#define PLATFORM_AFX_AFX_H_
+
+#include "platform/afx/clock.h"
+#include "platform/afx/collections.h"
+#include "platform/afx/cstring.h"
+#include "platform/afx/exception.h"
+#include "platform/afx/module_state.h"
+#include "platform/afx/resources.h"
+
+#endif  // PLATFORM_AFX_AFX_H_

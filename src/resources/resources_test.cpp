@@ -1,0 +1,64 @@
+// Every string of the table loads, in the module's own state, to the CP950 bytes that iconv gives
+// for the UTF-8 source; in any other state the module's strings are not there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/afx/afx.h"
+#include "src/module/module_state.h"
+#include "tests/support/cp950.h"
+
+namespace {
+
+struct Expected {
+  UINT nID;
+  std::string bytes;
+};
+
+const std::vector<Expected>& AllStrings() {
+  static const std::vector<Expected> table = {
+#define OCO_EXPECTED_STRING(id, text) {id, std::string(text, sizeof(text) - 1)},
+#include "expected_strings.inc"
+#undef OCO_EXPECTED_STRING
+  };
+  return table;
+}
+
+TEST(StringTable, EveryIdLoadsItsCp950Bytes) {
+  AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+  ASSERT_EQ(AllStrings().size(), 63u);
+  for (const Expected& e : AllStrings()) {
+    CString s = AfxLoadString(e.nID);
+    EXPECT_EQ(std::string(static_cast<const char*>(s), s.GetLength()), e.bytes) << "id " << e.nID;
+  }
+}
+
+TEST(StringTable, KnownTextsAndEscapes) {
+  AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+  EXPECT_EQ(std::string(AfxLoadString(5004)), Cp950("現價"));
+  EXPECT_EQ(std::string(AfxLoadString(5005)), Cp950("≧"));
+  EXPECT_EQ(std::string(AfxLoadString(5005)), "\xA1\xD9");
+  // An id the table lacks gives an empty string, not a stale buffer.
+  EXPECT_TRUE(AfxLoadString(4999).IsEmpty());
+}
+
+TEST(StringTable, OtherModuleStateHasNoPluginStrings) {
+  AFX_MODULE_STATE other;
+  AFX_MAINTAIN_STATE2 state(&other);
+  EXPECT_TRUE(AfxLoadString(5004).IsEmpty());
+}
+
+TEST(StringTable, StateIsRestoredOnEveryWayOut) {
+  AFX_MODULE_STATE* before = AfxGetModuleState();
+  try {
+    AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+    EXPECT_EQ(AfxGetModuleState(), AfxGetStaticModuleState());
+    AfxThrowHResult(E_INVALIDARG);
+  } catch (const CHResultException& e) {
+    EXPECT_EQ(e.m_hr, E_INVALIDARG);
+  }
+  EXPECT_EQ(AfxGetModuleState(), before);
+}
+
+}  // namespace

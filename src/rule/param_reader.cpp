@@ -1,0 +1,88 @@
+#include "src/rule/param_reader.h"
+
+#include <cstdio>
+
+#include "sdk/host_services.h"
+
+namespace {
+
+const char kProgressKey[] = "_#F08=";
+const int kKeyLength = 6;  // "_#Fnn="
+const int kFieldCount = 9;
+
+// The piece [nStart, nEnd); empty when the end lies before the start, as it does for a field
+// whose value would end at an earlier key.
+CString Piece(const CString& str, int nStart, int nEnd) {
+  if (nEnd <= nStart) return CString();
+  return str.Mid(nStart, nEnd - nStart);
+}
+
+CString FieldKey(int nField) {
+  char szKey[8];
+  std::snprintf(szKey, sizeof szKey, "_#F%02d=", nField);
+  return CString(szKey);
+}
+
+}  // namespace
+
+void CParamReader::SplitFields(CString strParam, CStringArray* pFields) {
+  if (pFields == nullptr) return;
+  pFields->RemoveAll();
+  const int nLength = strParam.GetLength();
+  int nFrom = 0;
+  for (int k = 0; k < kFieldCount; ++k) {
+    const int a = strParam.Find(FieldKey(k), nFrom);
+    // Both keys are searched from the same place, so a field written after its successor
+    // reads as "" instead of swallowing the fields between them.
+    int b = strParam.Find(FieldKey(k + 1), nFrom);
+    if (b < 0) b = nLength;
+    if (a < 0) {
+      pFields->Add(CString());
+      continue;
+    }
+    const int nStart = a + kKeyLength;
+    pFields->Add(Piece(strParam, nStart, b));
+    nFrom = nStart;
+  }
+}
+
+void CParamReader::SplitProgress(CString strParam, CStringArray* pItems) {
+  if (pItems == nullptr) return;
+  pItems->RemoveAll();
+  const int p = strParam.Find(kProgressKey);
+  if (p < 0) return;
+  // Walking from comma to comma visits each one once; text after the last is not an item.
+  int nStart = p + kKeyLength;
+  for (int e; (e = strParam.Find(',', nStart)) >= 0; nStart = e + 1) {
+    pItems->Add(Piece(strParam, nStart, e));
+  }
+}
+
+CString CParamReader::SymbolPart(CString strText, int nPart, IHostService* pService) {
+  if (strText.IsEmpty()) return CString();
+  const int p = strText.Find('@');
+  if (p < 0) return strText;
+  switch (nPart) {
+    case 1:
+      return strText.Left(p);
+    case 0:
+      return strText.Mid(p + 1);
+    case 2: {
+      if (pService == nullptr) return CString();
+      CString strKey;
+      if (!pService->MakeKeyFromParts(strText.Left(p), strText.Mid(p + 1), strKey)) return CString();
+      return strKey;
+    }
+    default:
+      return strText;
+  }
+}
+
+int StripProgress(const CString& strParam, CString* pOut) {
+  if (pOut == nullptr) return 0;
+  CStringArray items;
+  CParamReader().SplitProgress(strParam, &items);
+  if (items.GetSize() == 0) return 0;
+  *pOut = strParam.Left(strParam.Find(kProgressKey));
+  return 1;
+}

@@ -1,0 +1,45 @@
+// Readers of the rule's parameter string, the 8-bit CP950 text in which the host stores a
+// condition: fields "_#F00=" ... "_#F08=", each value running up to the next key, and in
+// "_#F08" the progress of a fired condition as comma-terminated items.
+//
+// The strings come back from the host holding whatever bytes it stored, so every reader stays
+// within the string whatever it holds (a lone lead byte at the end, key texts inside values,
+// any number of commas). Searches go through CString::Find, which never matches on the trail
+// byte of a double-byte character.
+//
+// CParamReader has no data; any instance serves any caller.
+#ifndef SRC_RULE_PARAM_READER_H_
+#define SRC_RULE_PARAM_READER_H_
+
+#include <windows.h>
+
+#include "platform/afx/collections.h"
+#include "platform/afx/cstring.h"
+
+class IHostService;
+
+class CParamReader {
+ public:
+  // Empties *pFields and fills it with exactly nine values, those of "_#F00=" ... "_#F08=" at
+  // index 0 ... 8. An absent field, or one that stands out of order, reads as "". Null: no-op.
+  void SplitFields(CString strParam, CStringArray* pFields);
+
+  // Empties *pItems and fills it with the comma-terminated items of "_#F08=", in order; text
+  // after the last comma is dropped. No "_#F08=" gives no items. Null: no-op.
+  void SplitProgress(CString strParam, CStringArray* pItems);
+
+  // One part of a symbol text "first@second": nPart 1 gives first, 0 gives second, 2 gives the
+  // host's symbol key for the two parts ("" without a service or when the host refuses), any
+  // other nPart the whole text. A text without "@" comes back whole for every nPart.
+  CString SymbolPart(CString strText, int nPart, IHostService* pService);
+
+  // The plug-in's modal error box owned by hOwner (caption "訊息", error icon).
+  void ShowErrorMessage(HWND hOwner, CString strText);
+};
+
+// When "_#F08=" of strParam holds at least one item, sets *pOut to the part of strParam before
+// the first "_#F08=" and returns 1; otherwise returns 0 and leaves *pOut as it was. Null pOut
+// returns 0.
+int StripProgress(const CString& strParam, CString* pOut);
+
+#endif  // SRC_RULE_PARAM_READER_H_

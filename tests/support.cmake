@@ -1,0 +1,2 @@
+# Shared test helpers: oco_test_support (Cp950() and friends).
+add_subdirectory(support)
