@@ -1,0 +1,44 @@
+#include "host/kit/registry.h"
+
+namespace hostkit {
+
+Registry& Registry::Instance() {
+  static Registry s_registry;
+  return s_registry;
+}
+
+void Registry::Clear() {
+  m_exchanges.clear();
+  m_symbols.clear();
+  m_ladders.clear();
+}
+
+void Registry::AddExchange(const KitExchange& exchange) { m_exchanges[exchange.nCode] = exchange; }
+
+void Registry::AddSymbol(const KitSymbol& symbol) { m_symbols[symbol.strID] = symbol; }
+
+void Registry::AddLadder(const KitLadder& ladder) { m_ladders[ladder.nSpreadType] = ladder; }
+
+const KitExchange* Registry::FindExchange(int nCode) const {
+  auto it = m_exchanges.find(nCode);
+  return it == m_exchanges.end() ? nullptr : &it->second;
+}
+
+const KitExchange* Registry::FindExchangeByText(const std::string& strCode) const {
+  for (const auto& entry : m_exchanges) {
+    if (entry.second.strCode == strCode) return &entry.second;
+  }
+  return nullptr;
+}
+
+const KitSymbol* Registry::FindSymbol(const std::string& strID) const {
+  auto it = m_symbols.find(strID);
+  return it == m_symbols.end() ? nullptr : &it->second;
+}
+
+const KitLadder* Registry::FindLadder(short nSpreadType) const {
+  auto it = m_ladders.find(nSpreadType);
+  return it == m_ladders.end() ? nullptr : &it->second;
+}
+
+}  // namespace hostkit

@@ -1,0 +1,70 @@
+// The host kit's symbol data: exchanges, symbols and tick ladders that the directory, the stock-key
+// service and the host objects answer from. Tests and ocohost's session files fill it.
+//
+// One process-wide instance; like the host it stands for, it is used from one thread.
+#ifndef HOST_KIT_REGISTRY_H_
+#define HOST_KIT_REGISTRY_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hostkit {
+
+struct KitExchange {
+  int nCode = 0;        // the numeric code a QuoteRecord carries
+  std::string strCode;  // the text code of symbol ids, e.g. "TW"
+};
+
+struct KitLadderRow {
+  int nLower = 0;           // inclusive, units of 10^-nDecimals
+  int nUpper = 0x7FFFFFFF;  // exclusive; 0x7FFFFFFF: the open last row
+  short nTick = 1;
+};
+
+// A tick ladder, as the spread-information layout has it.
+struct KitLadder {
+  short nSpreadType = 0;  // its number; symbols name it
+  short nDecimals = 0;    // e: places in which bounds and ticks are written
+  short nFixedTick = 0;   // 0: the rows decide
+  std::vector<KitLadderRow> rows;  // at most 16
+};
+
+struct KitSymbol {
+  std::string strID;        // code + "." + exchange text: the directory key
+  std::string strCode;      // e.g. "2330"
+  std::string strExchange;  // exchange text code
+  std::string strName;      // CP950 bytes
+  int nExchangeID = 0;      // CSymbol::GetExchangeID
+  int nType = 0;
+  int nSubType = 0;
+  int nDP = 0;  // decimals of raw prices
+  int nSpreadType = 0;
+  long nLotSize = 1;
+  int arrWindows[4] = {-1, -1, -1, -1};  // start * 10000 + end, HHMM; -1: none
+};
+
+class Registry {
+ public:
+  static Registry& Instance();
+
+  void Clear();
+  void AddExchange(const KitExchange& exchange);  // replaces one of the same numeric code
+  void AddSymbol(const KitSymbol& symbol);        // replaces one of the same id
+  void AddLadder(const KitLadder& ladder);        // replaces one of the same number
+
+  const KitExchange* FindExchange(int nCode) const;
+  const KitExchange* FindExchangeByText(const std::string& strCode) const;
+  const KitSymbol* FindSymbol(const std::string& strID) const;
+  const KitLadder* FindLadder(short nSpreadType) const;
+  const std::map<std::string, KitSymbol>& Symbols() const { return m_symbols; }
+
+ private:
+  std::map<int, KitExchange> m_exchanges;
+  std::map<std::string, KitSymbol> m_symbols;
+  std::map<short, KitLadder> m_ladders;
+};
+
+}  // namespace hostkit
+
+#endif  // HOST_KIT_REGISTRY_H_
