@@ -44,7 +44,12 @@ TEST(StringTable, KnownTextsAndEscapes) {
 }
 
 TEST(StringTable, OtherModuleStateHasNoPluginStrings) {
+  // A module state whose resources are some other module's (Win32's null handle would mean the
+  // executable, which here is this test and holds the strings).
   AFX_MODULE_STATE other;
+#ifdef _WIN32
+  other.m_hCurrentResourceHandle = GetModuleHandleA("kernel32.dll");
+#endif
   AFX_MAINTAIN_STATE2 state(&other);
   EXPECT_TRUE(AfxLoadString(5004).IsEmpty());
 }
