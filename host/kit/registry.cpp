@@ -11,17 +11,23 @@ void Registry::Clear() {
   m_exchanges.clear();
   m_symbols.clear();
   m_ladders.clear();
+  m_exchangeIndex.clear();
+  m_symbolIndex.clear();
 }
 
-void Registry::AddExchange(const KitExchange& exchange) { m_exchanges[exchange.nCode] = exchange; }
+void Registry::AddExchange(const KitExchange& exchange) {
+  m_exchangeIndex[exchange.nCode] = &(m_exchanges[exchange.nCode] = exchange);
+}
 
-void Registry::AddSymbol(const KitSymbol& symbol) { m_symbols[symbol.strID] = symbol; }
+void Registry::AddSymbol(const KitSymbol& symbol) {
+  m_symbolIndex[symbol.strID] = &(m_symbols[symbol.strID] = symbol);
+}
 
 void Registry::AddLadder(const KitLadder& ladder) { m_ladders[ladder.nSpreadType] = ladder; }
 
 const KitExchange* Registry::FindExchange(int nCode) const {
-  auto it = m_exchanges.find(nCode);
-  return it == m_exchanges.end() ? nullptr : &it->second;
+  auto it = m_exchangeIndex.find(nCode);
+  return it == m_exchangeIndex.end() ? nullptr : it->second;
 }
 
 const KitExchange* Registry::FindExchangeByText(const std::string& strCode) const {
@@ -32,8 +38,8 @@ const KitExchange* Registry::FindExchangeByText(const std::string& strCode) cons
 }
 
 const KitSymbol* Registry::FindSymbol(const std::string& strID) const {
-  auto it = m_symbols.find(strID);
-  return it == m_symbols.end() ? nullptr : &it->second;
+  auto it = m_symbolIndex.find(strID);
+  return it == m_symbolIndex.end() ? nullptr : it->second;
 }
 
 const KitLadder* Registry::FindLadder(short nSpreadType) const {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hostkit {
@@ -63,6 +64,10 @@ class Registry {
   std::map<int, KitExchange> m_exchanges;
   std::map<std::string, KitSymbol> m_symbols;
   std::map<short, KitLadder> m_ladders;
+  // Hash indexes over the maps above (whose nodes never move): the directory answers every quote
+  // notification from them.
+  std::unordered_map<int, const KitExchange*> m_exchangeIndex;
+  std::unordered_map<std::string, const KitSymbol*> m_symbolIndex;
 };
 
 }  // namespace hostkit

@@ -1,0 +1,58 @@
+// Spread::GetInfo over the kit's registry.
+//
+// Each ladder is laid out once and handed out by reference count, so that a price text costs no
+// allocation; a ladder the registry has since replaced or dropped is laid out afresh.
+#include <string.h>
+
+#include <unordered_map>
+
+#include "host/kit/registry.h"
+#include "sdk/directory.h"
+
+namespace {
+
+struct CachedLadder {
+  hostkit::KitLadder ladder;  // what pInfo was made from
+  std::shared_ptr<const SpreadInfo> pInfo;
+};
+
+bool SameLadder(const hostkit::KitLadder& a, const hostkit::KitLadder& b) {
+  if (a.nDecimals != b.nDecimals || a.nFixedTick != b.nFixedTick || a.rows.size() != b.rows.size())
+    return false;
+  for (size_t i = 0; i < a.rows.size(); ++i) {
+    if (a.rows[i].nLower != b.rows[i].nLower || a.rows[i].nUpper != b.rows[i].nUpper ||
+        a.rows[i].nTick != b.rows[i].nTick)
+      return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const SpreadInfo> LayOut(const hostkit::KitLadder& ladder) {
+  auto pInfo = std::make_shared<SpreadInfo>();
+  memset(pInfo.get(), 0, sizeof(SpreadInfo));
+  pInfo->m_nDecimals = ladder.nDecimals;
+  pInfo->m_nFixedTick = ladder.nFixedTick;
+  for (size_t i = 0; i < ladder.rows.size() && i < SPREAD_MAX_ROWS; ++i) {
+    pInfo->m_arrRows[i].m_nLower = ladder.rows[i].nLower;
+    pInfo->m_arrRows[i].m_nUpper = ladder.rows[i].nUpper;
+    pInfo->m_arrRows[i].m_nTick = ladder.rows[i].nTick;
+  }
+  return pInfo;
+}
+
+}  // namespace
+
+std::shared_ptr<const SpreadInfo> Spread::GetInfo(short nSpreadType) {
+  static std::unordered_map<short, CachedLadder> s_cache;
+  const hostkit::KitLadder* pLadder = hostkit::Registry::Instance().FindLadder(nSpreadType);
+  if (pLadder == nullptr) {
+    s_cache.erase(nSpreadType);
+    return nullptr;
+  }
+  CachedLadder& cached = s_cache[nSpreadType];
+  if (!cached.pInfo || !SameLadder(cached.ladder, *pLadder)) {
+    cached.ladder = *pLadder;
+    cached.pInfo = LayOut(*pLadder);
+  }
+  return cached.pInfo;
+}
