@@ -1,0 +1,274 @@
+// The host objects a workstation hands the plug-in: the rule host, its service, the log, the unit
+// service and the order host. One implementation serves ocohost and every test.
+//
+// Each object records what crosses the boundary (log lines with their levels, orders sent with
+// copies of every field, the questions asked of the service) and answers as configured, so a test
+// can set a host up, drive the plug-in and assert on the record. Symbol facts (tick ladders,
+// decimals, names) come from the kit's Registry. By default the rule host hands out its own
+// service and order host, and the service its own log and unit service; each can be replaced or
+// taken away (null) to show how the plug-in copes without it.
+//
+// Like the host they stand for, these objects are used from one thread.
+#ifndef HOST_KIT_HOST_OBJECTS_H_
+#define HOST_KIT_HOST_OBJECTS_H_
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/afx/afx.h"
+#include "sdk/host_services.h"
+#include "sdk/order.h"
+
+namespace hostkit {
+
+// One recorded call: the operation's name and its arguments as text ("%.4f" for prices).
+struct KitCall {
+  std::string strOp;
+  std::vector<std::string> args;
+};
+
+// A record of calls, shared by the objects below.
+class KitCallLog {
+ public:
+  void Record(std::string strOp, std::vector<std::string> args = {});
+  const std::vector<KitCall>& Calls() const { return m_calls; }
+  int Count(const std::string& strOp) const;
+  // The calls of one operation, in order.
+  std::vector<KitCall> Of(const std::string& strOp) const;
+  void ClearCalls() { m_calls.clear(); }
+
+ private:
+  std::vector<KitCall> m_calls;
+};
+
+struct KitLogLine {
+  int nLevel = 0;
+  std::string strText;  // CP950 bytes as written
+};
+
+class KitHostLog : public IHostLog {
+ public:
+  void Write(int nLevel, CString* pText) override;
+
+  const std::vector<KitLogLine>& Lines() const { return m_lines; }
+  int Count() const { return static_cast<int>(m_lines.size()); }
+  // Lines that contain strPart.
+  int CountContaining(const std::string& strPart) const;
+  bool Contains(const std::string& strPart) const { return CountContaining(strPart) > 0; }
+  // The last line, or an empty one.
+  KitLogLine Last() const;
+  void Clear() { m_lines.clear(); }
+
+ private:
+  std::vector<KitLogLine> m_lines;
+};
+
+// Lot size and unit word by product type: 1000 and 張 for securities (types 0, 4, 5), 1 and 口
+// for futures and options (types 1, 2, 3, 6), 1 and "" for any other type, until set otherwise.
+class KitUnitService : public IUnitService, public KitCallLog {
+ public:
+  KitUnitService();
+
+  void Reserved1() override {}
+  void Reserved2() override {}
+  void Reserved3() override {}
+  void Reserved4() override {}
+  int GetUnitSize(int eType, int eTT, CString strProdID) override;
+  void Reserved6() override {}
+  void Reserved7() override {}
+  CString GetUnitWord(int eType, int eTT, CString strProdID, int nReserved) override;
+
+  // strWord as CP950 bytes.
+  void SetUnit(int eType, int nLotSize, const std::string& strWord);
+
+ private:
+  struct Unit {
+    int nLotSize;
+    std::string strWord;
+  };
+  const Unit& UnitOf(int eType) const;
+
+  std::map<int, Unit> m_units;
+  Unit m_other;
+};
+
+class KitHostService : public IHostService, public KitCallLog {
+ public:
+  KitHostService();
+
+  IUnitService* GetUnitService() override;
+  IHostLog* GetLog() override;
+  void Reserved3() override {}
+  void Reserved4() override {}
+  void Reserved5() override {}
+  // first "@" second in the host's words is the directory key first "." second. Refuses an
+  // empty part, or everything while SetRefuseKeys(true).
+  bool MakeKeyFromParts(const CString& strFirst, const CString& strSecond,
+                        CString& strKey) override;
+  // The key split at its last ".": true with both parts non-empty, else false leaving both.
+  bool SplitKey(const CString& strKey, CString& strFirst, CString& strSecond) override;
+  // One step on the symbol's tick ladder (Registry), kept within the limits set for it; the price
+  // itself for a symbol without ladder.
+  double GetNextTickPrice(CString strProdID, CString strProdID2, int bUp, double fPrice) override;
+  void Reserved9() override {}
+  // The configured price, its text with the symbol's decimals; 0 and "" when none is set.
+  double GetSymbolPrice(const char* pszProdID, CString* pText) override;
+  // The configured price of the pair, its text; 0 and "" when none is set.
+  double GetSpreadPrice(const char* pszProdID, const char* pszProdID2, int eBS1, int eBS2, int eTT,
+                        CString* pText) override;
+  void Reserved12() override {}
+  // With the configured decimals; by default the fewest that show the price, at most four.
+  CString PriceToText(double fPrice) override;
+  void Reserved14() override {}
+  void Reserved15() override {}
+  void Reserved16() override {}
+  void Reserved17() override {}
+  void Reserved18() override {}
+  void Reserved19() override {}
+  void Reserved20() override {}
+  // An optional "-", then digits with at most one ".", at least one digit, nothing else.
+  int IsValidNumber(CString strText) override;
+  void Reserved22() override {}
+  void Reserved23() override {}
+  void Reserved24() override {}
+  // Non-interactive: the configured answer when there is one, else the Registry symbol whose id
+  // or code equals strStart ignoring case (key: its id; display: code, a blank, its name), else
+  // nothing (both outputs left as they are).
+  void SearchSymbol(CWnd* pPanel, CString strStart, CString* pKey, CString* pDisplay) override;
+  void Reserved26() override {}
+  void Reserved27() override {}
+  void Reserved28() override {}
+  void Reserved29() override {}
+  // Within 1e-7.
+  int PriceEqual(double fA, double fB) override;
+  int PriceGreaterEqual(double fA, double fB) override;
+  int PriceLessEqual(double fA, double fB) override;
+
+  KitHostLog& Log() { return m_log; }
+  KitUnitService& Units() { return m_units; }
+  // Null makes the service answer null; the defaults are the objects above.
+  void SetLog(IHostLog* pLog) { m_pLog = pLog; }
+  void SetUnitService(IUnitService* pUnits) { m_pUnits = pUnits; }
+
+  void SetRefuseKeys(bool bRefuse) { m_bRefuseKeys = bRefuse; }
+  // The prices GetNextTickPrice does not step beyond, for one symbol id.
+  void SetPriceLimits(const std::string& strID, double fLow, double fHigh);
+  void SetSymbolPrice(const std::string& strID, double fPrice);
+  void SetSpreadPrice(const std::string& strID, const std::string& strID2, double fPrice);
+  // nDecimals < 0: the fewest that show the price, at most four.
+  void SetPriceDecimals(int nDecimals) { m_nPriceDecimals = nDecimals; }
+  // The decimals of a Registry symbol (its nDP); the default when it is unknown.
+  void SetPriceDecimalsOf(const std::string& strID);
+  // What SearchSymbol answers from now on, whatever it is asked; "" for the key means nothing
+  // was chosen.
+  void SetSearchAnswer(const std::string& strKey, const std::string& strDisplay);
+  void ClearSearchAnswer() { m_searchAnswer.reset(); }
+
+ private:
+  KitHostLog m_log;
+  KitUnitService m_units;
+  IHostLog* m_pLog;
+  IUnitService* m_pUnits;
+  bool m_bRefuseKeys = false;
+  int m_nPriceDecimals = -1;
+  std::map<std::string, std::pair<double, double>> m_limits;
+  std::map<std::string, double> m_prices;
+  std::map<std::pair<std::string, std::string>, double> m_spreadPrices;
+  std::optional<std::pair<std::string, std::string>> m_searchAnswer;
+};
+
+// One SendOrders call: copies of every order it was handed, in list order.
+struct KitSentBatch {
+  int nEntries = 0;  // entries in the list, null ones included
+  std::vector<CZedodoOrder> orders;
+};
+
+class KitOrderHost : public IOrderHost, public KitCallLog {
+ public:
+  void Reserved1() override {}
+  void Reserved2() override {}
+  void Reserved3() override {}
+  void Reserved4() override {}
+  // The configured colour of nIndex; RGB(240, 240, 240) otherwise.
+  COLORREF GetColor(int nIndex) override;
+  void Reserved6() override {}
+  void Reserved7() override {}
+  void Reserved8() override {}
+  void Reserved9() override {}
+  void Reserved10() override {}
+  void Reserved11() override {}
+  void Reserved12() override {}
+  void Reserved13() override {}
+  void Reserved14() override {}
+  void Reserved15() override {}
+  void Reserved16() override {}
+  void Reserved17() override {}
+  void Reserved18() override {}
+  void Reserved19() override {}
+  void Reserved20() override {}
+  void Reserved21() override {}
+  void Reserved22() override {}
+  void Reserved23() override {}
+  // Copies the orders, then runs the hook set with OnSend (a host that re-enters the task).
+  int SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) override;
+
+  void SetColor(int nIndex, COLORREF color) { m_colors[nIndex] = color; }
+  void OnSend(std::function<void(CArray<CZedodoOrder*, CZedodoOrder*>*)> hook) {
+    m_onSend = std::move(hook);
+  }
+  const std::vector<KitSentBatch>& Sent() const { return m_sent; }
+  // Every order sent so far, all calls together.
+  std::vector<CZedodoOrder> AllOrders() const;
+  void ClearSent() { m_sent.clear(); }
+
+ private:
+  std::map<int, COLORREF> m_colors;
+  std::function<void(CArray<CZedodoOrder*, CZedodoOrder*>*)> m_onSend;
+  std::vector<KitSentBatch> m_sent;
+};
+
+class KitRuleHost : public IRuleHost {
+ public:
+  KitRuleHost();
+
+  void Reserved1() override {}
+  void Reserved2() override {}
+  void Reserved3() override {}
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  IHostService* GetHostService() override { return m_pService; }
+  IOrderHost* GetOrderHost() override { return m_pOrderHost; }
+
+  KitHostService& Service() { return m_service; }
+  KitOrderHost& Orders() { return m_orderHost; }
+  KitHostLog& Log() { return m_service.Log(); }
+  KitUnitService& Units() { return m_service.Units(); }
+  // Null makes the rule host answer null; the defaults are its own objects.
+  void SetHostService(IHostService* pService) { m_pService = pService; }
+  void SetOrderHost(IOrderHost* pOrderHost) { m_pOrderHost = pOrderHost; }
+
+ private:
+  KitHostService m_service;
+  KitOrderHost m_orderHost;
+  IHostService* m_pService;
+  IOrderHost* m_pOrderHost;
+};
+
+// The CP950 text of a CString as a std::string, and back.
+inline std::string Bytes(const CString& str) {
+  return std::string(str.GetString(), str.GetLength());
+}
+inline CString ToCString(const std::string& str) {
+  return CString(str.data(), static_cast<int>(str.size()));
+}
+
+}  // namespace hostkit
+
+#endif  // HOST_KIT_HOST_OBJECTS_H_
