@@ -35,17 +35,6 @@ std::string FixedPrice(double f, int nDecimals) {
   return sz;
 }
 
-// A symbol by its directory id, or by the host's own form code@exchange.
-const KitSymbol* FindAnySymbol(const std::string& strID) {
-  const Registry& reg = Registry::Instance();
-  if (const KitSymbol* p = reg.FindSymbol(strID)) return p;
-  std::string strKey = strID;
-  const size_t at = strKey.find('@');
-  if (at == std::string::npos) return nullptr;
-  strKey[at] = '.';
-  return reg.FindSymbol(strKey);
-}
-
 bool EqualNoCase(const std::string& a, const std::string& b) {
   return CString(a.c_str()).CompareNoCase(b.c_str()) == 0;
 }
@@ -65,24 +54,14 @@ long long LadderTick(const KitLadder& ladder, long long nUnits, bool bUp) {
 
 }  // namespace
 
-// KitCallLog
-
-void KitCallLog::Record(std::string strOp, std::vector<std::string> args) {
-  m_calls.push_back(KitCall{std::move(strOp), std::move(args)});
-}
-
-int KitCallLog::Count(const std::string& strOp) const {
-  int n = 0;
-  for (const KitCall& call : m_calls) n += call.strOp == strOp ? 1 : 0;
-  return n;
-}
-
-std::vector<KitCall> KitCallLog::Of(const std::string& strOp) const {
-  std::vector<KitCall> calls;
-  for (const KitCall& call : m_calls) {
-    if (call.strOp == strOp) calls.push_back(call);
-  }
-  return calls;
+const KitSymbol* FindSymbolByKey(const std::string& strKey) {
+  const Registry& reg = Registry::Instance();
+  if (const KitSymbol* p = reg.FindSymbol(strKey)) return p;
+  const size_t at = strKey.find('@');
+  if (at == std::string::npos) return nullptr;
+  std::string strID = strKey;
+  strID[at] = '.';
+  return reg.FindSymbol(strID);
 }
 
 // KitHostLog
@@ -162,7 +141,7 @@ double KitHostService::GetNextTickPrice(CString strProdID, CString strProdID2, i
   Record("GetNextTickPrice", {Bytes(strProdID), Bytes(strProdID2), Num(bUp), Price(fPrice)});
   const std::string strID = Bytes(strProdID);
   double fNext = fPrice;
-  const KitSymbol* pSymbol = FindAnySymbol(strID);
+  const KitSymbol* pSymbol = FindSymbolByKey(strID);
   const KitLadder* pLadder =
       pSymbol == nullptr
           ? nullptr
@@ -184,7 +163,7 @@ double KitHostService::GetNextTickPrice(CString strProdID, CString strProdID2, i
 double KitHostService::GetSymbolPrice(const char* pszProdID, CString* pText) {
   const std::string strID = pszProdID == nullptr ? std::string() : pszProdID;
   Record("GetSymbolPrice", {strID});
-  const KitSymbol* pSymbol = FindAnySymbol(strID);
+  const KitSymbol* pSymbol = FindSymbolByKey(strID);
   auto it = m_prices.find(pSymbol != nullptr ? pSymbol->strID : strID);
   if (it == m_prices.end()) {
     if (pText != nullptr) pText->Empty();
@@ -290,7 +269,7 @@ void KitHostService::SetSpreadPrice(const std::string& strID, const std::string&
 }
 
 void KitHostService::SetPriceDecimalsOf(const std::string& strID) {
-  const KitSymbol* pSymbol = FindAnySymbol(strID);
+  const KitSymbol* pSymbol = FindSymbolByKey(strID);
   m_nPriceDecimals = pSymbol == nullptr ? -1 : pSymbol->nDP;
 }
 

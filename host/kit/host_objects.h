@@ -21,31 +21,12 @@
 
 #include <windows.h>
 
+#include "host/kit/call_log.h"
 #include "platform/afx/afx.h"
 #include "sdk/host_services.h"
 #include "sdk/order.h"
 
 namespace hostkit {
-
-// One recorded call: the operation's name and its arguments as text ("%.4f" for prices).
-struct KitCall {
-  std::string strOp;
-  std::vector<std::string> args;
-};
-
-// A record of calls, shared by the objects below.
-class KitCallLog {
- public:
-  void Record(std::string strOp, std::vector<std::string> args = {});
-  const std::vector<KitCall>& Calls() const { return m_calls; }
-  int Count(const std::string& strOp) const;
-  // The calls of one operation, in order.
-  std::vector<KitCall> Of(const std::string& strOp) const;
-  void ClearCalls() { m_calls.clear(); }
-
- private:
-  std::vector<KitCall> m_calls;
-};
 
 struct KitLogLine {
   int nLevel = 0;
@@ -260,6 +241,11 @@ class KitRuleHost : public IRuleHost {
   IHostService* m_pService;
   IOrderHost* m_pOrderHost;
 };
+
+struct KitSymbol;
+// The Registry symbol of a key: a symbol id, or the host's form code "@" exchange. Null when
+// the Registry has none.
+const KitSymbol* FindSymbolByKey(const std::string& strKey);
 
 // The CP950 text of a CString as a std::string, and back.
 inline std::string Bytes(const CString& str) {

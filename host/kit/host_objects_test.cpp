@@ -44,9 +44,8 @@ TEST_F(HostObjectsTest, IsValidNumberAcceptsSignedDecimalsOnly) {
     const char* pszText;
     int nExpected;
   } cases[] = {
-      {"0", 1},    {"101.5", 1}, {"-2", 1},   {"-.5", 1}, {"5.", 1},   {"", 0},
-      {"-", 0},    {".", 0},     {"-.", 0},   {"1.2.3", 0}, {"+5", 0}, {" 5", 0},
-      {"5 ", 0},   {"1e3", 0},   {"--1", 0},  {"1-", 0},
+      {"0", 1},  {"101.5", 1}, {"-2", 1}, {"-.5", 1}, {"5.", 1}, {"", 0},    {"-", 0},   {".", 0},
+      {"-.", 0}, {"1.2.3", 0}, {"+5", 0}, {" 5", 0},  {"5 ", 0}, {"1e3", 0}, {"--1", 0}, {"1-", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(service.IsValidNumber(c.pszText), c.nExpected) << '"' << c.pszText << '"';
@@ -86,8 +85,8 @@ TEST_F(HostObjectsTest, NextTickFollowsTheLadderAcrossARowBoundary) {
     double fPrice;
     double fExpected;
   } cases[] = {
-      {"2330.TW", 1, 9.99, 10.00}, {"2330.TW", 1, 10.00, 10.05}, {"2330.TW", 0, 10.00, 9.99},
-      {"2330.TW", 0, 10.05, 10.00}, {"2330@TW", 1, 5.00, 5.01},  {"TXF.TF", 1, 100.0, 100.5},
+      {"2330.TW", 1, 9.99, 10.00},  {"2330.TW", 1, 10.00, 10.05}, {"2330.TW", 0, 10.00, 9.99},
+      {"2330.TW", 0, 10.05, 10.00}, {"2330@TW", 1, 5.00, 5.01},   {"TXF.TF", 1, 100.0, 100.5},
       {"TXF.TF", 0, 100.0, 99.5},   {"UNKNOWN", 1, 42.0, 42.0},
   };
   for (const Case& c : cases) {

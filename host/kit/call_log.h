@@ -1,0 +1,33 @@
+// A record of the calls that reach one of the kit's objects: each call's operation and its
+// arguments as text, in order, so a test can assert what crossed the boundary.
+#ifndef HOST_KIT_CALL_LOG_H_
+#define HOST_KIT_CALL_LOG_H_
+
+#include <string>
+#include <vector>
+
+namespace hostkit {
+
+// One recorded call: the operation's name and its arguments as text ("%.4f" for prices).
+struct KitCall {
+  std::string strOp;
+  std::vector<std::string> args;
+};
+
+// Every recording object of the kit derives from it or holds one.
+class KitCallLog {
+ public:
+  void Record(std::string strOp, std::vector<std::string> args = {});
+  const std::vector<KitCall>& Calls() const { return m_calls; }
+  int Count(const std::string& strOp) const;
+  // The calls of one operation, in order.
+  std::vector<KitCall> Of(const std::string& strOp) const;
+  void ClearCalls() { m_calls.clear(); }
+
+ private:
+  std::vector<KitCall> m_calls;
+};
+
+}  // namespace hostkit
+
+#endif  // HOST_KIT_CALL_LOG_H_
