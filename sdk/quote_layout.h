@@ -69,7 +69,9 @@ constexpr int QuotePartTypes(QuotePart ePart) {
 
 namespace quote_layout_internal {
 
-constexpr uint32_t kSlots = 4096;  // a power of two, under 60% full
+// A power of two, about a quarter full: 4096 slots would take up to 15 probes for this table.
+constexpr int kSlotBits = 13;
+constexpr uint32_t kSlots = 1u << kSlotBits;
 constexpr int kCodeBits = 10;
 
 constexpr uint32_t Key(QuotePart ePart, int nType, int nCode) {
@@ -77,7 +79,7 @@ constexpr uint32_t Key(QuotePart ePart, int nType, int nCode) {
          static_cast<uint32_t>(nCode);
 }
 
-constexpr uint32_t Home(uint32_t nKey) { return (nKey * 2654435761u) >> 20; }
+constexpr uint32_t Home(uint32_t nKey) { return (nKey * 2654435761u) >> (32 - kSlotBits); }
 
 struct Index {
   uint16_t arrRow[kSlots] = {};  // row + 1; 0 is a free slot

@@ -1,0 +1,110 @@
+#include "host/kit/quote_record_builder.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+
+namespace hostkit {
+
+namespace {
+
+template <typename T>
+void Store(BYTE* p, T value) {
+  memcpy(p, &value, sizeof(T));
+}
+
+}  // namespace
+
+QuoteRecordBuilder::QuoteRecordBuilder(int nExchange, const std::string& strCode, int nQuoteType,
+                                       int nTickType)
+    : m_quote(QuotePartSize(QuotePart::QUOTE, nQuoteType)),
+      m_tick(QuotePartSize(QuotePart::TICK, nTickType)) {
+  memset(&m_header, 0, sizeof(m_header));
+  m_header.nExchange = static_cast<SHORT>(nExchange);
+  std::copy_n(strCode.begin(), std::min<size_t>(strCode.size(), QUOTE_CODE_LENGTH),
+              m_header.szCode);
+  m_header.nQuoteType = nQuoteType;
+  m_header.nQuoteSize = static_cast<int>(m_quote.size());
+  m_header.nTickType = nTickType;
+  m_header.nTickSize = static_cast<int>(m_tick.size());
+}
+
+QuoteRecordBuilder& QuoteRecordBuilder::SetFlags(WORD wFlags) {
+  m_header.wFlags = wFlags;
+  return *this;
+}
+
+QuoteRecordBuilder& QuoteRecordBuilder::SetTime(int nTime) {
+  m_header.nTime = nTime;
+  return *this;
+}
+
+QuoteRecordBuilder& QuoteRecordBuilder::SetPrice(int nPrice) {
+  m_header.nPrice = nPrice;
+  return *this;
+}
+
+QuoteRecordBuilder& QuoteRecordBuilder::SetQuoteSize(int nSize) {
+  m_header.nQuoteSize = nSize;
+  return *this;
+}
+
+QuoteRecordBuilder& QuoteRecordBuilder::SetTickSize(int nSize) {
+  m_header.nTickSize = nSize;
+  return *this;
+}
+
+bool QuoteRecordBuilder::Quote(int nCode, double fValue) {
+  return Write(m_quote, QuotePart::QUOTE, m_header.nQuoteType, nCode, fValue);
+}
+
+bool QuoteRecordBuilder::Tick(int nCode, double fValue) {
+  return Write(m_tick, QuotePart::TICK, m_header.nTickType, nCode, fValue);
+}
+
+bool QuoteRecordBuilder::Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode,
+                               double fValue) {
+  const QuoteFieldRow* pRow = FindQuoteField(ePart, nType, nCode);
+  if (pRow == nullptr || pRow->eKind == QuoteFieldKind::MEMBER) return false;
+  BYTE* p = part.data() + pRow->nOffset;
+  if (pRow->eKind == QuoteFieldKind::F64) {
+    Store(p, fValue);
+    return true;
+  }
+  if (!(fValue > -9.2e18 && fValue < 9.2e18)) return false;  // no integer stands for it
+  const int64_t nValue = static_cast<int64_t>(fValue);
+  switch (pRow->eKind) {
+    case QuoteFieldKind::I32:
+    case QuoteFieldKind::SETTLED_I32:
+      Store(p, static_cast<int32_t>(nValue));
+      break;
+    case QuoteFieldKind::U32:
+      Store(p, static_cast<uint32_t>(nValue));
+      break;
+    case QuoteFieldKind::I16:
+      Store(p, static_cast<int16_t>(nValue));
+      break;
+    case QuoteFieldKind::I8:
+    case QuoteFieldKind::CHAR_DEFAULT:
+      Store(p, static_cast<int8_t>(nValue));
+      break;
+    case QuoteFieldKind::F64:
+    case QuoteFieldKind::MEMBER:
+      return false;
+  }
+  return true;
+}
+
+std::vector<BYTE> QuoteRecordBuilder::Build() const {
+  const size_t nQuote = m_header.nQuoteSize > 0 ? m_header.nQuoteSize : 0;
+  const size_t nTick = m_header.nTickSize > 0 ? m_header.nTickSize : 0;
+  std::vector<BYTE> bytes(sizeof(QuoteRecord) + nQuote + nTick, 0);
+  memcpy(bytes.data(), &m_header, sizeof(QuoteRecord));
+  BYTE* pQuotePart = bytes.data() + sizeof(QuoteRecord);
+  std::copy_n(m_quote.begin(), std::min(nQuote, m_quote.size()), pQuotePart);
+  std::copy_n(m_tick.begin(), std::min(nTick, m_tick.size()), pQuotePart + nQuote);
+  return bytes;
+}
+
+}  // namespace hostkit

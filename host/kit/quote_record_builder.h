@@ -1,0 +1,62 @@
+// Makes QuoteRecords as the host's quote proxy hands them over, from the same layout table the
+// plug-in reads them with (sdk/quote_layout.h).
+//
+//   hostkit::QuoteRecordBuilder b(1, "2330", 2, 1);   // exchange, code, quote type, tick type
+//   b.SetTime(93000).SetPrice(60500);
+//   b.Quote(5, '4');
+//   b.Tick(48, 60500);
+//   std::vector<BYTE> bytes = b.Build();
+//   QuoteRecord* pQuote = hostkit::AsQuoteRecord(bytes);
+//
+// Each part is as large as its type's layout unless a size is set; the bytes that follow the
+// header are exactly the declared sizes (zero-filled past the layout), so a reader that strays
+// past a part runs off the record. Not thread-safe; one builder per record.
+#ifndef HOST_KIT_QUOTE_RECORD_BUILDER_H_
+#define HOST_KIT_QUOTE_RECORD_BUILDER_H_
+
+#include <string>
+#include <vector>
+
+#include "sdk/quote_layout.h"
+#include "sdk/quote_record.h"
+
+namespace hostkit {
+
+class QuoteRecordBuilder {
+ public:
+  // A part type outside its table gets no part (size 0) unless a size is set for it. The code
+  // text keeps at most 21 bytes; a code of 21 bytes has no terminator.
+  QuoteRecordBuilder(int nExchange, const std::string& strCode, int nQuoteType, int nTickType);
+
+  QuoteRecordBuilder& SetFlags(WORD wFlags);
+  QuoteRecordBuilder& SetTime(int nTime);  // HHMMSS
+  QuoteRecordBuilder& SetPrice(int nPrice);
+  // The declared part sizes (0 or less: no bytes follow for the part).
+  QuoteRecordBuilder& SetQuoteSize(int nSize);
+  QuoteRecordBuilder& SetTickSize(int nSize);
+
+  // Writes fValue into the field that carries nCode in the quote (tick) part, in the field's own
+  // kind: integers are truncated toward zero and wrap to their width. Returns false, writing
+  // nothing, when the part type does not carry nCode or carries it as a member.
+  bool Quote(int nCode, double fValue);
+  bool Tick(int nCode, double fValue);
+
+  // The record: header, quote part, tick part.
+  std::vector<BYTE> Build() const;
+
+ private:
+  static bool Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode, double fValue);
+
+  QuoteRecord m_header;
+  std::vector<BYTE> m_quote;
+  std::vector<BYTE> m_tick;
+};
+
+// The record at the start of bytes that Build made.
+inline QuoteRecord* AsQuoteRecord(std::vector<BYTE>& bytes) {
+  return reinterpret_cast<QuoteRecord*>(bytes.data());
+}
+
+}  // namespace hostkit
+
+#endif  // HOST_KIT_QUOTE_RECORD_BUILDER_H_

@@ -1,0 +1,69 @@
+#include "host/kit/quote_record_builder.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostkit::QuoteRecordBuilder;
+
+template <typename T>
+T At(const std::vector<BYTE>& bytes, size_t nOffset) {
+  T value;
+  memcpy(&value, bytes.data() + nOffset, sizeof(T));
+  return value;
+}
+
+TEST(QuoteRecordBuilder, WritesTheHeaderInTheHostsPlaces) {
+  QuoteRecordBuilder builder(-2, "2330", 1, 8);
+  builder.SetFlags(0x1234).SetTime(93000).SetPrice(60500);
+  const std::vector<BYTE> bytes = builder.Build();
+  ASSERT_EQ(53u + QuotePartSize(QuotePart::QUOTE, 1) + QuotePartSize(QuotePart::TICK, 8),
+            bytes.size());
+  EXPECT_EQ(0x1234, At<uint16_t>(bytes, 0));
+  EXPECT_EQ(-2, At<int16_t>(bytes, 2));
+  EXPECT_EQ(0, memcmp(bytes.data() + 4, "2330\0", 5));
+  EXPECT_EQ(1, At<int32_t>(bytes, 25));
+  EXPECT_EQ(QuotePartSize(QuotePart::QUOTE, 1), At<int32_t>(bytes, 29));
+  EXPECT_EQ(93000, At<int32_t>(bytes, 33));
+  EXPECT_EQ(8, At<int32_t>(bytes, 37));
+  EXPECT_EQ(QuotePartSize(QuotePart::TICK, 8), At<int32_t>(bytes, 41));
+  EXPECT_EQ(60500, At<int32_t>(bytes, 49));
+}
+
+TEST(QuoteRecordBuilder, CodeKeepsAtMostTwentyOneBytes) {
+  const std::vector<BYTE> bytes = QuoteRecordBuilder(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, 0).Build();
+  EXPECT_EQ(0, memcmp(bytes.data() + 4, "ABCDEFGHIJKLMNOPQRSTU", 21));
+  EXPECT_EQ(0, At<int32_t>(bytes, 25));  // the quote-part type is untouched
+  EXPECT_EQ(53u, bytes.size());          // types outside the tables: no parts
+}
+
+TEST(QuoteRecordBuilder, WritesOnlyFieldsTheTypeCarries) {
+  QuoteRecordBuilder builder(1, "A", 2, 1);
+  EXPECT_TRUE(builder.Quote(4, -7));    // int16 at 9 of the type-1 layout
+  EXPECT_FALSE(builder.Quote(48, 1));   // type 2 has no 48
+  EXPECT_FALSE(builder.Quote(134, 1));  // a member: nothing to write
+  EXPECT_FALSE(builder.Tick(534, 1));   // tick type 1 lacks 534
+  EXPECT_FALSE(builder.Quote(3, NAN));  // no integer stands for it
+  EXPECT_TRUE(builder.Tick(48, 60500));
+  const std::vector<BYTE> bytes = builder.Build();
+  EXPECT_EQ(-7, At<int16_t>(bytes, 53 + 9));
+  EXPECT_EQ(60500, At<int32_t>(bytes, 53 + QuotePartSize(QuotePart::QUOTE, 2) + 4));
+}
+
+TEST(QuoteRecordBuilder, DeclaredSizesDecideTheBytes) {
+  QuoteRecordBuilder builder(1, "A", 1, 1);
+  builder.Quote(3, 0x01020304);
+  builder.SetQuoteSize(2).SetTickSize(100);
+  const std::vector<BYTE> bytes = builder.Build();
+  ASSERT_EQ(53u + 2 + 100, bytes.size());
+  EXPECT_EQ(0x04, bytes[53]);
+  EXPECT_EQ(0x03, bytes[54]);
+  EXPECT_EQ(0, bytes.back());  // zero past the tick layout
+  builder.SetQuoteSize(-1).SetTickSize(0);
+  EXPECT_EQ(53u, builder.Build().size());
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include "src/quote/quote_values.h"
+
+#include <math.h>
+#include <stdint.h>
+#include <time.h>
+
+#include "src/quote/quote_reader.h"
+#include "src/quote/symbol_info.h"
+
+namespace {
+
+const char kNoValueText[] = "--";
+
+// A 64-bit result as a quote value: outside the 32-bit range it is no value.
+int Narrow(int64_t nValue) {
+  if (nValue <= QUOTE_NO_VALUE || nValue > 2147483647) return QUOTE_NO_VALUE;
+  return static_cast<int>(nValue);
+}
+
+// The record's symbol, looked up once for the questions one code asks.
+class RecordSymbol {
+ public:
+  explicit RecordSymbol(const QuoteRecord* pQuote) : m_bFound(QuoteFindSymbol(pQuote, &m_symbol)) {}
+  const CSymbol* Get() const { return m_bFound ? &m_symbol : nullptr; }
+  int Type() const { return m_bFound ? m_symbol.GetSymbType() : QUOTE_NO_VALUE; }
+  int ExchangeID() const { return m_bFound ? m_symbol.GetExchangeID() : QUOTE_NO_VALUE; }
+
+ private:
+  CSymbol m_symbol;
+  bool m_bFound;
+};
+
+CString PriceText(const CSymbol* pSymbol, int nRaw) {
+  if (pSymbol == nullptr) return kNoValueText;
+  const int nDP = pSymbol->GetDP();
+  int nDecimals = 0;
+  SymbolTickSize(pSymbol, nRaw, &nDecimals);
+  double fPrice = nRaw;
+  if (nDP >= 1 && nDP <= 9) fPrice = nRaw / pow(10.0, nDP);
+  CString strText;
+  strText.Format("%.*f", nDecimals < 4 ? nDecimals : 4, fPrice);
+  return strText;
+}
+
+// T(c), and Q(c) when T(c) is missing (or 0, when bZeroMissing).
+int TickThenQuote(const QuoteRecord* pQuote, int nCode, bool bZeroMissing) {
+  const int v = TickPartValue(pQuote, nCode);
+  if (v != QUOTE_NO_VALUE && !(bZeroMissing && v == 0)) return v;
+  return QuotePartValue(pQuote, nCode);
+}
+
+bool IsType2Or3(int nType) { return nType == 2 || nType == 3; }
+
+int CurrentPrice(const QuoteRecord* pQuote, const RecordSymbol& symbol) {
+  const int nType = symbol.Type();
+  if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValue(pQuote, 48) == 0)
+    return QUOTE_NO_VALUE;
+  return TickThenQuote(pQuote, nType == 17 ? 49 : 48, false);
+}
+
+int ReferencePrice(const QuoteRecord* pQuote) {
+  const int v = QuotePartValue(pQuote, 6);
+  return v != QUOTE_NO_VALUE ? v : QuotePartValue(pQuote, 82);
+}
+
+int SettlementCode(const QuoteRecord* pQuote, CString& strText) {
+  if (HasQuotePart(pQuote) && QuoteExchangeID(pQuote) == 7) {
+    const int v = QuotePartValue(pQuote, 532);
+    if (v == 10 || v == 11) {
+      strText = QuoteNumberText(v);
+      return v;
+    }
+  }
+  const int v = QuotePartValue(pQuote, 5);
+  if (v != QUOTE_NO_VALUE) strText = QuoteNumberText(v);
+  return v;
+}
+
+int QuoteDate(const QuoteRecord* pQuote, CString& strText) {
+  const int v = QuotePartValue(pQuote, 3);
+  if (v == 0 || v == QUOTE_NO_VALUE) return v;
+  struct tm tmLocal;
+  // A time the clock cannot place has no date to show.
+  if (!AfxLocalTime64(v, &tmLocal)) return QUOTE_NO_VALUE;
+  strText.Format("%04d:%02d:%02d", tmLocal.tm_year + 1900, tmLocal.tm_mon + 1, tmLocal.tm_mday);
+  return (tmLocal.tm_year + 1900) * 10000 + (tmLocal.tm_mon + 1) * 100 + tmLocal.tm_mday;
+}
+
+int TimeOfDay(const QuoteRecord* pQuote, CString& strText) {
+  int v = TickPartValue(pQuote, 47);
+  if (v <= 0) v = QuotePartValue(pQuote, 47);
+  if (v <= 0) {
+    const int nTime = pQuote->nTime;
+    if (nTime <= 0) return v;
+    const int nSeconds = nTime / 10000 * 3600 + nTime % 10000 / 100 * 60 + nTime % 100;
+    if (nSeconds <= 0) return v;
+    v = nSeconds;
+  }
+  strText.Format("%02d:%02d:%02d", v / 3600, v / 60 % 60, v % 60);
+  return v;
+}
+
+int ChangePercent(const QuoteRecord* pQuote, const RecordSymbol& symbol, CString& strText) {
+  const int nCur = CurrentPrice(pQuote, symbol);
+  const int nRef = ReferencePrice(pQuote);
+  if (nCur == QUOTE_NO_VALUE || nRef == QUOTE_NO_VALUE) return QUOTE_NO_VALUE;
+  const bool bZeroAllowed = symbol.Type() == 6 && symbol.Get()->GetSubType() == 1;
+  if (!bZeroAllowed && (nRef == 0 || nCur == 0)) return QUOTE_NO_VALUE;
+  if (nRef == 0) return QUOTE_NO_VALUE;
+  const double fDiff = static_cast<double>(nCur) - nRef;
+  const int r = QuoteDoubleToInt(round(fDiff * 10000.0 / nRef));
+  if (r == QUOTE_NO_VALUE) return QUOTE_NO_VALUE;
+  strText.Format("%s%.2f", fDiff > 0 ? "+" : fDiff < 0 ? "-" : "", (r < 0 ? -r : r) / 100.0);
+  return r;
+}
+
+int BuySellRatio(const QuoteRecord* pQuote, CString& strText) {
+  const int g = QuotePartValue(pQuote, 14);
+  const int h = QuotePartValue(pQuote, 15);
+  if (g == QUOTE_NO_VALUE || h == QUOTE_NO_VALUE || g <= 0 || h <= 0) return QUOTE_NO_VALUE;
+  const int v = static_cast<int>(h * 10000.0 / (static_cast<double>(g) + h));
+  strText.Format("%.2f%%", v / 100.0);
+  return v;
+}
+
+// Codes 72 and 74: the five best levels' total, read from the codes of the one or the other.
+struct LevelCodes {
+  int nPlain;  // 22 or 32: the five levels of types 1, 6, 9 and the level of type 16
+  int nCount;  // 690 or 695: type 12's level counts
+  int nLots;   // 675 or 685: type 12's level lots
+  int nOwn;    // 72 or 74
+};
+
+int FiveLevelTotal(const QuoteRecord* pQuote, const RecordSymbol& symbol, const LevelCodes& codes) {
+  const int nType = symbol.Type();
+  if (nType == 1 || nType == 6 || nType == 9) {
+    // A level without a value adds nothing; a total of none is no value.
+    int64_t nSum = 0;
+    bool bAny = false;
+    for (int k = 0; k < 5; ++k) {
+      const int v = QuotePartValue(pQuote, codes.nPlain + k);
+      if (v == QUOTE_NO_VALUE) continue;
+      nSum += v;
+      bAny = true;
+    }
+    return bAny ? Narrow(nSum) : QUOTE_NO_VALUE;
+  }
+  if (nType == 12) {
+    const int nLot = QuoteLotSize(pQuote);
+    if (nLot == QUOTE_NO_VALUE) return 0;
+    int64_t nSum = 0;
+    for (int k = 0; k < 5; ++k) {
+      const int nCount = QuotePartValue(pQuote, codes.nCount + k);
+      const int nLots = QuotePartValue(pQuote, codes.nLots + k);
+      if (nCount != QUOTE_NO_VALUE && nLots != QUOTE_NO_VALUE)
+        nSum += nCount + static_cast<int64_t>(nLot) * nLots;
+    }
+    return Narrow(nSum);
+  }
+  if (nType == 16 && symbol.ExchangeID() == 12) {
+    const int v = QuotePartValue(pQuote, codes.nPlain);
+    if (v == QUOTE_NO_VALUE) return QUOTE_NO_VALUE;
+    const int nLot = QuoteLotSize(pQuote);
+    if (nLot == QUOTE_NO_VALUE) return v;
+    return Narrow(static_cast<int64_t>(v) * nLot);
+  }
+  return QuotePartValue(pQuote, codes.nOwn);
+}
+
+// Code 66 is kept as a double, and its text shows the double itself.
+int ChangeRatio(const QuoteRecord* pQuote, CString& strText) {
+  const double f = ReadQuotePart(pQuote, 66);
+  const int v = QuoteDoubleToInt(f);
+  // A double that no value can stand for (NaN, infinite, out of range) shows as missing.
+  if (v == QUOTE_NO_VALUE) return QUOTE_NO_VALUE;
+  strText.Format(f > 0 ? "+%.2f" : "%.2f", f);
+  return v;
+}
+
+}  // namespace
+
+CString QuoteNumberText(int nValue) {
+  if (nValue == QUOTE_NO_VALUE) return kNoValueText;
+  CString strText;
+  strText.Format("%d", nValue);
+  return strText;
+}
+
+CString QuotePriceText(const QuoteRecord* pQuote, int nRaw) {
+  const RecordSymbol symbol(pQuote);
+  return PriceText(symbol.Get(), nRaw);
+}
+
+int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
+  strText.Empty();
+  if (pQuote == nullptr) return QUOTE_NO_VALUE;
+  int v = QUOTE_NO_VALUE;
+  switch (nCode) {
+    case 3:
+      strText = kNoValueText;
+      return QuoteDate(pQuote, strText);
+    case 5:
+      strText = kNoValueText;
+      return SettlementCode(pQuote, strText);
+    case 6:
+      v = ReferencePrice(pQuote);
+      break;
+    case 10:
+    case 11:
+    case 82:
+    case 83:
+      v = QuotePartValue(pQuote, nCode);
+      break;
+    case 13:
+    case 14:
+    case 15:
+      v = QuotePartValue(pQuote, nCode);
+      strText = QuoteNumberText(v);
+      return v;
+    case 52:
+    case 229:
+    case 1001:
+      v = TickThenQuote(pQuote, nCode, false);
+      strText = QuoteNumberText(v);
+      return v;
+    case 17:
+    case 27:
+      v = QuotePartValue(pQuote, nCode);
+      if (v == QUOTE_NO_VALUE || v == 0) v = TickPartValue(pQuote, nCode);
+      break;
+    case 47:
+      strText = kNoValueText;
+      return TimeOfDay(pQuote, strText);
+    case 48: {
+      const RecordSymbol symbol(pQuote);
+      v = CurrentPrice(pQuote, symbol);
+      strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : PriceText(symbol.Get(), v);
+      return v;
+    }
+    case 49:
+    case 50:
+      v = TickThenQuote(pQuote, nCode, true);
+      if (v == 999999999) {
+        strText = "999999999";
+        return v;
+      }
+      break;
+    case 51: {
+      if (IsType2Or3(QuoteSymbolType(pQuote)) && HasTickPart(pQuote) &&
+          TickPartValue(pQuote, 51) == 0)
+        v = QUOTE_NO_VALUE;
+      else
+        v = TickThenQuote(pQuote, 51, false);
+      strText = QuoteNumberText(v);
+      return v;
+    }
+    case 66:
+      strText = kNoValueText;
+      return ChangeRatio(pQuote, strText);
+    case 72:
+    case 74: {
+      const RecordSymbol symbol(pQuote);
+      v = nCode == 72 ? FiveLevelTotal(pQuote, symbol, {22, 690, 675, 72})
+                      : FiveLevelTotal(pQuote, symbol, {32, 695, 685, 74});
+      strText = QuoteNumberText(v);
+      return v;
+    }
+    case 78: {
+      const RecordSymbol symbol(pQuote);
+      const int nCur = CurrentPrice(pQuote, symbol);
+      const int nRef = ReferencePrice(pQuote);
+      if (nCur != QUOTE_NO_VALUE && nRef != QUOTE_NO_VALUE)
+        v = Narrow(static_cast<int64_t>(nCur) - nRef);
+      strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : PriceText(symbol.Get(), v);
+      return v;
+    }
+    case 79: {
+      const RecordSymbol symbol(pQuote);
+      strText = kNoValueText;
+      return ChangePercent(pQuote, symbol, strText);
+    }
+    case 80:
+      strText = kNoValueText;
+      return BuySellRatio(pQuote, strText);
+    case 128:
+      v = QuoteLotSize(pQuote);
+      if (v < 2) v = 1;
+      strText = QuoteNumberText(v);
+      return v;
+    default:
+      return QUOTE_NO_VALUE;
+  }
+  // The price codes.
+  strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : QuotePriceText(pQuote, v);
+  return v;
+}

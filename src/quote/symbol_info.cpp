@@ -1,0 +1,183 @@
+#include "src/quote/symbol_info.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "src/quote/quote_reader.h"
+
+namespace {
+
+// The directory wants a shared pointer to a new CSymbol. Making it in a buffer on the caller's
+// stack keeps the look-up on every notification free of the heap; the directory fills the object
+// in place and keeps no copy, so the buffer outlives every use.
+class StackArena {
+ public:
+  void* Take(size_t nBytes) {
+    if (m_bTaken || nBytes > sizeof(m_buffer)) return nullptr;
+    m_bTaken = true;
+    return m_buffer;
+  }
+  bool Owns(const void* p) const { return p == m_buffer; }
+  void Give() { m_bTaken = false; }
+
+ private:
+  alignas(std::max_align_t) unsigned char m_buffer[128];
+  bool m_bTaken = false;
+};
+
+template <typename T>
+struct ArenaAllocator {
+  using value_type = T;
+
+  explicit ArenaAllocator(StackArena* pArena) : m_pArena(pArena) {}
+  template <typename U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : m_pArena(other.m_pArena) {}
+
+  T* allocate(size_t n) {
+    if (void* p = m_pArena->Take(n * sizeof(T))) return static_cast<T*>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) {
+    if (m_pArena->Owns(p))
+      m_pArena->Give();
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+
+  StackArena* m_pArena;
+};
+
+template <typename T, typename U>
+bool operator==(const ArenaAllocator<T>& a, const ArenaAllocator<U>& b) {
+  return a.m_pArena == b.m_pArena;
+}
+template <typename T, typename U>
+bool operator!=(const ArenaAllocator<T>& a, const ArenaAllocator<U>& b) {
+  return !(a == b);
+}
+
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// The directory's id of the record's symbol into strID; false when there is none.
+bool RecordSymbolID(const QuoteRecord* pQuote, std::string& strID) {
+  if (pQuote == nullptr) return false;
+  std::string strExchange;
+  if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, strExchange) != 0) return false;
+  const char* pszCode = pQuote->szCode;
+  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
+  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
+  while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
+  while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
+  if (pszCode == pEnd || strExchange.empty()) return false;
+  strID.assign(pszCode, pEnd);
+  strID += '.';
+  strID += strExchange;
+  return true;
+}
+
+int64_t Pow10(int n) {
+  int64_t v = 1;
+  while (n-- > 0) v *= 10;
+  return v;
+}
+
+constexpr int kMaxLadderShift = 9;
+
+}  // namespace
+
+bool QuoteFindSymbol(const QuoteRecord* pQuote, CSymbol* pSymbol) {
+  std::string strID;
+  if (!RecordSymbolID(pQuote, strID)) return false;
+  StackArena arena;
+  std::shared_ptr<CSymbol> pFound = std::allocate_shared<CSymbol>(ArenaAllocator<CSymbol>(&arena));
+  if (CDirectory::instance().FindSymbol(pFound, strID) != 0 || !pFound) return false;
+  *pSymbol = *pFound;
+  return true;
+}
+
+CString QuoteSymbolID(const QuoteRecord* pQuote) {
+  std::string strID;
+  if (!RecordSymbolID(pQuote, strID)) return CString();
+  return CString(strID.data(), static_cast<int>(strID.size()));
+}
+
+int QuoteExchangeID(const QuoteRecord* pQuote) {
+  CSymbol symbol;
+  return QuoteFindSymbol(pQuote, &symbol) ? symbol.GetExchangeID() : QUOTE_NO_VALUE;
+}
+
+int QuoteSymbolType(const QuoteRecord* pQuote) {
+  CSymbol symbol;
+  return QuoteFindSymbol(pQuote, &symbol) ? symbol.GetSymbType() : QUOTE_NO_VALUE;
+}
+
+int QuoteLotSize(const QuoteRecord* pQuote) {
+  // Type 27 lacks the field and is refused, unlike everywhere else.
+  if (!HasQuotePart(pQuote) || pQuote->nQuoteType > 26) return QUOTE_NO_VALUE;
+  const int nOwn = QuotePartValue(pQuote, 128);
+  if (nOwn != QUOTE_NO_VALUE && nOwn != 0) return nOwn;
+  CSymbol symbol;
+  if (!QuoteFindSymbol(pQuote, &symbol)) return QUOTE_NO_VALUE;
+  if (symbol.GetSymbType() == 1 || symbol.GetLotSize() <= 1) return 1;
+  const long nLot = symbol.GetLotSize();
+  return nLot > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                : static_cast<int>(nLot);
+}
+
+int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals) {
+  int64_t nTick = 1, nDP = 0, nShift = 0, mB = 1, mV = 1;
+  if (pSymbol != nullptr && pSymbol->GetSymbType() != 0) {
+    nDP = pSymbol->GetDP();
+    const int nSpreadType = pSymbol->GetSpreadType();
+    std::shared_ptr<const SpreadInfo> pInfo;
+    // A number the service cannot take would name another ladder.
+    if (nSpreadType != 0 && nSpreadType >= std::numeric_limits<short>::min() &&
+        nSpreadType <= std::numeric_limits<short>::max())
+      pInfo = Spread::GetInfo(static_cast<short>(nSpreadType));
+    const int64_t nLadderShift = pInfo ? nDP - pInfo->m_nDecimals : 0;
+    if (pInfo && nLadderShift >= -kMaxLadderShift && nLadderShift <= kMaxLadderShift) {
+      nShift = nLadderShift;
+      if (nShift > 0) mB = Pow10(static_cast<int>(nShift));
+      if (nShift < 0) mV = Pow10(static_cast<int>(-nShift));
+      if (pInfo->m_nFixedTick != 0) {
+        nTick = pInfo->m_nFixedTick;
+      } else {
+        const int64_t nPrice = nRaw * mV;
+        for (const SpreadRow& row : pInfo->m_arrRows) {
+          if (row.m_nUpper == SPREAD_OPEN_UPPER ||
+              (row.m_nLower * mB <= nPrice && nPrice < row.m_nUpper * mB)) {
+            nTick = row.m_nTick;
+            break;
+          }
+        }
+      }
+    }
+  }
+  int nZeros = 0;
+  for (int64_t t = nTick; t != 0 && t % 10 == 0; t /= 10) ++nZeros;
+  if (pnDecimals != nullptr) {
+    const int64_t nDecimals = nDP - nShift - nZeros;
+    *pnDecimals = nDecimals < 0                                 ? 0
+                  : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                : static_cast<int>(nDecimals);
+  }
+  const int64_t nSize = mB * nTick / mV;
+  if (nSize < 1) return 1;
+  return nSize > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(nSize);
+}
+
+int QuoteTickSize(const QuoteRecord* pQuote, int nRaw, int* pnDecimals) {
+  CSymbol symbol;
+  const bool bFound = QuoteFindSymbol(pQuote, &symbol);
+  return SymbolTickSize(bFound ? &symbol : nullptr, nRaw, pnDecimals);
+}

@@ -1,0 +1,44 @@
+// Symbol facts of a QuoteRecord, from the host's symbol directory and tick ladders.
+//
+// A record names its symbol by a numeric exchange code and a code text; these functions turn that
+// into the directory's symbol id and ask the directory afresh on every call (nothing is cached).
+// Facts that cannot be found give "" or QUOTE_NO_VALUE, never an error. Called on the host's
+// user-interface thread. A look-up makes no heap allocation for ids of up to 15 characters.
+#ifndef SRC_QUOTE_SYMBOL_INFO_H_
+#define SRC_QUOTE_SYMBOL_INFO_H_
+
+#include "platform/afx/afx.h"
+#include "sdk/directory.h"
+#include "sdk/quote_record.h"
+
+// The symbol id, code + "." + exchange text: the code text up to its first NUL (at most 21
+// bytes), blanks around it removed. "" for a null record, an exchange the directory does not
+// know, or an empty code or exchange text.
+CString QuoteSymbolID(const QuoteRecord* pQuote);
+
+// CSymbol::GetExchangeID / GetSymbType of the record's symbol; QUOTE_NO_VALUE when the record is
+// null or its symbol is not found.
+int QuoteExchangeID(const QuoteRecord* pQuote);
+int QuoteSymbolType(const QuoteRecord* pQuote);
+
+// Shares per lot: the quote part's own code 128 when it is neither missing nor 0; else 1 for
+// symbol type 1 or a directory lot size of 1 or less, else the directory's. QUOTE_NO_VALUE for a
+// null record, a quote part that is absent or of a type outside 1 ... 26 (the directory is then
+// not asked), or a symbol that is not found.
+int QuoteLotSize(const QuoteRecord* pQuote);
+
+// The tick size at the raw price nRaw in the symbol's raw units (10^-dp), never below 1; and,
+// when pnDecimals is not null, the decimals with which the symbol's prices are shown (never
+// negative). A symbol not found, of type 0 or without a ladder has a tick of 1. A ladder written
+// more than 9 places away from the symbol's decimals counts as no ladder.
+int QuoteTickSize(const QuoteRecord* pQuote, int nRaw, int* pnDecimals);
+
+// For the quote values, which look a symbol up once and ask several questions of it.
+//
+// Fills *pSymbol and returns true when the record's symbol is in the directory; false (and
+// *pSymbol untouched) otherwise.
+bool QuoteFindSymbol(const QuoteRecord* pQuote, CSymbol* pSymbol);
+// QuoteTickSize for a symbol already looked up; null stands for a symbol that was not found.
+int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals);
+
+#endif  // SRC_QUOTE_SYMBOL_INFO_H_
