@@ -1,4 +1,4 @@
-// Module state: which module's resources (and, later, permanent windows) the framework uses.
+// Module state: which module's resources and window objects the framework uses.
 //
 // Each module that loads resources or owns windows keeps one AFX_MODULE_STATE. The current state
 // is per thread; when a thread has set none, it is the process-wide application state. An
@@ -31,15 +31,21 @@ struct AFX_RESOURCE_TABLE {
   int nBitmaps;
 };
 
+class CHandleMap;
+
 class AFX_MODULE_STATE {
  public:
   AFX_MODULE_STATE() = default;
+  ~AFX_MODULE_STATE();  // deletes the temporary window wrappers (platform/afx/cwnd.cpp)
   AFX_MODULE_STATE(const AFX_MODULE_STATE&) = delete;
   AFX_MODULE_STATE& operator=(const AFX_MODULE_STATE&) = delete;
 
   HINSTANCE m_hCurrentInstanceHandle = nullptr;  // the module itself
   HINSTANCE m_hCurrentResourceHandle = nullptr;  // where its resources are loaded from (win32)
   const AFX_RESOURCE_TABLE* m_pResources = nullptr;  // native builds
+  // The module's window objects by handle (permanent) and its wrappers of other windows
+  // (temporary); made on first use. See platform/afx/cwnd.h.
+  CHandleMap* m_pmapHWND = nullptr;
 };
 
 // The process-wide state of the application (the executable). Never null.

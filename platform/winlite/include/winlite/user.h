@@ -1,9 +1,11 @@
 // Window-manager subset: window classes, windows with ids, styles, text, parent and children,
 // enabled and visible state, keyboard focus, rectangles, one message queue, message boxes and
-// images. Built-in classes: "button" (push button, check box, auto check box, bitmap image),
-// "static" (text) and "edit" (single line, caret and selection, no width limit, no clipboard).
+// images. Built-in classes (src/button.cpp, static.cpp, edit.cpp state what each covers):
+// "button" (push button, check box, auto check box, bitmap image), "static" (left-aligned text)
+// and "edit" (single line, caret and selection, no clipboard).
 // Not provided: non-client areas other than WS_BORDER/WS_EX_CLIENTEDGE insets, z-order moves,
-// mouse capture, timers, hooks, dialogs other than MessageBoxA. One thread only.
+// activation, mouse capture and hit-testing, timers, hooks, dialogs other than MessageBoxA,
+// Unicode (W) functions. One thread only.
 #ifndef WINLITE_USER_H_
 #define WINLITE_USER_H_
 
@@ -121,6 +123,13 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_CTLCOLORDLG 0x0136
 #define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_USER 0x0400
@@ -137,6 +146,9 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008
 #define BN_CLICKED 0
+
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
 
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1

@@ -1,0 +1,33 @@
+// The framework's wrappers of the built-in controls: CButton ("button"), CEdit ("edit") and
+// CStatic ("static"). Each Create makes the control as a child of pParentWnd with id nID and
+// subclasses it (see cwnd.h); deleting the object destroys the control.
+#ifndef PLATFORM_AFX_CONTROLS_H_
+#define PLATFORM_AFX_CONTROLS_H_
+
+#include <windows.h>
+
+#include "platform/afx/cwnd.h"
+
+class CButton : public CWnd {
+ public:
+  BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetCheck() const;
+  void SetCheck(int nCheck);
+  // The image shown before; the button does not own either bitmap.
+  HBITMAP SetBitmap(HBITMAP hBitmap);
+  HBITMAP GetBitmap() const;
+};
+
+class CEdit : public CWnd {
+ public:
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  void SetSel(int nStartChar, int nEndChar);
+  void GetSel(int& nStartChar, int& nEndChar) const;
+};
+
+class CStatic : public CWnd {
+ public:
+  BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+};
+
+#endif  // PLATFORM_AFX_CONTROLS_H_

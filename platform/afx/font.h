@@ -1,0 +1,34 @@
+// CFont: owns one GDI font handle and deletes it when the object goes (or with DeleteObject).
+#ifndef PLATFORM_AFX_FONT_H_
+#define PLATFORM_AFX_FONT_H_
+
+#include <windows.h>
+
+class CFont {
+ public:
+  CFont() = default;
+  CFont(const CFont&) = delete;
+  CFont& operator=(const CFont&) = delete;
+  ~CFont() { DeleteObject(); }
+
+  // FALSE when the object already holds a font or the font cannot be made.
+  BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                  BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
+                  BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename);
+  BOOL CreateFontIndirect(const LOGFONTA* lpLogFont);
+  // Deletes the font held, if any; FALSE when there was none.
+  BOOL DeleteObject();
+
+  // Takes ownership of hFont; FALSE when a font is already held.
+  BOOL Attach(HFONT hFont);
+  // Gives up ownership: the caller deletes the handle.
+  HFONT Detach();
+
+  HFONT GetSafeHandle() const { return m_hObject; }
+  operator HFONT() const { return m_hObject; }
+  int GetLogFont(LOGFONTA* pLogFont) const;
+
+  HFONT m_hObject = nullptr;
+};
+
+#endif  // PLATFORM_AFX_FONT_H_
