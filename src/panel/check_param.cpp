@@ -1,0 +1,78 @@
+// The checks made on the panel's contents before they become a condition.
+#include <stdlib.h>
+
+#include "src/module/module_state.h"
+#include "src/rule/oco_rule.h"
+
+namespace {
+
+constexpr int kOptionSpreadType = 3;
+
+// The value of the longest leading decimal number ("12.5abc" is 12.5); 0 when there is none.
+// Only decimal forms count, whatever else the C runtime's strtod would read (hex, inf, nan).
+double LeadingDecimal(const CString& str) {
+  const char* p = str;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* q = p;
+  if (*q == '+' || *q == '-') ++q;
+  const char* pDigits = q;
+  while (*q >= '0' && *q <= '9') ++q;
+  if (*q == '.') {
+    ++q;
+    while (*q >= '0' && *q <= '9') ++q;
+  }
+  if (q == pDigits || (q == pDigits + 1 && *pDigits == '.')) return 0.0;
+  if (*q == 'e' || *q == 'E') {
+    const char* e = q + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (*e >= '0' && *e <= '9') {
+      while (*e >= '0' && *e <= '9') ++e;
+      q = e;
+    }
+  }
+  return strtod(CString(p, static_cast<int>(q - p)), nullptr);
+}
+
+}  // namespace
+
+BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
+  CButton* pOwnSymbol = LiveCheckBox(kOwnSymbolCheckID);
+  CEdit* pTrigger = LiveEdit(kTriggerEditID);
+  CEdit* pPrice1 = LiveEdit(kPrice1EditID);
+  CEdit* pPrice2 = LiveEdit(kPrice2EditID);
+  if (!pOwnSymbol || !pTrigger || !pPrice1 || !pPrice2) return FALSE;
+
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const bool bOwn = pOwnSymbol->GetCheck() == BST_CHECKED;
+  CString strTrigger, strPrice1, strPrice2;
+  pTrigger->GetWindowText(strTrigger);
+  pPrice1->GetWindowText(strPrice1);
+  pPrice2->GetWindowText(strPrice2);
+
+  auto fail = [this](CWnd* pFocus, const CString& strMessage) {
+    if (pFocus != nullptr) pFocus->SetFocus();
+    m_paramReader.ShowErrorMessage(m_hOwner, strMessage);
+    WriteLog("CheckParam" + strMessage);
+    return FALSE;
+  };
+  auto notNumber = [](UINT nFieldID, const CString& strValue) {
+    CString strMessage;
+    strMessage.Format(AfxLoadString(5025), static_cast<const char*>(AfxLoadString(nFieldID)),
+                      static_cast<const char*>(strValue));
+    return strMessage;
+  };
+  auto isNumber = [this](const CString& strValue) {
+    return m_pHostService == nullptr || m_pHostService->IsValidNumber(strValue) != 0;
+  };
+
+  if (nProductType == kOptionSpreadType && !bOwn) return fail(nullptr, AfxLoadString(5028));
+  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, AfxLoadString(5021));
+  if (strPrice1.IsEmpty()) return fail(pPrice1, AfxLoadString(5022));
+  if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(5056, strPrice1));
+  if (strPrice2.IsEmpty()) return fail(pPrice2, AfxLoadString(5023));
+  if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(5057, strPrice2));
+  if (LeadingDecimal(strPrice2) >= LeadingDecimal(strPrice1)) {
+    return fail(pPrice1, AfxLoadString(5024));
+  }
+  return TRUE;
+}

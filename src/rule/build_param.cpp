@@ -1,0 +1,33 @@
+// The writer of the rule's parameter string (the readers are in param_reader.h).
+#include "src/rule/oco_rule.h"
+
+CString CkaTradeRule_Tarsel_OCO::BuildParam(__time64_t tCreated, CString strGUID,
+                                            int nProductType) {
+  if (!CheckParam(nProductType)) return CString();
+  // CheckParam has seen all four controls.
+  CButton* pOwnSymbol = LiveCheckBox(kOwnSymbolCheckID);
+  CButton* pSendAtOnce = LiveCheckBox(kSendAtOnceCheckID);
+  CEdit* pPrice1 = LiveEdit(kPrice1EditID);
+  CEdit* pPrice2 = LiveEdit(kPrice2EditID);
+  if (!pOwnSymbol || !pSendAtOnce || !pPrice1 || !pPrice2) return CString();
+
+  struct tm tmCreated;
+  if (!AfxLocalTime64(tCreated, &tmCreated)) AfxThrowHResult(E_INVALIDARG);
+  char szCreated[128];
+  const size_t nCreated =
+      AfxFormatTime(szCreated, sizeof(szCreated), "%Y-%m-%d %H:%M:%S", &tmCreated);
+
+  CString strPrice1, strPrice2;
+  pPrice1->GetWindowText(strPrice1);
+  pPrice2->GetWindowText(strPrice2);
+  CString s = "_#F00=1.00";
+  s += "_#F01=";
+  s += CString(szCreated, static_cast<int>(nCreated));
+  s.AppendFormat("_#F02=%d", pOwnSymbol->GetCheck());
+  s.AppendFormat("_#F03=%d", pSendAtOnce->GetCheck());
+  s += "_#F04=" + m_strTriggerSymbol;
+  s += "_#F05=" + strPrice1;
+  s += "_#F06=" + strPrice2;
+  s += "_#F07=" + strGUID;
+  return s;
+}
