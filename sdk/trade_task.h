@@ -17,8 +17,11 @@ class IOrderHost;
 struct QuoteRecord;
 
 // The task's status record. The host receives copies of it through GetStatusRecord, so the layout
-// is shared: packed to 4 so that the 64-bit time does not pad the record from 84 to 88 bytes.
+// is shared: packed to 4 in 32-bit memory so that the 64-bit time does not pad the record from 84
+// to 88 bytes. A 64-bit native build keeps natural alignment, which its wider strings need.
+#if OCO_SDK_LAYOUT_32
 #pragma pack(push, 4)
+#endif
 struct TaskStatusRecord {
   CString m_strRuleGUID;
   CString m_strTaskGUID;
@@ -41,7 +44,9 @@ struct TaskStatusRecord {
   CString m_strConfirmText;
   CString m_strAccount;
 };
+#if OCO_SDK_LAYOUT_32
 #pragma pack(pop)
+#endif
 
 // One row of the host's task list, filled in place by GetTaskSummary.
 struct TaskSummary {

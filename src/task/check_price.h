@@ -16,6 +16,16 @@
 #include "sdk/trade_task.h"
 #include "src/rule/param_reader.h"
 
+// Status flags of m_nStatus.
+enum TaskStatusFlag {
+  TASK_STOPPED = 0,
+  TASK_WATCHING = 1,
+  TASK_CONFIRMING = 2,  // fired; the held orders wait for the user's confirmation
+  TASK_SENDING = 4,     // orders are held with send times
+  TASK_FINISHED = 8,
+  TASK_ERROR = 16,
+};
+
 class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public ITradeTask {
  public:
   CkaTradeRule_Tarsel_OCOCheckPrice();
@@ -23,6 +33,7 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // IkaTradeRuleCheckPrice, in slot order.
   void SetHostService(IHostService* pService) override;
   void SetOrderHost(IOrderHost* pOrderHost) override;
+  // Slots 0 to 3; any other slot is refused and nothing is stored.
   bool SetSymbol(int nSlot, void* hSymbol) override;
   bool SubscribeSymbol(void* hSymbol, bool bOn) override;
   void ReleaseSymbols() override;
@@ -37,8 +48,14 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
                               int nPT, int nVol, int nOffset) override;
   void RemoveAllOrders() override;
   int FillOrder(CZedodoOrder* pOrder, double fBasePrice) override;
+  // The fixed price, or fBasePrice moved by m_nSpread ticks; stepping stops early at a price
+  // limit (the host answers the same price) or at a price that is not finite.
   double GetOrderPrice(double fBasePrice) override;
+  // Appends one batch of orders due from now on. 0 without TradeData, with a lot size below 1
+  // (no order made) or when filling an order fails (the orders made so far stay).
   int TradeVolDivide(CString strBatch, double fBasePrice) override;
+  // Rebuilds the held orders from the progress items (sends made, a time, then volume and price
+  // pairs in lots). 0, changing nothing, for fewer than two items.
   int RestoreOrders(CStringArray* pItems) override;
 
   // The 17th entry of the first table: task creation destroys a task it gives up on this way.
@@ -47,13 +64,23 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // ITradeTask, in slot order.
   int GetStatus() override;
   int CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode, CString* pstrBatch) override;
+  // Stop saves the status; start resumes a stopped task only, giving its held orders send
+  // times from now on. Either way the request is logged.
   void SetStatusStartStop(int bStart) override;
   int GetTaskSummary(TaskSummary* pSummary) override;
   void Release() override;
   CString GetTaskGUID() override;
+  // One pass of the host's sending cycle: the orders due by nDate/nTime go to the host in one
+  // SendOrders call, out of the list before it and deleted after it. Acts only on a sending
+  // task; on any other it answers 1 with both outputs 0. Without an order host due orders are
+  // kept. 0 without a status record.
   int CheckSendOrder(int nDate, int nTime, int* pbSent, int* pbDone) override;
   void GetStatusRecord(TaskStatusRecord* pOut) override;
+  // Drops the held orders of one batch (any letter case), all of them for "". 0 when nothing is
+  // held, without a status record, or for a null batch.
   int CancelOrder(CString* pstrBatch) override;
+  // Gives the held orders of one batch ("" for all) send times from now on and makes the task
+  // sending when any matched. 0 when nothing is held or for a null batch.
   int ScheduleOrders(CString* pstrBatch) override;
 
   // Whether the notification falls within the symbol's trading hours (trading-window cache).
@@ -66,6 +93,7 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   void LogTask(int nLevel, const char* pszFormat, ...) AFX_PRINTF_FORMAT(3, 4);
 
   // Volume units per lot: the unit service's answer, 1 without one. May be 0 or negative.
+  // Needs TradeData.
   int LotSize();
 
   IHostService* m_pHostService;

@@ -1,0 +1,237 @@
+// The task's orders: dividing a fired condition into orders, their prices, the sending cycle,
+// cancelling and restoring.
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include "src/task/check_price.h"
+
+namespace {
+
+// atoi's reading (leading blanks, a sign, the leading digits, 0 for none), clamped to the int
+// range instead of undefined beyond it.
+int ReadInt(const CString& str) {
+  const long long n = strtoll(str.GetString(), nullptr, 10);
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
+}
+
+// atof's reading, without its undefined behaviour for values out of range.
+double ReadDouble(const CString& str) { return strtod(str.GetString(), nullptr); }
+
+// The local date yyyymmdd and time HHMMSS of t; false when t cannot be converted.
+bool LocalMoment(__time64_t t, int* pnDate, int* pnTime) {
+  struct tm tmLocal;
+  if (!AfxLocalTime64(t, &tmLocal)) return false;
+  *pnDate = (tmLocal.tm_year + 1900) * 10000 + (tmLocal.tm_mon + 1) * 100 + tmLocal.tm_mday;
+  *pnTime = tmLocal.tm_hour * 10000 + tmLocal.tm_min * 100 + tmLocal.tm_sec;
+  return true;
+}
+
+}  // namespace
+
+int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double fBasePrice) {
+  if (m_pTradeData == nullptr) return 0;
+  const int nLot = LotSize();
+  if (nLot < 1) {
+    // Falling back to a lot of 1 would send base units as lots.
+    LogTask(1, "TradeVolDivide lot size %d, no order made", nLot);
+    return 0;
+  }
+  const int nVol = m_pTradeData->m_nVol / nLot;
+  const int nPer = (m_pTradeData->m_nVolDivide < 0 ? 0 : m_pTradeData->m_nVolDivide) / nLot;
+
+  int nCount = 1;
+  int nRest = 0;
+  if (nPer >= 1) {
+    nCount = nVol / nPer;
+    nRest = nVol % nPer;
+    if (nRest > 0) ++nCount;
+  }
+
+  const INT_PTR nFirst = m_arrOrders.GetSize();
+  for (int i = 0; i < nCount; ++i) m_arrOrders.Add(new CZedodoOrder);
+
+  const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
+  __time64_t t = AfxGetCurrentTime64();
+  for (INT_PTR i = nFirst; i < m_arrOrders.GetSize(); ++i) {
+    CZedodoOrder* pOrder = m_arrOrders[i];
+    if (pOrder == nullptr) continue;
+    pOrder->m_tSendTime = t;
+    t += step;
+    pOrder->m_nOrderVol = nPer >= 1 ? nPer : nVol;
+    pOrder->m_strBatch = strBatch;
+    if (FillOrder(pOrder, fBasePrice) == 0) return 0;
+  }
+  if (nRest > 0 && !m_arrOrders.IsEmpty()) {
+    CZedodoOrder* pLast = m_arrOrders[m_arrOrders.GetUpperBound()];
+    if (pLast != nullptr) pLast->m_nOrderVol = nRest;
+  }
+  return 1;
+}
+
+double CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderPrice(double fBasePrice) {
+  if (m_pTradeData == nullptr) return 0.0;
+  const TradeData& data = *m_pTradeData;
+  if (data.m_eWPT == 0) return data.m_fPrice;
+  if (m_pHostService == nullptr) return 0.0;
+
+  int bUp = 1;
+  if (data.m_eBS == 'B') {
+    bUp = data.m_nSpread >= 0 ? 1 : 0;
+  } else if (data.m_eBS == 'S') {
+    bUp = data.m_nSpread < 0 ? 1 : 0;
+  }
+  if (m_pStatus != nullptr && m_pStatus->m_nStatus == TASK_ERROR) return 0.0;
+
+  // The magnitude in 64 bits: -2147483648 has none in 32.
+  const long long nSteps = llabs(static_cast<long long>(data.m_nSpread));
+  double p = fBasePrice;
+  double fResult = fBasePrice;
+  for (long long i = 0; i < nSteps; ++i) {
+    const double q = m_pHostService->GetNextTickPrice(data.m_strProdID, data.m_strProdID2, bUp, p);
+    if (!isfinite(q)) break;
+    fResult = q;
+    if (m_pHostService->PriceEqual(p, q)) break;
+    p = q;
+  }
+  return fResult;
+}
+
+int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int* pbSent,
+                                                      int* pbDone) {
+  LogTask(1, "CheckSendOrder Start check sned order");
+  if (m_pStatus == nullptr) return 0;
+  // A watching task has no batch yet and a confirming one waits for the user: neither sends.
+  if ((m_pStatus->m_nStatus & TASK_SENDING) == 0) {
+    if (pbSent != nullptr) *pbSent = 0;
+    if (pbDone != nullptr) *pbDone = 0;
+    return 1;
+  }
+
+  CArray<INT_PTR, INT_PTR> arrDue;
+  for (INT_PTR i = 0; i < m_arrOrders.GetSize(); ++i) {
+    const CZedodoOrder* pOrder = m_arrOrders[i];
+    if (pOrder == nullptr) continue;
+    int nSendDate = 0;
+    int nSendTime = 0;
+    // The date and time together: an order of yesterday evening is due this morning.
+    const bool bDue = !LocalMoment(pOrder->m_tSendTime, &nSendDate, &nSendTime) ||
+                      nSendDate < nDate || (nSendDate == nDate && nSendTime <= nTime);
+    if (bDue) arrDue.Add(i);
+  }
+
+  int bSent = 0;
+  if (!arrDue.IsEmpty()) {
+    if (m_pOrderHost == nullptr) {
+      // Kept and not counted: a resumed condition would otherwise skip orders that never left.
+      LogTask(1, "CheckSendOrder no order host, %d due orders kept",
+              static_cast<int>(arrDue.GetSize()));
+    } else {
+      // Out of the list before the host sees them, so a host that calls back into the task
+      // during SendOrders cannot send or free them a second time.
+      CArray<CZedodoOrder*, CZedodoOrder*> arrSend;
+      for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrSend.Add(m_arrOrders[arrDue[i]]);
+      for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
+      for (INT_PTR i = 0; i < arrSend.GetSize(); ++i) {
+        m_pStatus->m_nSentCount += 1;
+        m_pStatus->m_nSentVolume += arrSend[i]->m_nOrderVol;
+      }
+      LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrSend.GetSize()));
+      bSent = 1;
+      m_pOrderHost->SendOrders(&arrSend);
+      for (INT_PTR i = 0; i < arrSend.GetSize(); ++i) delete arrSend[i];
+      arrSend.RemoveAll();
+      arrSend.FreeExtra();
+    }
+  }
+  if (pbSent != nullptr) *pbSent = bSent;
+
+  const bool bDone = m_arrOrders.IsEmpty() != FALSE;
+  if (pbDone != nullptr) *pbDone = bDone ? 1 : 0;
+  if (bDone && m_pStatus != nullptr) {
+    m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
+    m_pStatus->m_nStatus = TASK_FINISHED;
+  }
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCOCheckPrice::CancelOrder(CString* pstrBatch) {
+  LogTask(1, "CancelOrder");
+  if (pstrBatch == nullptr || m_arrOrders.IsEmpty() || m_pStatus == nullptr) return 0;
+  for (INT_PTR i = m_arrOrders.GetUpperBound(); i >= 0; --i) {
+    CZedodoOrder* pOrder = m_arrOrders[i];
+    if (pOrder == nullptr) continue;
+    if (pstrBatch->IsEmpty() || pOrder->m_strBatch.CompareNoCase(*pstrBatch) == 0) {
+      m_arrOrders.RemoveAt(i);
+      delete pOrder;
+    }
+  }
+  if (m_arrOrders.IsEmpty() && m_pStatus->m_nStatus != TASK_ERROR) {
+    m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
+    m_pStatus->m_nStatus = TASK_FINISHED;
+  }
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
+  if (pItems == nullptr || m_pStatus == nullptr || m_pTradeData == nullptr) return 0;
+  if (pItems->GetSize() < 2) return 0;
+  RemoveAllOrders();
+
+  TaskStatusRecord& status = *m_pStatus;
+  status.m_nSentCount = ReadInt((*pItems)[0]);
+
+  // The stored pairs are in lots already; only the volume sent needs the lot size, and a lot
+  // below 1 gives none.
+  const int nLot = LotSize();
+  const bool bLotKnown = nLot >= 1;
+  int nVol = 0;
+  if (bLotKnown) {
+    nVol = m_pTradeData->m_nVol / nLot;
+    const int nPer = (m_pTradeData->m_nVolDivide < 0 ? 0 : m_pTradeData->m_nVolDivide) / nLot;
+    if (nPer >= 1) {
+      const long long nSent = static_cast<long long>(nPer) * status.m_nSentCount;
+      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
+    } else {
+      // One order of the whole volume per firing: once it was sent, all of it was.
+      status.m_nSentVolume = status.m_nSentCount >= 1 ? nVol : 0;
+    }
+  } else {
+    LogTask(1, "RestoreOrders lot size %d, volume sent not reckoned", nLot);
+  }
+
+  const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
+  __time64_t t = AfxGetCurrentTime64();
+  for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
+    CZedodoOrder* pOrder = new CZedodoOrder;
+    pOrder->m_tSendTime = t;
+    t += step;
+    pOrder->m_nOrderVol = ReadInt((*pItems)[i]);
+    if (FillOrder(pOrder, 0.0) == 0) {
+      delete pOrder;
+      return 0;
+    }
+    pOrder->m_fOrderPrice = ReadDouble((*pItems)[i + 1]);
+    m_arrOrders.Add(pOrder);
+  }
+
+  status.m_nPrevStatus = status.m_nStatus;
+  if (!m_arrOrders.IsEmpty()) {
+    status.m_strVolumeText.Format("%d", m_arrOrders[0]->m_nOrderVol);
+    status.m_nStatus = TASK_SENDING;
+  } else if (status.m_nSentCount >= 1) {
+    // Everything it held was sent: watching again would fire a second time.
+    status.m_nStatus = TASK_FINISHED;
+  } else {
+    status.m_nStatus = bLotKnown && status.m_nSentVolume == nVol ? TASK_FINISHED : TASK_WATCHING;
+  }
+  return 1;
+}
+
+void CkaTradeRule_Tarsel_OCOCheckPrice::RemoveAllOrders() {
+  for (INT_PTR i = 0; i < m_arrOrders.GetSize(); ++i) delete m_arrOrders[i];
+  m_arrOrders.RemoveAll();
+}
