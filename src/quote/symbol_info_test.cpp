@@ -1,5 +1,6 @@
 #include "src/quote/symbol_info.h"
 
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,8 @@ struct TickCase {
   int nWantTick;
   int nWantDecimals;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.pszName; }
 
 class QuoteTickSizeTest : public SymbolInfoTest, public ::testing::WithParamInterface<TickCase> {};
 
