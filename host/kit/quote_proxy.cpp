@@ -64,6 +64,15 @@ QuoteProxy::Handle* QuoteProxy::Live(HSYMBOL hSymbol) {
   return p;
 }
 
+int QuoteProxy::Drop(int* pnCount) {
+  if (*pnCount == 0) {
+    ++m_nBadCalls;
+    return 0;
+  }
+  --*pnCount;
+  return 1;
+}
+
 HSYMBOL QuoteProxy::GetSymbol(const char* pszKey) {
   const std::string strKey = pszKey == nullptr ? std::string() : pszKey;
   Record("LxGetSymbol", {strKey});
@@ -92,25 +101,13 @@ int QuoteProxy::AddTick(HSYMBOL hSymbol, int nKind, int nStart, int nFlags) {
 int QuoteProxy::RemoveQuote(HSYMBOL hSymbol, int nFlags) {
   Handle* p = Live(hSymbol);
   Record("LxSymbolRemoveQuote", {p == nullptr ? "?" : p->strID, Num(nFlags)});
-  if (p == nullptr) return 0;
-  if (p->nQuotes == 0) {
-    ++m_nBadCalls;
-    return 0;
-  }
-  --p->nQuotes;
-  return 1;
+  return p == nullptr ? 0 : Drop(&p->nQuotes);
 }
 
 int QuoteProxy::RemoveTick(HSYMBOL hSymbol, int nKind, int nFlags) {
   Handle* p = Live(hSymbol);
   Record("LxSymbolRemoveTick", {p == nullptr ? "?" : p->strID, Num(nKind), Num(nFlags)});
-  if (p == nullptr) return 0;
-  if (p->nTicks == 0) {
-    ++m_nBadCalls;
-    return 0;
-  }
-  --p->nTicks;
-  return 1;
+  return p == nullptr ? 0 : Drop(&p->nTicks);
 }
 
 int QuoteProxy::Release(HSYMBOL hSymbol) {

@@ -58,6 +58,8 @@ class QuoteProxy : public KitCallLog {
   // The live handle, or null (counting a bad call).
   Handle* Live(HSYMBOL hSymbol);
   Handle* Find(HSYMBOL hSymbol) const;
+  // Ends one subscription of the count, or counts a bad call when none is open.
+  int Drop(int* pnCount);
 
   std::vector<std::unique_ptr<Handle>> m_handles;
   int m_nBadCalls = 0;

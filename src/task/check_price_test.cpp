@@ -373,5 +373,67 @@ TEST_F(TaskTest, WithoutItsRecordsATaskAnswersZero) {
   EXPECT_EQ(task->GetOrderDescription("TXF.TF", 1, 0, 'B', 'R', 0, 4, 1, 0), "");
 }
 
+TEST_F(TaskTest, AHalfSentConditionResumesAndFinishes) {
+  HSYMBOL h = LxGetSymbol("TXF.TF");
+  task->SetSymbol(0, h);
+  task->SubscribeSymbol(h, true);
+  const std::string strParam =
+      std::string(kParam) + "_#F08=1,2024/01/02_09:00:05,3,100.0000,3,100.0000,";
+  task->SetTradeData(strParam.c_str(), &settings, 0);
+  EXPECT_EQ(task->GetStatus(), 4);
+  EXPECT_EQ(Status().m_nSentVolume, 3);
+
+  int bSent = -1;
+  int bDone = -1;
+  task->CheckSendOrder(20240102, 90000, &bSent, &bDone);
+  EXPECT_EQ(bSent, 1);
+  task->SetStatusStartStop(0);  // stopped for an hour: nothing goes out meanwhile
+  task->CheckSendOrder(20240102, 100000, &bSent, &bDone);
+  EXPECT_EQ(bSent, 0);
+  AfxSetClockOverride(kNow + 3600);
+  task->SetStatusStartStop(1);
+  EXPECT_EQ(task->GetStatus(), 4);
+  EXPECT_EQ(SendTimes(), (std::vector<__time64_t>{kNow + 3600}));
+  task->CheckSendOrder(20240102, 100000, &bSent, &bDone);
+  EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(task->GetStatus(), 8);
+  EXPECT_EQ(Status().m_nSentCount, 3);
+  EXPECT_EQ(Status().m_nSentVolume, 9);
+  const std::vector<CZedodoOrder> sent = host.Orders().AllOrders();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_DOUBLE_EQ(sent[1].m_fOrderPrice, 100.0);
+  EXPECT_EQ(sent[1].m_strProdID, "TXF.TF");
+
+  task->Release();
+  task = nullptr;
+  EXPECT_EQ(hostkit::QuoteProxy::Instance().Outstanding(), 0);
+}
+
+TEST_F(TaskTest, AFiredConditionIsConfirmedSentInPartAndCancelled) {
+  task->SetTradeData(kParam, &settings, 0);
+  EXPECT_EQ(task->GetStatus(), 1);
+  // What the trigger does when it fires and the user is to confirm.
+  ASSERT_EQ(task->TradeVolDivide("Batch-X", 100.0), 1);
+  SetStatus(2, 1);
+  int bSent = -1;
+  int bDone = -1;
+  task->CheckSendOrder(20240102, 90000, &bSent, &bDone);
+  EXPECT_EQ(bSent, 0);  // awaiting confirmation: nothing goes out
+  CString strBatch = "batch-x";
+  EXPECT_EQ(task->ScheduleOrders(&strBatch), 1);
+  EXPECT_EQ(task->GetStatus(), 4);
+  task->CheckSendOrder(20240102, 90000, &bSent, &bDone);
+  EXPECT_EQ(bSent, 1);
+  EXPECT_EQ(Volumes(), (std::vector<int>{3, 3, 1}));
+  strBatch = "BATCH-X";
+  EXPECT_EQ(task->CancelOrder(&strBatch), 1);
+  EXPECT_EQ(task->GetStatus(), 8);
+  EXPECT_EQ(Status().m_nSentVolume, 3);
+  EXPECT_EQ(Bytes(task->GetOrderDescription(Data().m_strProdID, Data().m_eType, Data().m_eTT,
+                                            Data().m_eBS, Data().m_eCond, Data().m_eOT,
+                                            Data().m_ePT, 10, Data().m_eOffset)),
+            Cp950("類別：買\r\n價格：限價 0\r\n委託：10 口"));
+}
+
 }  // namespace
 }  // namespace tasktest
