@@ -63,10 +63,16 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
 
   // ITradeTask, in slot order.
   int GetStatus() override;
+  // Evaluates a notification while the task is watching: 1 when it was of the trigger symbol,
+  // within its hours and priced (fired or not), else 0. On firing, *pstrBatch gets the new
+  // batch, *pbFired 1 once the batch was divided, *pnSendMode 1 (sending) or 2 (to confirm)
+  // when that succeeded. No batch, unit service or base price: 0, still watching.
   int CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode, CString* pstrBatch) override;
   // Stop saves the status; start resumes a stopped task only, giving its held orders send
   // times from now on. Either way the request is logged.
   void SetStatusStartStop(int bStart) override;
+  // Fills the host's row: texts made on the first call and kept, the status word and the
+  // progress string made on every call. 0, *pSummary untouched, for null or missing records.
   int GetTaskSummary(TaskSummary* pSummary) override;
   void Release() override;
   CString GetTaskGUID() override;
@@ -83,8 +89,13 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // sending when any matched. 0 when nothing is held or for a null batch.
   int ScheduleOrders(CString* pstrBatch) override;
 
-  // Whether the notification falls within the symbol's trading hours (trading-window cache).
+  // Whether the notification falls within the symbol's trading hours (trading-window cache)
+  // and its settlement code allows trading. The windows of a symbol id are asked of the
+  // stock-key service once, and again for every record whose wFlags is 0.
   BOOL CheckTime(const CString& strSymbolID, QuoteRecord* pQuote);
+
+  // The GUID generator of batch texts: CoCreateGuid. Tests replace it to make generation fail.
+  static HRESULT(WINAPI* s_pfnCreateGuid)(GUID* pGuid);
 
   // Writes strText to the host's log; nothing without a host service or log.
   void WriteLog(int nLevel, const CString& strText);
