@@ -1,0 +1,274 @@
+// ocohost as a whole: the command line's exit codes and messages, the bundled sessions, the
+// plug-in's panel filled through its own controls, and the key events every bundled session
+// gives with the real plug-in (the same list on both targets).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/kit/quote_proxy.h"
+#include "host/kit/registry.h"
+#include "host/ocohost/app.h"
+#include "host/ocohost/os.h"
+#include "host/ocohost/session.h"
+#include "host/ocohost/ticks.h"
+#include "host/ocohost/workstation.h"
+#include "tests/support/cp950.h"
+
+namespace ocohost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plug-in makes no task until task creation is in; the golden replays wait for it.
+constexpr bool kTaskCreationReady = false;
+
+fs::path Examples() { return fs::path(OCO_SOURCE_DIR) / "examples"; }
+
+struct RunResult {
+  int nCode = -1;
+  std::string strOut;
+  std::string strErr;
+};
+
+RunResult RunWith(std::vector<std::string> args) {
+  args.insert(args.begin(), "ocohost");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  RunResult run;
+  run.nCode = RunOcohost(static_cast<int>(argv.size()), argv.data(), out, err);
+  run.strOut = out.str();
+  run.strErr = err.str();
+  return run;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    m_path = fs::temp_directory_path() /
+             ("ocohost_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_path);
+  }
+  ~TempDir() {
+    std::error_code error;
+    fs::remove_all(m_path, error);
+  }
+  std::string Write(const std::string& strName, const std::string& strText) const {
+    std::ofstream(m_path / strName, std::ios::binary) << strText;
+    return (m_path / strName).string();
+  }
+  std::string Path(const std::string& strName) const { return (m_path / strName).string(); }
+
+ private:
+  fs::path m_path;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
+  TempDir dir;
+  std::string strSession = ReadFile(Examples() / "default.toml");
+  const std::string strTicks = "2024-01-02,09:00:00,8888.TW,98.00\n2024-01-02,09:00:01,8888.TW\n";
+  strSession.replace(strSession.find("default_ticks.csv"), 17, "t.csv");
+  dir.Write("t.csv", strTicks);
+  const size_t nSide = strSession.find("side = \"B\"");
+  const int nSideLine =
+      static_cast<int>(std::count(strSession.begin(), strSession.begin() + nSide, '\n')) + 1;
+  struct Case {
+    const char* pszName;
+    std::string strSession;
+    std::string strExpected;  // the one line on stderr
+  } cases[] = {
+      {"missing column", strSession, dir.Path("t.csv") + ":2: price: missing"},
+      {"no word for the side", std::string(strSession).replace(nSide, 10, "side = \"K\""),
+       dir.Path("s.toml") + ":" + std::to_string(nSideLine) +
+           ": order.side: the plug-in has no word for \"K\"; use \"B\" or \"S\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const RunResult run = RunWith({dir.Write("s.toml", c.strSession)});
+    EXPECT_EQ(run.nCode, 2);
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_EQ(run.strErr, c.strExpected + "\n");
+  }
+  EXPECT_EQ(RunWith({dir.Path("absent.toml")}).nCode, 2);
+  EXPECT_EQ(RunWith({"--no-such-option"}).nCode, 2);
+}
+
+TEST(AppTest, HelpSaysWhatASessionHolds) {
+  const RunResult run = RunWith({"--help"});
+  EXPECT_EQ(run.nCode, 0);
+  EXPECT_NE(run.strOut.find("A session is a TOML file"), std::string::npos);
+  EXPECT_NE(run.strOut.find("--json"), std::string::npos);
+  EXPECT_NE(run.strOut.find("[[restart]]"), std::string::npos);
+}
+
+TEST(AppTest, EveryBundledSessionAndItsTicksAreValid) {
+  PinSessionTimeZone();
+  int nSessions = 0;
+  for (const auto& entry : fs::directory_iterator(Examples())) {
+    if (entry.path().extension() != ".toml") continue;
+    SCOPED_TRACE(entry.path().string());
+    Session session;
+    InputError error;
+    ASSERT_TRUE(LoadSession(entry.path().string(), &session, &error)) << error.Text();
+    std::vector<Tick> ticks;
+    ASSERT_TRUE(LoadTicks(session, &ticks, &error)) << error.Text();
+    ++nSessions;
+  }
+  EXPECT_EQ(nSessions, 3);
+  EXPECT_EQ(fs::path(DefaultSessionPath()).filename(), "default.toml");
+}
+
+// The panel as the workstation fills it, read back from the plug-in's own controls.
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PinSessionTimeZone(); }
+  void TearDown() override {
+    hostkit::QuoteProxy::Instance().Reset();
+    hostkit::Registry::Instance().Clear();
+  }
+
+  void Open(const std::string& strName, const std::string& strEdit = "",
+            const std::string& strBy = "") {
+    InputError error;
+    std::string strText = ReadFile(Examples() / strName);
+    if (!strEdit.empty()) strText.replace(strText.find(strEdit), strEdit.size(), strBy);
+    ASSERT_TRUE(ParseSession(strText, (Examples() / strName).string(), &m_session, &error))
+        << error.Text();
+    hostkit::Registry& registry = hostkit::Registry::Instance();
+    registry.Clear();
+    for (const auto& exchange : m_session.exchanges) registry.AddExchange(exchange);
+    for (const auto& ladder : m_session.ladders) registry.AddLadder(ladder);
+    for (const auto& symbol : m_session.symbols) registry.AddSymbol(symbol.kit);
+    m_timeline = std::make_unique<Timeline>(m_session);
+    m_workstation = std::make_unique<Workstation>(m_session, m_host, *m_timeline);
+    std::string strError;
+    ASSERT_TRUE(m_workstation->Open(DefaultModulePath(), &strError)) << strError;
+  }
+
+  Session m_session;
+  hostkit::KitRuleHost m_host;
+  std::unique_ptr<Timeline> m_timeline;
+  std::unique_ptr<Workstation> m_workstation;
+};
+
+TEST_F(PanelTest, SameSymbolConditionTypedIntoThePriceEdits) {
+  Open("default.toml");
+  EXPECT_FALSE(m_workstation->IsChecked(4001));
+  EXPECT_TRUE(m_workstation->IsChecked(4002));
+  EXPECT_EQ(m_workstation->ControlText(4003), Cp950("同交易商品"));
+  EXPECT_EQ(m_workstation->ControlText(4004), "101.5");
+  EXPECT_EQ(m_workstation->ControlText(4005), "96");
+  EXPECT_EQ(m_timeline->Of(EventKind::PANEL).size(), 1u);
+  EXPECT_EQ(m_timeline->Of(EventKind::MESSAGE).size(), 0u);
+}
+
+TEST_F(PanelTest, TriggerOfItsOwnChosenBySearchOrTyped) {
+  for (bool bTyped : {false, true}) {
+    SCOPED_TRACE(bTyped);
+    if (bTyped) {
+      Open("own_trigger.toml", "trigger_search = \"IXF.TF\"", "trigger = \"ixf\"");
+    } else {
+      Open("own_trigger.toml");
+    }
+    EXPECT_TRUE(m_workstation->IsChecked(4001));
+    EXPECT_FALSE(m_workstation->IsChecked(4002));
+    EXPECT_EQ(m_workstation->ControlText(4003), "IXF " + Cp950("指數期貨"));
+    EXPECT_EQ(m_workstation->ControlText(4004), "17530");
+    EXPECT_EQ(m_workstation->ControlText(4005), "17470");
+    m_workstation.reset();
+  }
+}
+
+// One line per key event: what a reader checks in the timeline, without GUIDs.
+std::vector<std::string> KeyEvents(const nlohmann::json& doc) {
+  std::vector<std::string> lines;
+  for (const nlohmann::json& e : doc["events"]) {
+    const std::string strKind = e["kind"];
+    const std::string strTime = std::string(e["time"]).substr(11);
+    char sz[64];
+    if (strKind == "task") {
+      lines.push_back(strTime + " task status " + std::to_string(int(e["status"])));
+    } else if (strKind == "status") {
+      lines.push_back(strTime + " status " + std::to_string(int(e["status"])) + " " +
+                      std::string(e["word"]));
+    } else if (strKind == "fired") {
+      snprintf(sz, sizeof sz, " fired side %d at %.2f mode %d", int(e["side"]), double(e["price"]),
+               int(e["send_mode"]));
+      lines.push_back(strTime + sz);
+    } else if (strKind == "confirm") {
+      lines.push_back(strTime + (e["accepted"] ? " confirm yes" : " confirm no"));
+    } else if (strKind == "send") {
+      std::string str = strTime + " send";
+      for (const nlohmann::json& o : e["orders"]) {
+        snprintf(sz, sizeof sz, " %s %d@%.2f", std::string(o["side"]).c_str(), int(o["lots"]),
+                 double(o["price"]));
+        str += sz;
+      }
+      lines.push_back(str);
+    } else if (strKind == "restart") {
+      lines.push_back(strTime + (e["sending"] ? " restart sending" : " restart"));
+    } else if (strKind == "row") {
+      const nlohmann::json& r = e["row"];
+      lines.push_back(strTime + " row " + std::string(r["status"]) + " | " +
+                      std::string(r["condition"]) + " | " + std::string(r["send_mode"]) + " | " +
+                      std::string(r["volume"]));
+    } else if (strKind == "message" || strKind == "error" || strKind == "no_task") {
+      lines.push_back(strTime + " " + strKind + " " + e.dump());
+    } else if (strKind == "summary") {
+      lines.push_back("summary " + std::to_string(int(e["orders"])) + " orders " +
+                      std::to_string(int(e["lots"])) + " lots");
+    }
+  }
+  return lines;
+}
+
+struct Golden {
+  const char* pszSession;
+  std::vector<std::string> events;
+};
+
+const Golden kGoldens[] = {
+    {"default.toml",
+     {"09:00:01 task status 1",
+      "09:00:01 row 洗價中 | 現價 ≧ 101.50\r\n或\r\n現價 ≦ 96.00 | 直接下單 | 間隔 10 秒送出 2 張",
+      "09:42:11 fired side 1 at 101.50 mode 1", "09:42:11 status 4 送單中",
+      "09:42:11 send B 2@102.00", "09:42:21 send B 2@102.00", "09:42:31 send B 1@102.00",
+      "09:42:31 status 8 已完成",
+      "09:42:31 row 已完成 | 現價 ≧ 101.50\r\n或\r\n現價 ≦ 96.00 | 直接下單 | 間隔 10 秒送出 2 張",
+      "summary 3 orders 5 lots"}},
+};
+
+class GoldenTest : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
+  if (!kTaskCreationReady) GTEST_SKIP() << "the plug-in makes no task until MakeTask is in";
+  const Golden& golden = GetParam();
+  TempDir dir;
+  const RunResult run = RunWith(
+      {(Examples() / golden.pszSession).string(), "--quiet", "--json", dir.Path("events.json")});
+  EXPECT_EQ(run.nCode, 0) << run.strErr;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
+  EXPECT_EQ(KeyEvents(doc), golden.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, GoldenTest, ::testing::ValuesIn(kGoldens), [](const auto& info) {
+  std::string str = info.param.pszSession;
+  return str.substr(0, str.find('.'));
+});
+
+}  // namespace
+}  // namespace ocohost

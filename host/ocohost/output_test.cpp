@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/ocohost/os.h"
+#include "host/ocohost/timeline.h"
+#include "tests/support/cp950.h"
+
+namespace ocohost {
+namespace {
+
+TEST(TextTest, Cp950AndUtf8RoundTrip) {
+  const std::string strUtf8 = "現價 ≧ 101.5\r\n或\r\n一";
+  std::string strCp950;
+  ASSERT_TRUE(Utf8ToCp950(strUtf8, &strCp950));
+  EXPECT_EQ(strCp950, Cp950(strUtf8));
+  EXPECT_EQ(Cp950ToUtf8(strCp950), strUtf8);
+  // A lead byte at the end stands for nothing: it shows as the replacement character.
+  EXPECT_EQ(Cp950ToUtf8("A\xA4"), "A\xEF\xBF\xBD");
+  std::string strOut = "unchanged";
+  EXPECT_FALSE(Utf8ToCp950("\xF0\x9F\x98\x80", &strOut));
+  EXPECT_EQ(strOut, "unchanged");
+}
+
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PinSessionTimeZone();
+    const char kText[] = R"(title = "t"
+ticks = "t.csv"
+[exchanges]
+TW = 1
+[[symbols]]
+id = "8888.TW"
+name = "示範電子"
+type = 2
+decimals = 2
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 2000
+[panel]
+price1 = "101.5"
+price2 = "96"
+)";
+    InputError error;
+    ASSERT_TRUE(ParseSession(kText, "s.toml", &m_session, &error)) << error.Text();
+    ASSERT_TRUE(ParseTicks(m_session,
+                           "2024-01-02,09:00:00,8888.TW,100.00\n"
+                           "2024-01-02,09:00:05,8888.TW,101.50\n",
+                           "t.csv", &m_ticks, &error));
+    m_timeline = std::make_unique<Timeline>(m_session);
+    const __time64_t t = m_ticks.back().t;
+    Event fired(EventKind::FIRED, t);
+    fired.nSide = 1;
+    fired.fPrice = 101.5;
+    fired.strBatch = "0123456789abcdef";
+    fired.nSendMode = 1;
+    m_timeline->Add(fired);
+    Event status(EventKind::STATUS, t);
+    status.nPrevStatus = 1;
+    status.nStatus = 4;
+    status.strText = "送單中";
+    m_timeline->Add(status);
+    Event send(EventKind::SEND, t);
+    send.orders.push_back(SentOrder{t, 'B', 2, 102.0, "0123456789abcdef"});
+    send.orders.push_back(SentOrder{t + 10, 'B', 1, 102.0, "0123456789abcdef"});
+    m_timeline->Add(send);
+    Event summary(EventKind::SUMMARY, t + 10);
+    summary.nOrders = 2;
+    summary.nLots = 3;
+    summary.tFirst = t;
+    summary.tLast = t + 10;
+    m_timeline->Add(summary);
+  }
+
+  Session m_session;
+  std::vector<Tick> m_ticks;
+  std::unique_ptr<Timeline> m_timeline;
+};
+
+TEST_F(OutputTest, TextShowsOneLinePerEventOnTheSessionClock) {
+  std::ostringstream out;
+  m_timeline->WriteText(out);
+  EXPECT_EQ(out.str(),
+            "09:00:05  fired    Price 1 101.5 reached at 101.50, batch 01234567, sending at once\n"
+            "09:00:05  status   送單中 (1 -> 4)\n"
+            "09:00:05  send     2 orders: 09:00:05 B 2 lots @ 102.00, 09:00:15 B 1 lot @ 102.00\n"
+            "09:00:15  summary  2 orders, 3 lots; first send 09:00:05, last send 09:00:15\n");
+}
+
+TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
+  std::ostringstream out;
+  m_timeline->WriteJson(out, m_ticks);
+  const nlohmann::json doc = nlohmann::json::parse(out.str());
+  EXPECT_EQ(doc["ticks"], 2);
+  const nlohmann::json& events = doc["events"];
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0]["kind"], "fired");
+  EXPECT_EQ(events[0]["time"], "2024-01-02T09:00:05");
+  EXPECT_EQ(events[0]["side"], 1);
+  EXPECT_EQ(events[1]["word"], "送單中");
+  EXPECT_EQ(events[2]["orders"][1]["lots"], 1);
+  EXPECT_EQ(events[2]["orders"][1]["time"], "2024-01-02T09:00:15");
+  EXPECT_EQ(events[3]["lots"], 3);
+}
+
+TEST_F(OutputTest, SvgDrawsBothPricesTheFiringAndEverySend) {
+  std::ostringstream out;
+  m_timeline->WriteSvg(out, m_ticks);
+  const std::string str = out.str();
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = str.find(part); at != std::string::npos; at = str.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(str.rfind("<svg ", 0), 0u);
+  EXPECT_EQ(count("<polyline"), 1u);
+  EXPECT_EQ(count("stroke-dasharray"), 2u);
+  EXPECT_EQ(count("<circle"), 1u);
+  EXPECT_EQ(count("<path "), 2u);
+  EXPECT_NE(str.find(">101.50<"), std::string::npos);
+  EXPECT_NE(str.find(">96.00<"), std::string::npos);
+  EXPECT_NE(str.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ocohost

@@ -1,0 +1,378 @@
+#include "host/ocohost/replay.h"
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <utility>
+
+#include "host/kit/quote_proxy.h"
+#include "host/ocohost/os.h"
+#include "platform/afx/afx.h"
+#include "sdk/order.h"
+
+namespace ocohost {
+
+namespace {
+
+const __time64_t kNever = -1;
+// The host kit records every service call; past this many the record is dropped, so that a
+// long replay keeps a flat footprint.
+const size_t kMaxRecordedCalls = 4096;
+
+std::string Utf8(const CString& str) {
+  return Cp950ToUtf8(std::string(str.GetString(), str.GetLength()));
+}
+
+}  // namespace
+
+Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
+               hostkit::KitRuleHost& host, Timeline& timeline)
+    : m_session(session),
+      m_ticks(ticks),
+      m_maker(maker),
+      m_host(host),
+      m_timeline(timeline),
+      m_feed(session),
+      m_subscribed(session.symbols.size(), false) {
+  m_host.Orders().OnSend(
+      [this](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { OnSendOrders(pOrders); });
+}
+
+template <typename F>
+bool Replay::Guard(const char* pszOperation, F op) {
+  if (m_bFailed) return false;
+  try {
+    op();
+  } catch (const CHResultException& e) {
+    Event event{EventKind::ERROR};
+    event.t = m_tNow;
+    event.strText = pszOperation;
+    event.nHResult = static_cast<unsigned>(e.m_hr);
+    m_timeline.Add(std::move(event));
+    m_bFailed = true;
+  }
+  for (std::string& strText : TakeMessageBoxTexts()) {
+    Event event{EventKind::MESSAGE};
+    event.t = m_tNow;
+    event.strText = std::move(strText);
+    m_timeline.Add(std::move(event));
+  }
+  return !m_bFailed;
+}
+
+void Replay::SetClock(__time64_t t) {
+  m_tNow = t;
+  AfxSetClockOverride(t);
+}
+
+int Replay::Run(const ReplayOptions& options) {
+  m_pProgress = options.pProgress;
+  m_restartDone.assign(m_session.restarts.size(), false);
+  SetClock(m_ticks.front().t);
+  m_tNextPass = m_tNow;
+  if (Start()) {
+    for (size_t i = 0; i < m_ticks.size(); ++i) {
+      const Tick& tick = m_ticks[i];
+      if (!RunPassesBefore(tick.t)) break;
+      SetClock(tick.t);
+      if (!OnTick(tick)) break;
+      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+    }
+    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
+    if (!m_bFailed) RunPassesBefore(m_ticks.back().t + options.nDrainSeconds + 1);
+  }
+  Finish();
+  return m_bFailed ? 1 : 0;
+}
+
+bool Replay::Start() {
+  ITradeTask* pTask = nullptr;
+  if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) return false;
+  if (pTask == nullptr) {
+    Event event{EventKind::NO_TASK};
+    event.t = m_tNow;
+    m_timeline.Add(std::move(event));
+    m_bFailed = true;
+    return false;
+  }
+  m_pTask = pTask;
+  TaskStatusRecord record;
+  if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); })) return false;
+  Event event{EventKind::TASK};
+  event.t = m_tNow;
+  event.strText = Utf8(record.m_strParam);
+  if (!Guard("GetStatus", [&] { m_nStatus = m_pTask->GetStatus(); })) return false;
+  event.nStatus = m_nStatus;
+  event.bSending = (m_nStatus & 4) != 0;
+  m_timeline.Add(std::move(event));
+  UpdateSubscriptions();
+  return AddRow();
+}
+
+bool Replay::OnTick(const Tick& tick) {
+  const SessionSymbol& symbol = m_session.symbols[tick.nSymbol];
+  m_host.Service().SetSymbolPrice(symbol.kit.strID, TickPrice(m_session, tick));
+  if (m_pTask == nullptr || !m_subscribed[tick.nSymbol]) return true;
+  QuoteRecord* pQuote = m_feed.Record(tick);
+  int bFired = 0;
+  int nSendMode = 0;
+  CString strBatch;
+  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &strBatch); })) {
+    return false;
+  }
+  if (m_host.Service().Calls().size() > kMaxRecordedCalls) m_host.Service().ClearCalls();
+  if (bFired != 0) {
+    Event event{EventKind::FIRED};
+    event.t = m_tNow;
+    event.fPrice = TickPrice(m_session, tick);
+    event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
+    event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
+    event.nSendMode = nSendMode;
+    m_timeline.Add(std::move(event));
+    if (nSendMode == 2 && m_session.confirm) {
+      m_bConfirmPending = true;
+      m_tConfirm = m_tNow + m_session.confirm->nAfter;
+      m_strConfirmBatch = strBatch;
+    }
+  }
+  return Observe();
+}
+
+bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }
+
+__time64_t Replay::RestartMoment(size_t i) const {
+  const SessionRestart& restart = m_session.restarts[i];
+  if (m_restartDone[i] || restart.nAfterSends > 0) return kNever;
+  struct tm tm = {};
+  const int nDate = restart.nAtDate.value_or(m_ticks.front().nDate);
+  tm.tm_year = nDate / 10000 - 1900;
+  tm.tm_mon = nDate / 100 % 100 - 1;
+  tm.tm_mday = nDate % 100;
+  tm.tm_hour = restart.nAtTime / 10000;
+  tm.tm_min = restart.nAtTime / 100 % 100;
+  tm.tm_sec = restart.nAtTime % 100;
+  tm.tm_isdst = -1;
+  const __time64_t t = AfxMakeTime64(&tm);
+  return t < 0 ? kNever : t;
+}
+
+__time64_t Replay::NextTimer() const {
+  __time64_t t = m_bConfirmPending ? m_tConfirm : kNever;
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const __time64_t tAt = RestartMoment(i);
+    if (tAt != kNever && (t == kNever || tAt < t)) t = tAt;
+  }
+  return t;
+}
+
+bool Replay::RunPassesBefore(__time64_t tLimit) {
+  while (m_tNextPass < tLimit) {
+    if (!Active()) {
+      const __time64_t tTimer = NextTimer();
+      if (tTimer == kNever || tTimer >= tLimit) {
+        m_tNextPass = tLimit;
+        return true;
+      }
+      if (tTimer > m_tNextPass) m_tNextPass = tTimer;
+    }
+    if (!RunPass(m_tNextPass)) return false;
+    ++m_tNextPass;
+  }
+  return true;
+}
+
+bool Replay::RunPass(__time64_t t) {
+  SetClock(t);
+  if (m_bConfirmPending && m_pTask != nullptr && t >= m_tConfirm) {
+    m_bConfirmPending = false;
+    Event event{EventKind::CONFIRM};
+    event.t = t;
+    event.bAccepted = m_session.confirm->bAccept;
+    event.strBatch = std::string(m_strConfirmBatch.GetString(), m_strConfirmBatch.GetLength());
+    m_timeline.Add(std::move(event));
+    const bool bOk =
+        m_session.confirm->bAccept
+            ? Guard("ScheduleOrders", [&] { m_pTask->ScheduleOrders(&m_strConfirmBatch); })
+            : Guard("CancelOrder", [&] { m_pTask->CancelOrder(&m_strConfirmBatch); });
+    if (!bOk || !Observe()) return false;
+  }
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const __time64_t tAt = RestartMoment(i);
+    if (tAt == kNever || tAt > t) continue;
+    m_restartDone[i] = true;
+    if (m_pTask != nullptr && !Restart()) return false;
+  }
+  if (!Active()) return true;
+  struct tm tm;
+  if (!AfxLocalTime64(t, &tm)) return true;
+  const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  const int nTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+  const int nSendsBefore = m_nSendCalls;
+  int bSent = 0;
+  int bDone = 0;
+  if (!Guard("CheckSendOrder", [&] { m_pTask->CheckSendOrder(nDate, nTime, &bSent, &bDone); })) {
+    return false;
+  }
+  if (bSent != 0) {
+    TaskSummary summary;
+    if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+    if (!StoreProgress(summary)) return false;
+  }
+  if (!Observe()) return false;
+  if (m_nSendCalls > nSendsBefore) {
+    for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+      const int nAfter = m_session.restarts[i].nAfterSends;
+      if (m_restartDone[i] || nAfter == 0 || nAfter > m_nSendCalls) continue;
+      m_restartDone[i] = true;
+      return Restart();
+    }
+  }
+  return true;
+}
+
+bool Replay::Observe() {
+  if (m_pTask == nullptr) return true;
+  int nStatus = 0;
+  if (!Guard("GetStatus", [&] { nStatus = m_pTask->GetStatus(); })) return false;
+  if (nStatus == m_nStatus) return true;
+  TaskSummary summary;
+  if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+  Event event{EventKind::STATUS};
+  event.t = m_tNow;
+  event.nPrevStatus = m_nStatus;
+  event.nStatus = nStatus;
+  event.strText = Utf8(summary.m_strStatusText);
+  m_timeline.Add(std::move(event));
+  m_nStatus = nStatus;
+  return StoreProgress(summary);
+}
+
+bool Replay::StoreProgress(const TaskSummary& summary) {
+  if (summary.m_strProgress == m_strStored) return true;
+  m_strStored = summary.m_strProgress;
+  Event event{EventKind::PROGRESS};
+  event.t = m_tNow;
+  event.strText = Utf8(m_strStored);
+  m_timeline.Add(std::move(event));
+  return true;
+}
+
+bool Replay::AddRow() {
+  TaskSummary summary;
+  if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+  Event event{EventKind::ROW};
+  event.t = m_tNow;
+  RowTexts& row = event.row;
+  row.strStatus = Utf8(summary.m_strStatusText);
+  row.strTrigger = Utf8(summary.m_strTriggerName);
+  row.strRule = Utf8(summary.m_strRuleName);
+  row.strCondition = Utf8(summary.m_strCondition);
+  row.strSendMode = Utf8(summary.m_strSendMode);
+  row.strOrderName = Utf8(summary.m_strOrderName);
+  row.strOrderDesc = Utf8(summary.m_strOrderDesc);
+  row.strSpread = Utf8(summary.m_strSpread);
+  row.strVolume = Utf8(summary.m_strVolumeText);
+  row.nSentVolume = summary.m_nSentVolume;
+  m_timeline.Add(std::move(event));
+  return StoreProgress(summary);
+}
+
+bool Replay::Restart() {
+  const CString strStored = m_strStored;
+  ITradeTask* pOld = m_pTask;
+  m_pTask = nullptr;
+  if (!Guard("Release", [&] { pOld->Release(); })) return false;
+  int bSending = 0;
+  ITradeTask* pTask = nullptr;
+  const bool bOk =
+      Guard("MakeTaskFromParam", [&] { pTask = m_maker.RemakeTask(strStored, &bSending); });
+  Event event{EventKind::RESTART};
+  event.t = m_tNow;
+  event.strText = Utf8(strStored);
+  event.bSending = bSending != 0;
+  m_timeline.Add(std::move(event));
+  if (!bOk) return false;
+  if (pTask == nullptr) {
+    Event none{EventKind::NO_TASK};
+    none.t = m_tNow;
+    m_timeline.Add(std::move(none));
+    m_bFailed = true;
+    return false;
+  }
+  m_pTask = pTask;
+  UpdateSubscriptions();
+  if (!Observe()) return false;
+  // Orders restored from a stored string no longer wait for the user's answer.
+  if (m_bConfirmPending && m_nStatus != 2) m_bConfirmPending = false;
+  return AddRow();
+}
+
+void Replay::UpdateSubscriptions() {
+  hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
+  for (size_t i = 0; i < m_session.symbols.size(); ++i) {
+    const std::string& strID = m_session.symbols[i].kit.strID;
+    m_subscribed[i] = proxy.QuoteSubscriptions(strID) > 0 || proxy.TickSubscriptions(strID) > 0;
+  }
+}
+
+void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+  ++m_nSendCalls;
+  Event event{EventKind::SEND};
+  event.t = m_tNow;
+  if (pOrders != nullptr) {
+    for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
+      const CZedodoOrder* pOrder = pOrders->GetAt(i);
+      if (pOrder == nullptr) continue;
+      SentOrder order;
+      order.tSend = pOrder->m_tSendTime;
+      order.cSide = static_cast<char>(pOrder->m_eBS);
+      order.nLots = pOrder->m_nOrderVol;
+      order.fPrice = pOrder->m_fOrderPrice;
+      order.strBatch = std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength());
+      event.orders.push_back(order);
+    }
+  }
+  m_timeline.Add(std::move(event));
+}
+
+void Replay::Finish() {
+  if (m_pTask != nullptr) {
+    if (!m_bFailed) AddRow();
+    try {
+      m_pTask->Release();
+    } catch (const CHResultException&) {
+    }
+    m_pTask = nullptr;
+  }
+  Event summary{EventKind::SUMMARY};
+  summary.t = m_tNow;
+  for (const Event* pSend : m_timeline.Of(EventKind::SEND)) {
+    for (const SentOrder& order : pSend->orders) {
+      if (summary.nOrders == 0) summary.tFirst = pSend->t;
+      summary.tLast = pSend->t;
+      ++summary.nOrders;
+      summary.nLots += order.nLots;
+    }
+  }
+  m_timeline.Add(std::move(summary));
+  m_host.Orders().OnSend(nullptr);
+  AfxClearClockOverride();
+}
+
+void Replay::DrawProgress(size_t nDone, bool bForce) {
+  const int nPercent = static_cast<int>(nDone * 100 / m_ticks.size());
+  if (nPercent == m_nProgressShown && !bForce) return;
+  m_nProgressShown = nPercent;
+  if (bForce) {
+    *m_pProgress << "\r" << std::string(60, ' ') << "\r";
+  } else {
+    char bar[41];
+    const int nFull = nPercent * 40 / 100;
+    for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';
+    bar[40] = 0;
+    *m_pProgress << "\r[" << bar << "] " << nPercent << "% of " << m_ticks.size() << " ticks";
+  }
+  m_pProgress->flush();
+}
+
+}  // namespace ocohost

@@ -1,0 +1,116 @@
+// A session: the symbols a replay knows, the order the user prepared, how the user fills the
+// plug-in's panel, how the user answers a confirmation, where the workstation restarts, and the
+// tick file to play. Read from a TOML file (SessionHelp() describes every field) and checked
+// before anything runs: an error names the file, the line and the field.
+#ifndef HOST_OCOHOST_SESSION_H_
+#define HOST_OCOHOST_SESSION_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/kit/registry.h"
+
+namespace ocohost {
+
+// One bad input: "file:line: field: message". Line 0 when no line applies.
+struct InputError {
+  std::string strFile;
+  int nLine = 0;
+  std::string strField;
+  std::string strMessage;
+
+  std::string Text() const;
+};
+
+struct SessionSymbol {
+  hostkit::KitSymbol kit;   // as the registry keeps it (name in CP950)
+  std::string strNameUtf8;  // the name as written
+  int nExchangeCode = 0;    // the numeric code its QuoteRecords carry
+};
+
+// The fields of the order-settings object, codes already resolved.
+struct SessionOrder {
+  int eType = 0;
+  int eTT = 0;
+  int eBS = 'B';
+  int eBS1 = 'N';
+  int eBS2 = 'N';
+  int eOT = 0;
+  int ePT = 0;
+  int eWPT = 0;
+  int eOffset = 5;
+  int eCond = 'R';
+  std::string strAccSSID;
+  std::string strTradeID;
+  std::string strAccUI;
+  std::string strTradeKEY;
+  std::string strProdID;
+  std::string strProdName;  // CP950
+  std::string strProdID2;
+  std::string strProdName2;  // CP950
+  int nVol = 0;
+  int nVolDivide = 0;
+  int nInterval = 0;
+  double fPrice = 0.0;
+  int nSpread = 0;
+  std::string strText;  // the order's own text, CP950
+};
+
+struct SessionPanel {
+  int nDPI = 96;
+  std::string strTradeFirst;  // SetTradeSymbol's two texts
+  std::string strTradeSecond;
+  bool bOwnTrigger = false;
+  std::string strTriggerTyped;   // typed into the trigger edit, then Enter
+  std::string strTriggerSearch;  // or: the symbol id the search button chooses
+  std::string strPrice1;         // as typed
+  std::string strPrice2;
+  bool bSendDirectly = true;
+};
+
+struct SessionConfirm {
+  bool bAccept = true;
+  int nAfter = 1;  // seconds after the prompt
+};
+
+// A restart of the workstation: after the n-th SendOrders call, or at a moment of the session.
+struct SessionRestart {
+  int nAfterSends = 0;         // 0: use tAt
+  std::optional<int> nAtDate;  // yyyymmdd; absent: the first tick's date
+  int nAtTime = 0;             // HHMMSS
+  int nLine = 0;
+};
+
+struct Session {
+  std::string strFile;
+  std::string strTitle;
+  std::string strTickFile;  // as resolved against the session's folder
+  std::vector<hostkit::KitExchange> exchanges;
+  std::vector<hostkit::KitLadder> ladders;
+  std::vector<SessionSymbol> symbols;
+  SessionOrder order;
+  SessionPanel panel;
+  std::optional<SessionConfirm> confirm;
+  std::vector<SessionRestart> restarts;
+
+  // The symbol with this id, or -1.
+  int FindSymbol(const std::string& strID) const;
+  // The symbol whose quotes decide: the trigger symbol of its own, else the ordered symbol.
+  int TriggerSymbol() const;
+  // The symbol that a typed trigger text names (id or code, letter case ignored), or -1.
+  int SymbolForText(const std::string& strText) const;
+};
+
+// Reads and checks a session file. On failure returns false with *pError filled.
+bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError);
+// The same from a text, strFile naming it in messages and resolving the tick file.
+bool ParseSession(const std::string& strText, const std::string& strFile, Session* pSession,
+                  InputError* pError);
+
+// What a session file holds, for --help.
+const char* SessionHelp();
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_SESSION_H_
