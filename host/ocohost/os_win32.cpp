@@ -135,7 +135,19 @@ std::vector<std::string> TakeMessageBoxTexts() {
 }
 
 std::string Cp950ToUtf8(const std::string& strCp950) {
-  return WideTo(CP_UTF8, WideFrom(950, strCp950, 0), nullptr);
+  std::wstring wide = WideFrom(950, strCp950, MB_ERR_INVALID_CHARS);
+  if (wide.empty() && !strCp950.empty()) {
+    // Character by character, so that only what CP950 does not define becomes U+FFFD (the
+    // system's own fallback would give "?", and native builds give U+FFFD).
+    for (size_t i = 0; i < strCp950.size();) {
+      const unsigned char c = static_cast<unsigned char>(strCp950[i]);
+      const size_t n = c >= 0x81 && c <= 0xFE && i + 1 < strCp950.size() ? 2 : 1;
+      std::wstring one = WideFrom(950, strCp950.substr(i, n), MB_ERR_INVALID_CHARS);
+      wide += one.empty() ? std::wstring(1, L'\xFFFD') : one;
+      i += one.empty() ? 1 : n;
+    }
+  }
+  return WideTo(CP_UTF8, wide, nullptr);
 }
 
 bool Utf8ToCp950(const std::string& strUtf8, std::string* pOut) {

@@ -44,7 +44,7 @@ bool Replay::Guard(const char* pszOperation, F op) {
   try {
     op();
   } catch (const CHResultException& e) {
-    Event event{EventKind::ERROR};
+    Event event{EventKind::FAILURE};
     event.t = m_tNow;
     event.strText = pszOperation;
     event.nHResult = static_cast<unsigned>(e.m_hr);

@@ -303,7 +303,7 @@ TEST_F(ReplayTest, RestartAtAMomentBetweenTicks) {
 TEST_F(ReplayTest, AnErrorOfThePluginEndsTheSessionWithExitCodeOne) {
   m_script.nThrowAtCheck = 1;
   EXPECT_EQ(Play(), 1);
-  const std::vector<const Event*> errors = m_timeline->Of(EventKind::ERROR);
+  const std::vector<const Event*> errors = m_timeline->Of(EventKind::FAILURE);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]->nHResult, 0x80004005u);
   EXPECT_EQ(errors[0]->strText, "CheckTask");

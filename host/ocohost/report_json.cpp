@@ -74,7 +74,7 @@ void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) cons
         j["stored"] = e.strText;
         j["sending"] = e.bSending;
         break;
-      case EventKind::ERROR:
+      case EventKind::FAILURE:
         j["operation"] = e.strText;
         j["hresult"] = e.nHResult;
         break;

@@ -63,7 +63,7 @@ const char* EventKindName(EventKind eKind) {
       return "row";
     case EventKind::RESTART:
       return "restart";
-    case EventKind::ERROR:
+    case EventKind::FAILURE:
       return "error";
     case EventKind::SUMMARY:
       return "summary";
@@ -169,7 +169,7 @@ void Timeline::Print(std::ostream& out, const Event& e) const {
           << (e.bSending ? " (sending)" : "") << "\n"
           << kIndent << "from " << e.strText << "\n";
       break;
-    case EventKind::ERROR: {
+    case EventKind::FAILURE: {
       char sz[16];
       snprintf(sz, sizeof sz, "0x%08X", e.nHResult);
       const char* pszName = e.nHResult == 0x80004005u   ? " (E_FAIL)"

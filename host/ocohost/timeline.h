@@ -27,7 +27,7 @@ enum class EventKind {
   PROGRESS,  // the progress string the host stored: strText
   ROW,       // the task-list row: row
   RESTART,   // the workstation restarted: strText = the stored string, bSending
-  ERROR,     // an error the plug-in let through: nHResult, strText = the operation
+  FAILURE,   // an error the plug-in let through: nHResult, strText = the operation
   SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast
 };
 
