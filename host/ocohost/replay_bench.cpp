@@ -1,0 +1,147 @@
+// How fast the replay loop plays a long session, and what it allocates per tick. The task here
+// only watches (it never fires), so the figures are the host's own: clock, QuoteRecord, the
+// subscription test, the call, the status check. Timing the real plug-in is
+//   examples/gen_ticks.py examples/default.toml --count 1000000 --out /tmp/m.csv
+// with a session naming that file, and `time ocohost --quiet` on it.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "host/kit/quote_proxy.h"
+#include "host/kit/registry.h"
+#include "host/ocohost/os.h"
+#include "host/ocohost/replay.h"
+#include "sdk/quote_proxy.h"
+
+namespace {
+
+std::atomic<long long> g_nAllocations{0};
+
+}  // namespace
+
+void* operator new(size_t n) {
+  ++g_nAllocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace ocohost {
+namespace {
+
+class WatchingTask final : public ITradeTask {
+ public:
+  WatchingTask() {
+    m_hSymbol = LxGetSymbol("8888.TW");
+    LxSymbolAddTick(m_hSymbol, 1, 0, 2);
+  }
+  int GetStatus() override { return 1; }
+  int CheckTask(QuoteRecord* pQuote, int*, int*, CString*) override {
+    m_nSum += pQuote->nPrice;
+    return 1;
+  }
+  void SetStatusStartStop(int) override {}
+  int GetTaskSummary(TaskSummary* pSummary) override {
+    pSummary->m_strProgress = "p";
+    return 1;
+  }
+  void Release() override {
+    LxSymbolRemoveTick(m_hSymbol, 1, 2);
+    LxReleaseSymbol(m_hSymbol);
+    delete this;
+  }
+  CString GetTaskGUID() override { return CString(); }
+  int CheckSendOrder(int, int, int*, int*) override { return 1; }
+  void GetStatusRecord(TaskStatusRecord*) override {}
+  int CancelOrder(CString*) override { return 0; }
+  int ScheduleOrders(CString*) override { return 0; }
+
+ private:
+  HSYMBOL m_hSymbol = nullptr;
+  long long m_nSum = 0;
+};
+
+class Maker : public TaskMaker {
+ public:
+  ITradeTask* MakeTask() override { return new WatchingTask; }
+  ITradeTask* RemakeTask(const CString&, int*) override { return nullptr; }
+};
+
+void BM_ReplayOfAMillionTicks(benchmark::State& state) {
+  PinSessionTimeZone();
+  const char kSession[] = R"(ticks = "t.csv"
+[exchanges]
+TW = 1
+[[symbols]]
+id = "8888.TW"
+name = "s"
+type = 2
+decimals = 2
+windows = ["09:00-13:30"]
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 1000
+[panel]
+price1 = "999"
+price2 = "1"
+)";
+  Session session;
+  InputError error;
+  if (!ParseSession(kSession, "s.toml", &session, &error)) state.SkipWithError("session");
+  const int nTicks = static_cast<int>(state.range(0));
+  std::string strCsv;
+  strCsv.reserve(static_cast<size_t>(nTicks) * 36);
+  char line[64];
+  for (int i = 0; i < nTicks; ++i) {
+    const int s = 9 * 3600 + i / 100;  // a hundred ticks a second
+    snprintf(line, sizeof line, "2024-01-02,%02d:%02d:%02d,8888.TW,%d.%02d\n", s / 3600,
+             s / 60 % 60, s % 60, 100 + i % 7, i % 100);
+    strCsv += line;
+  }
+  std::vector<Tick> ticks;
+  if (!ParseTicks(session, strCsv, "t.csv", &ticks, &error)) state.SkipWithError("ticks");
+  hostkit::Registry::Instance().Clear();
+  hostkit::Registry::Instance().AddExchange(session.exchanges[0]);
+  hostkit::Registry::Instance().AddSymbol(session.symbols[0].kit);
+  long long nAllocations = 0;
+  for (auto _ : state) {
+    hostkit::QuoteProxy::Instance().Reset();
+    hostkit::KitRuleHost host;
+    Timeline timeline(session);
+    Maker maker;
+    Replay replay(session, ticks, maker, host, timeline);
+    const long long nBefore = g_nAllocations;
+    replay.Run(ReplayOptions());
+    nAllocations = g_nAllocations - nBefore;
+  }
+  state.SetItemsProcessed(state.iterations() * nTicks);
+  state.counters["allocations_per_tick"] = static_cast<double>(nAllocations) / nTicks;
+}
+BENCHMARK(BM_ReplayOfAMillionTicks)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTicks(benchmark::State& state) {
+  PinSessionTimeZone();
+  Session session;
+  InputError error;
+  ParseSession(
+      "ticks = \"t.csv\"\n[exchanges]\nTW = 1\n[[symbols]]\nid = \"8888.TW\"\nname = "
+      "\"s\"\ntype = 2\ndecimals = 2\n[order]\nsymbol = \"8888.TW\"\nside = \"B\"\n"
+      "volume = 1\n[panel]\nprice1 = \"2\"\nprice2 = \"1\"\n",
+      "s.toml", &session, &error);
+  std::string strCsv;
+  for (int i = 0; i < 100000; ++i) strCsv += "2024-01-02,09:00:00,8888.TW,101.50\n";
+  std::vector<Tick> ticks;
+  for (auto _ : state) ParseTicks(session, strCsv, "t.csv", &ticks, &error);
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ReadTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ocohost
+
+BENCHMARK_MAIN();
