@@ -140,7 +140,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SessionLog log(logFile.get());
   hostkit::KitRuleHost host;
   host.Service().SetLog(&log);
-  host.Service().SetPriceDecimalsOf(session.order.strProdID);
+  host.Service().SetPriceDecimalsOf(hostkit::Bytes(session.order.m_strProdID));
 
   Timeline timeline(session);
   if (!bQuiet) {

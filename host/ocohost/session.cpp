@@ -10,6 +10,7 @@
 #include <toml++/toml.h>
 #include <utility>
 
+#include "host/kit/host_objects.h"
 #include "host/ocohost/os.h"
 #include "sdk/quote_record.h"
 
@@ -412,52 +413,55 @@ class SessionReader {
   }
 
   void ReadOrder(TableReader table) {
-    SessionOrder& order = m_session.order;
-    order.strProdID = SymbolID(table, "symbol", true);
-    const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(order.strProdID)];
-    order.strProdName = symbol.kit.strName;
-    if (auto str = table.Str("symbol_name")) order.strProdName = Cp950(table, "symbol_name", *str);
-    order.strProdID2 = SymbolID(table, "symbol2", false);
-    if (!order.strProdID2.empty()) {
-      order.strProdName2 = m_session.symbols[m_session.FindSymbol(order.strProdID2)].kit.strName;
-    }
-    if (auto str = table.Str("symbol2_name"))
-      order.strProdName2 = Cp950(table, "symbol2_name", *str);
-    order.eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
-    order.eTT =
+    hostkit::KitOrderSettings& order = m_session.order;
+    const std::string strProdID = SymbolID(table, "symbol", true);
+    const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
+    order.m_strProdID = hostkit::ToCString(strProdID);
+    order.m_strProdName = hostkit::ToCString(
+        table.Str("symbol_name") ? Cp950(table, "symbol_name", *table.Str("symbol_name"))
+                                 : symbol.kit.strName);
+    const std::string strProdID2 = SymbolID(table, "symbol2", false);
+    order.m_strProdID2 = hostkit::ToCString(strProdID2);
+    std::string strName2 =
+        strProdID2.empty() ? "" : m_session.symbols[m_session.FindSymbol(strProdID2)].kit.strName;
+    if (auto str = table.Str("symbol2_name")) strName2 = Cp950(table, "symbol2_name", *str);
+    order.m_strProdName2 = hostkit::ToCString(strName2);
+    order.m_eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
+    order.m_eTT =
         static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
     if (!table.Table().contains("side")) table.Throw(nullptr, "side", "missing");
-    order.eBS = *table.Code("side", kSides);
-    order.eBS1 = table.Code("side1", kLegSides).value_or('N');
-    order.eBS2 = table.Code("side2", kLegSides).value_or('N');
-    order.eOT = table.Code("trade_kind", kTradeKinds, true, 0, 9).value_or(0);
-    order.ePT = table.Code("price_type", kPriceTypes).value_or(0);
-    order.eOffset = table.Code("position", kPositions).value_or(5);
-    order.eCond = table.Code("time_in_force", kTimesInForce).value_or('R');
+    order.m_eBS = *table.Code("side", kSides);
+    order.m_eBS1 = table.Code("side1", kLegSides).value_or('N');
+    order.m_eBS2 = table.Code("side2", kLegSides).value_or('N');
+    order.m_eOT = table.Code("trade_kind", kTradeKinds, true, 0, 9).value_or(0);
+    order.m_ePT = table.Code("price_type", kPriceTypes).value_or(0);
+    order.m_eOffset = table.Code("position", kPositions).value_or(5);
+    order.m_eCond = table.Code("time_in_force", kTimesInForce).value_or('R');
     const std::optional<double> fPrice = table.Number("price");
     const std::optional<long long> nChase = table.Int("chase_ticks", -100, 100);
     if (fPrice && nChase) {
       table.Throw(table.Table().get("chase_ticks"), "chase_ticks",
                   "an order has a fixed price or follows the market by ticks, not both");
     }
-    order.fPrice = fPrice.value_or(0.0);
-    order.eWPT = nChase ? 1 : 0;
-    order.nSpread = static_cast<int>(nChase.value_or(0));
-    order.strAccUI = Cp950(table, "account", table.Str("account").value_or(""));
-    order.strAccSSID = table.Str("account_ssid").value_or("");
-    order.strTradeID = table.Str("trade_id").value_or("");
-    order.strTradeKEY = table.Str("trade_key").value_or("");
-    order.nVol = static_cast<int>(*table.Int("volume", 1, 1 << 30, true));
-    order.nVolDivide = static_cast<int>(table.Int("volume_per_order", 0, 1 << 30).value_or(0));
-    order.nInterval = static_cast<int>(table.Int("interval", 0, 86400).value_or(0));
-    order.strText = Cp950(table, "text", table.Str("text").value_or(""));
+    order.m_fPrice = fPrice.value_or(0.0);
+    order.m_eWPT = nChase ? 1 : 0;
+    order.m_nSpread = static_cast<int>(nChase.value_or(0));
+    order.m_strAccUI =
+        hostkit::ToCString(Cp950(table, "account", table.Str("account").value_or("")));
+    order.m_strAccSSID = hostkit::ToCString(table.Str("account_ssid").value_or(""));
+    order.m_strTradeID = hostkit::ToCString(table.Str("trade_id").value_or(""));
+    order.m_strTradeKEY = hostkit::ToCString(table.Str("trade_key").value_or(""));
+    order.m_nVol = static_cast<int>(*table.Int("volume", 1, 1 << 30, true));
+    order.m_nVolDivide = static_cast<int>(table.Int("volume_per_order", 0, 1 << 30).value_or(0));
+    order.m_nInterval = static_cast<int>(table.Int("interval", 0, 86400).value_or(0));
+    order.SetOrderText(Cp950(table, "text", table.Str("text").value_or("")));
     table.Finish();
   }
 
   void ReadPanel(TableReader table) {
     SessionPanel& panel = m_session.panel;
     panel.nDPI = static_cast<int>(table.Int("dpi", 48, 480).value_or(96));
-    const std::string& strID = m_session.order.strProdID;
+    const std::string strID = hostkit::Bytes(m_session.order.m_strProdID);
     const size_t dot = strID.rfind('.');
     panel.strTradeFirst = strID.substr(0, dot);
     panel.strTradeSecond = strID.substr(dot + 1);
@@ -612,7 +616,7 @@ int Session::SymbolForText(const std::string& strText) const {
 }
 
 int Session::TriggerSymbol() const {
-  if (!panel.bOwnTrigger) return FindSymbol(order.strProdID);
+  if (!panel.bOwnTrigger) return FindSymbol(hostkit::Bytes(order.m_strProdID));
   if (!panel.strTriggerSearch.empty()) return FindSymbol(panel.strTriggerSearch);
   return SymbolForText(Trim(panel.strTriggerTyped));
 }

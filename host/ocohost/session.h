@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/kit/order_settings.h"
 #include "host/kit/registry.h"
 
 namespace ocohost {
@@ -27,34 +28,6 @@ struct SessionSymbol {
   hostkit::KitSymbol kit;   // as the registry keeps it (name in CP950)
   std::string strNameUtf8;  // the name as written
   int nExchangeCode = 0;    // the numeric code its QuoteRecords carry
-};
-
-// The fields of the order-settings object, codes already resolved.
-struct SessionOrder {
-  int eType = 0;
-  int eTT = 0;
-  int eBS = 'B';
-  int eBS1 = 'N';
-  int eBS2 = 'N';
-  int eOT = 0;
-  int ePT = 0;
-  int eWPT = 0;
-  int eOffset = 5;
-  int eCond = 'R';
-  std::string strAccSSID;
-  std::string strTradeID;
-  std::string strAccUI;
-  std::string strTradeKEY;
-  std::string strProdID;
-  std::string strProdName;  // CP950
-  std::string strProdID2;
-  std::string strProdName2;  // CP950
-  int nVol = 0;
-  int nVolDivide = 0;
-  int nInterval = 0;
-  double fPrice = 0.0;
-  int nSpread = 0;
-  std::string strText;  // the order's own text, CP950
 };
 
 struct SessionPanel {
@@ -89,7 +62,8 @@ struct Session {
   std::vector<hostkit::KitExchange> exchanges;
   std::vector<hostkit::KitLadder> ladders;
   std::vector<SessionSymbol> symbols;
-  SessionOrder order;
+  // The order the user prepared: the order-settings object the workstation hands to MakeTask.
+  hostkit::KitOrderSettings order;
   SessionPanel panel;
   std::optional<SessionConfirm> confirm;
   std::vector<SessionRestart> restarts;

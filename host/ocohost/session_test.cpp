@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/kit/host_objects.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
@@ -86,15 +87,15 @@ TEST(SessionTest, ReadsEveryPartWithCodesResolved) {
   EXPECT_EQ(stock.arrWindows[2], -1);
   EXPECT_EQ(session.ladders[0].rows.size(), 2u);
   EXPECT_EQ(session.ladders[0].rows[1].nUpper, 0x7FFFFFFF);
-  const SessionOrder& order = session.order;
-  EXPECT_EQ(order.eBS, 'S');
-  EXPECT_EQ(order.eCond, 'I');
-  EXPECT_EQ(order.ePT, 4);
-  EXPECT_EQ(order.eOffset, 1);
-  EXPECT_EQ(order.eType, 1);
-  EXPECT_EQ(order.eWPT, 1);
-  EXPECT_EQ(order.nSpread, -2);
-  EXPECT_EQ(order.strProdName, Cp950("示範電子"));
+  const hostkit::KitOrderSettings& order = session.order;
+  EXPECT_EQ(order.m_eBS, 'S');
+  EXPECT_EQ(order.m_eCond, 'I');
+  EXPECT_EQ(order.m_ePT, 4);
+  EXPECT_EQ(order.m_eOffset, 1);
+  EXPECT_EQ(order.m_eType, 1);
+  EXPECT_EQ(order.m_eWPT, 1);
+  EXPECT_EQ(order.m_nSpread, -2);
+  EXPECT_EQ(hostkit::Bytes(order.m_strProdName), Cp950("示範電子"));
   EXPECT_EQ(session.panel.strTradeFirst, "8888");
   EXPECT_EQ(session.panel.strTradeSecond, "TW");
   EXPECT_EQ(session.TriggerSymbol(), 1);

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "host/kit/host_objects.h"
+
 namespace ocohost {
 
 namespace {
@@ -102,7 +104,7 @@ void Timeline::WriteText(std::ostream& out) const {
 void Timeline::Print(std::ostream& out, const Event& e) const {
   const int nTrigger = m_session.TriggerSymbol();
   const int nTriggerDP = nTrigger < 0 ? 2 : m_session.symbols[nTrigger].kit.nDP;
-  const int nOrdered = m_session.FindSymbol(m_session.order.strProdID);
+  const int nOrdered = m_session.FindSymbol(hostkit::Bytes(m_session.order.m_strProdID));
   const int nOrderDP = nOrdered < 0 ? 2 : m_session.symbols[nOrdered].kit.nDP;
   char szHead[64];
   snprintf(szHead, sizeof szHead, "%s  %-8s ", SessionTime(e.t).c_str(), EventKindName(e.eKind));

@@ -57,32 +57,7 @@ std::string DefaultModulePath() {
 }
 
 Workstation::Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline)
-    : m_session(session), m_host(host), m_timeline(timeline), m_settings(session.order.strText) {
-  const SessionOrder& o = session.order;
-  m_settings.m_eType = o.eType;
-  m_settings.m_eTT = o.eTT;
-  m_settings.m_eBS = o.eBS;
-  m_settings.m_eBS1 = o.eBS1;
-  m_settings.m_eBS2 = o.eBS2;
-  m_settings.m_eOT = o.eOT;
-  m_settings.m_ePT = o.ePT;
-  m_settings.m_eWPT = o.eWPT;
-  m_settings.m_eOffset = o.eOffset;
-  m_settings.m_eCond = o.eCond;
-  m_settings.m_strAccSSID = hostkit::ToCString(o.strAccSSID);
-  m_settings.m_strTradeID = hostkit::ToCString(o.strTradeID);
-  m_settings.m_strAccUI = hostkit::ToCString(o.strAccUI);
-  m_settings.m_strTradeKEY = hostkit::ToCString(o.strTradeKEY);
-  m_settings.m_strProdID = hostkit::ToCString(o.strProdID);
-  m_settings.m_strProdName = hostkit::ToCString(o.strProdName);
-  m_settings.m_strProdID2 = hostkit::ToCString(o.strProdID2);
-  m_settings.m_strProdName2 = hostkit::ToCString(o.strProdName2);
-  m_settings.m_nVol = o.nVol;
-  m_settings.m_nVolDivide = o.nVolDivide;
-  m_settings.m_nInterval = o.nInterval;
-  m_settings.m_fPrice = o.fPrice;
-  m_settings.m_nSpread = o.nSpread;
-}
+    : m_session(session), m_host(host), m_timeline(timeline), m_settings(session.order) {}
 
 Workstation::~Workstation() { Close(); }
 
