@@ -22,6 +22,11 @@ std::atomic<long long> g_nAllocations{0};
 
 }  // namespace
 
+// Counting replacements of the global allocator; GCC takes the malloc/free pair inside them for
+// a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
   ++g_nAllocations;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
@@ -29,6 +34,7 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace ocohost {
 namespace {
