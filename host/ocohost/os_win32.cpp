@@ -1,4 +1,5 @@
-// win32: LoadLibrary, the code-page API, and a CBT hook that closes the plug-in's message boxes.
+// win32: LoadLibrary, the code-page API, and a window-procedure hook that closes the plug-in's
+// message boxes.
 #include "host/ocohost/os.h"
 
 #include <fcntl.h>
@@ -61,16 +62,17 @@ BOOL CALLBACK FindText(HWND hChild, LPARAM lParam) {
   return TRUE;
 }
 
-LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam) {
-  if (nCode == HCBT_ACTIVATE) {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
+// Reads the text once the box has it (WM_INITDIALOG) and ends the box before it is shown.
+LRESULT CALLBACK CallWndRetProc(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPRETSTRUCT* pMsg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && pMsg->message == WM_INITDIALOG) {
     char szClass[16] = {};
-    GetClassNameA(hWnd, szClass, sizeof szClass);
+    GetClassNameA(pMsg->hwnd, szClass, sizeof szClass);
     if (lstrcmpA(szClass, "#32770") == 0) {
       std::string strText;
-      EnumChildWindows(hWnd, FindText, reinterpret_cast<LPARAM>(&strText));
+      EnumChildWindows(pMsg->hwnd, FindText, reinterpret_cast<LPARAM>(&strText));
       Shown().push_back(strText);
-      PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+      EndDialog(pMsg->hwnd, IDOK);
     }
   }
   return CallNextHookEx(g_hHook, nCode, wParam, lParam);
@@ -120,7 +122,7 @@ unsigned KeyScanCode(unsigned nVirtualKey) { return MapVirtualKeyA(nVirtualKey, 
 
 void WatchMessageBoxes() {
   if (g_hHook == nullptr)
-    g_hHook = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+    g_hHook = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, nullptr, GetCurrentThreadId());
 }
 
 void StopWatchingMessageBoxes() {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <windows.h>
+
 #include "host/ocohost/os.h"
 #include "host/ocohost/timeline.h"
 #include "tests/support/cp950.h"
@@ -21,6 +23,16 @@ TEST(TextTest, Cp950AndUtf8RoundTrip) {
   std::string strOut = "unchanged";
   EXPECT_FALSE(Utf8ToCp950("\xF0\x9F\x98\x80", &strOut));
   EXPECT_EQ(strOut, "unchanged");
+}
+
+TEST(OsTest, MessageBoxesAreClosedWithOkAndTheirTextsKept) {
+  WatchMessageBoxes();
+  const std::string strText = Cp950("價格一需大於價格二");
+  EXPECT_EQ(MessageBoxA(nullptr, strText.c_str(), Cp950("訊息").c_str(), MB_OK | MB_ICONERROR),
+            IDOK);
+  EXPECT_EQ(TakeMessageBoxTexts(), std::vector<std::string>{"價格一需大於價格二"});
+  EXPECT_TRUE(TakeMessageBoxTexts().empty());
+  StopWatchingMessageBoxes();
 }
 
 class OutputTest : public ::testing::Test {

@@ -85,7 +85,8 @@ bool Workstation::Open(const std::string& strModulePath, std::string* pError) {
     Close();
     return false;
   }
-  ShowWindow(m_hFrame, SW_SHOW);
+  // The order window stays hidden: input reaches the panel all the same, and showing a window
+  // on a display without a window manager costs seconds under Wine.
   OpenRule();
   Event loaded{EventKind::PLUGIN};
   loaded.t = AfxGetCurrentTime64();
