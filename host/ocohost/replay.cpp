@@ -68,6 +68,24 @@ void Replay::SetClock(__time64_t t) {
 int Replay::Run(const ReplayOptions& options) {
   m_pProgress = options.pProgress;
   m_restartDone.assign(m_session.restarts.size(), false);
+  m_restartAt.clear();
+  for (const SessionRestart& restart : m_session.restarts) {
+    __time64_t t = kNever;
+    if (restart.nAfterSends == 0) {
+      struct tm tm = {};
+      const int nDate = restart.nAtDate.value_or(m_ticks.front().nDate);
+      tm.tm_year = nDate / 10000 - 1900;
+      tm.tm_mon = nDate / 100 % 100 - 1;
+      tm.tm_mday = nDate % 100;
+      tm.tm_hour = restart.nAtTime / 10000;
+      tm.tm_min = restart.nAtTime / 100 % 100;
+      tm.tm_sec = restart.nAtTime % 100;
+      tm.tm_isdst = -1;
+      t = AfxMakeTime64(&tm);
+      if (t < 0) t = kNever;
+    }
+    m_restartAt.push_back(t);
+  }
   SetClock(m_ticks.front().t);
   m_tNextPass = m_tNow;
   if (Start()) {
@@ -141,19 +159,7 @@ bool Replay::OnTick(const Tick& tick) {
 bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }
 
 __time64_t Replay::RestartMoment(size_t i) const {
-  const SessionRestart& restart = m_session.restarts[i];
-  if (m_restartDone[i] || restart.nAfterSends > 0) return kNever;
-  struct tm tm = {};
-  const int nDate = restart.nAtDate.value_or(m_ticks.front().nDate);
-  tm.tm_year = nDate / 10000 - 1900;
-  tm.tm_mon = nDate / 100 % 100 - 1;
-  tm.tm_mday = nDate % 100;
-  tm.tm_hour = restart.nAtTime / 10000;
-  tm.tm_min = restart.nAtTime / 100 % 100;
-  tm.tm_sec = restart.nAtTime % 100;
-  tm.tm_isdst = -1;
-  const __time64_t t = AfxMakeTime64(&tm);
-  return t < 0 ? kNever : t;
+  return m_restartDone[i] ? kNever : m_restartAt[i];
 }
 
 __time64_t Replay::NextTimer() const {

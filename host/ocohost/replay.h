@@ -90,6 +90,7 @@ class Replay {
   CString m_strStored;  // the progress string as the host keeps it
   std::vector<bool> m_subscribed;
   std::vector<bool> m_restartDone;
+  std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;
   bool m_bConfirmPending = false;
   __time64_t m_tConfirm = 0;
