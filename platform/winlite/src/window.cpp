@@ -143,7 +143,9 @@ int KeyChar(WPARAM vk) {
   }
   if (ctrl) return 0;
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : int(vk);
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return int('0' + vk - VK_NUMPAD0);
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+    return (S().keys[VK_NUMLOCK] & 1) ? int('0' + vk - VK_NUMPAD0) : 0;
+  }
   switch (vk) {
     case VK_BACK:
       return 8;

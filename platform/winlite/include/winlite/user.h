@@ -192,6 +192,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define VK_SUBTRACT 0x6D
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
+#define VK_NUMLOCK 0x90
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_COMMA 0xBC
 #define VK_OEM_MINUS 0xBD
@@ -288,8 +289,8 @@ void PostQuitMessage(int nExitCode);
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Headless: nothing can arrive later, so an empty queue answers WM_QUIT (0).
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-// WM_KEYDOWN of a key with a character (US layout, Shift and Ctrl from the key state) posts
-// WM_CHAR to the same window.
+// WM_KEYDOWN of a key with a character (US layout, Shift and Ctrl from the key state; keypad
+// digits only while NumLock is toggled on) posts WM_CHAR to the same window.
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageA(const MSG* lpMsg);
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
