@@ -45,3 +45,19 @@ if(OCO_WIN32 AND _window_tests)
                        FIXTURES_REQUIRED wine_prefix FIXTURES_SETUP wine_unmanaged)
   set_tests_properties(${_window_tests} PROPERTIES FIXTURES_REQUIRED "wine_prefix;wine_unmanaged")
 endif()
+
+# Screenshots for people to look at (build/win32/artifacts), with the panel's face drawn by
+# Debian's Ming font; nothing in them is asserted.
+if(OCO_WIN32 AND TARGET kaTradeRule_Tarsel_OCO AND TARGET hostkit)
+  add_executable(panel_screenshots ${_panel_dir}/panel_screenshots.cpp)
+  oco_warnings(panel_screenshots)
+  target_link_libraries(panel_screenshots PRIVATE oco_exports oco_core hostkit)
+  add_dependencies(panel_screenshots oco_runtime)
+  find_program(OCO_WINEPATH winepath REQUIRED)
+  add_test(NAME panel_screenshots
+           COMMAND ${CMAKE_COMMAND} -DWINE=${OCO_WINE} -DWINEPATH=${OCO_WINEPATH}
+                   -DEXE=$<TARGET_FILE:panel_screenshots> -DREG=${_panel_dir}/tools/ming_font.reg
+                   -DOUT=${CMAKE_BINARY_DIR}/artifacts -P ${_panel_dir}/tools/panel_screenshots.cmake)
+  set_tests_properties(panel_screenshots PROPERTIES LABELS panel ENVIRONMENT "${OCO_WINE_ENV}"
+                       FIXTURES_REQUIRED "wine_prefix;wine_unmanaged")
+endif()
