@@ -48,6 +48,14 @@ constexpr char kFontFace[] = "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9";
 
 int Trunc(double v) { return static_cast<int>(v); }
 
+// Calls fn with each of the panel's child windows that an id of ids names, in the ids' order.
+template <class Fn>
+void ForEachListedChild(HWND hPanel, const CUIntArray& ids, Fn fn) {
+  for (INT_PTR i = 0; hPanel != nullptr && i < ids.GetSize(); ++i) {
+    if (HWND hChild = ::GetDlgItem(hPanel, static_cast<int>(ids[i]))) fn(hChild);
+  }
+}
+
 RECT RectAt(const ControlRow& row, double s) {
   int cy = Trunc(s * row.cy);
   if (row.height == Height::kButton) cy = Trunc(5 * s + Trunc(15 * s));
@@ -226,24 +234,16 @@ int CkaTradeRule_Tarsel_OCO::LayoutControls() {
 
 int CkaTradeRule_Tarsel_OCO::DestroyControls() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  for (INT_PTR i = 0; i < m_arrCtrlID.GetSize(); ++i) {
-    if (m_hWnd == nullptr) break;
-    HWND hCtrl = ::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i]));
-    if (hCtrl != nullptr) ::DestroyWindow(hCtrl);
-  }
+  ForEachListedChild(m_hWnd, m_arrCtrlID, [](HWND hCtrl) { ::DestroyWindow(hCtrl); });
   m_arrCtrlID.RemoveAll();
   return 1;
 }
 
 int CkaTradeRule_Tarsel_OCO::ApplyFont() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  for (INT_PTR i = 0; i < m_arrCtrlID.GetSize(); ++i) {
-    if (m_hWnd == nullptr) break;
-    HWND hCtrl = ::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i]));
-    if (hCtrl != nullptr) {
-      ::SendMessageA(hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
-    }
-  }
+  const WPARAM wFont = reinterpret_cast<WPARAM>(m_font.GetSafeHandle());
+  ForEachListedChild(m_hWnd, m_arrCtrlID,
+                     [wFont](HWND hCtrl) { ::SendMessageA(hCtrl, WM_SETFONT, wFont, TRUE); });
   return 1;
 }
 

@@ -96,15 +96,9 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       InvalidateRect(h, nullptr, TRUE);
       return 0;
-    case WM_SETTEXT:
-      result = DefWindowProcA(h, msg, wp, lp);
-      InvalidateRect(h, nullptr, TRUE);
-      return result;
     case WM_PAINT:
       PaintControlBackground(h, IsCheckBox(*w) ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the whole area is painted in WM_PAINT
   }
   return DefWindowProcA(h, msg, wp, lp);
 }

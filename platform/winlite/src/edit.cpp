@@ -126,6 +126,10 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = FindWindowRecord(h);
   if (!w) return 0;
   LRESULT result = 0;
+  if (msg == WM_SETTEXT) {
+    w->sel_start = w->sel_end = 0;  // the caret goes to the start, as on Win32
+    w->pending_lead = 0;
+  }
   if (HandleCommonControlMessage(*w, msg, wp, lp, &result)) return result;
   switch (msg) {
     case WM_CHAR:
@@ -134,13 +138,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       OnKeyDown(h, *w, wp);
       return 0;
-    case WM_SETTEXT:
-      result = DefWindowProcA(h, msg, wp, lp);
-      if ((w = FindWindowRecord(h)) == nullptr) return result;
-      w->sel_start = w->sel_end = 0;
-      w->pending_lead = 0;
-      InvalidateRect(h, nullptr, TRUE);
-      return result;
     case EM_GETSEL: {
       const DWORD a = static_cast<DWORD>(std::min(w->sel_start, w->sel_end));
       const DWORD b = static_cast<DWORD>(std::max(w->sel_start, w->sel_end));
@@ -179,8 +176,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       PaintControlBackground(h, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
   }
   return DefWindowProcA(h, msg, wp, lp);
 }

@@ -55,6 +55,20 @@ Object* Find(HANDLE h, Kind kind) {
   return it == G().objects.end() || it->second.kind != kind ? nullptr : &it->second;
 }
 
+// A colour of a device context, and its replacement returning the one before.
+COLORREF GetColor(HDC dc, COLORREF Object::*field) {
+  Object* o = Find(dc, Kind::kDc);
+  return o ? o->*field : CLR_INVALID;
+}
+
+COLORREF SetColor(HDC dc, COLORREF Object::*field, COLORREF c) {
+  Object* o = Find(dc, Kind::kDc);
+  if (!o) return CLR_INVALID;
+  COLORREF old = o->*field;
+  o->*field = c;
+  return old;
+}
+
 bool IsSysColorIndex(HBRUSH b) { return reinterpret_cast<uintptr_t>(b) <= 31; }
 
 }  // namespace
@@ -305,31 +319,10 @@ int GetBkMode(HDC dc) {
   return o ? o->bk_mode : 0;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF c) {
-  Object* o = winlite::Find(dc, Kind::kDc);
-  if (!o) return CLR_INVALID;
-  COLORREF old = o->bk_color;
-  o->bk_color = c;
-  return old;
-}
-
-COLORREF GetBkColor(HDC dc) {
-  Object* o = winlite::Find(dc, Kind::kDc);
-  return o ? o->bk_color : CLR_INVALID;
-}
-
-COLORREF SetTextColor(HDC dc, COLORREF c) {
-  Object* o = winlite::Find(dc, Kind::kDc);
-  if (!o) return CLR_INVALID;
-  COLORREF old = o->text_color;
-  o->text_color = c;
-  return old;
-}
-
-COLORREF GetTextColor(HDC dc) {
-  Object* o = winlite::Find(dc, Kind::kDc);
-  return o ? o->text_color : CLR_INVALID;
-}
+COLORREF SetBkColor(HDC dc, COLORREF c) { return winlite::SetColor(dc, &Object::bk_color, c); }
+COLORREF GetBkColor(HDC dc) { return winlite::GetColor(dc, &Object::bk_color); }
+COLORREF SetTextColor(HDC dc, COLORREF c) { return winlite::SetColor(dc, &Object::text_color, c); }
+COLORREF GetTextColor(HDC dc) { return winlite::GetColor(dc, &Object::text_color); }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
   Object* d = winlite::Find(dc, Kind::kDc);

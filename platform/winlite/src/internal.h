@@ -54,7 +54,8 @@ LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 
-// Font and enable messages that every built-in control handles alike; false when not one of them.
+// Font, enable, text and erase messages that every built-in control handles alike; false when
+// not one of them.
 bool HandleCommonControlMessage(Window& w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
 }  // namespace winlite

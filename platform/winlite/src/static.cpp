@@ -10,16 +10,9 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (!w) return 0;
   LRESULT result = 0;
   if (HandleCommonControlMessage(*w, msg, wp, lp, &result)) return result;
-  switch (msg) {
-    case WM_SETTEXT:
-      result = DefWindowProcA(h, msg, wp, lp);
-      InvalidateRect(h, nullptr, TRUE);
-      return result;
-    case WM_PAINT:
-      PaintControlBackground(h, WM_CTLCOLORSTATIC);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+  if (msg == WM_PAINT) {
+    PaintControlBackground(h, WM_CTLCOLORSTATIC);
+    return 0;
   }
   return DefWindowProcA(h, msg, wp, lp);
 }

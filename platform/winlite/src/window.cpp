@@ -218,6 +218,13 @@ bool HandleCommonControlMessage(Window& w, UINT msg, WPARAM wp, LPARAM lp, LRESU
       InvalidateRect(w.hwnd, nullptr, TRUE);
       *result = 0;
       return true;
+    case WM_SETTEXT:
+      *result = DefWindowProcA(w.hwnd, msg, wp, lp);
+      InvalidateRect(w.hwnd, nullptr, TRUE);
+      return true;
+    case WM_ERASEBKGND:
+      *result = 1;  // controls paint their whole area in WM_PAINT
+      return true;
   }
   return false;
 }
