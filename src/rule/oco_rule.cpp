@@ -29,18 +29,16 @@ CWnd* CkaTradeRule_Tarsel_OCO::GetPanelWnd() {
 }
 
 int CkaTradeRule_Tarsel_OCO::MakeTask(COrderSettings* pSettings, ITradeTask** ppTask) {
-  // No task can be made yet.
-  (void)pSettings;
-  (void)ppTask;
-  return 0;
+  // The host is not told here whether the new task is already sending.
+  int bSending = 0;
+  return MakeTaskCenter(CString(), pSettings, ppTask, &bSending);
 }
 
 int CkaTradeRule_Tarsel_OCO::MakeTaskFromParam(const CString& strParam, COrderSettings* pSettings,
                                                ITradeTask** ppTask, int* pbSending) {
   if (ppTask == nullptr || pbSending == nullptr) return 0;
   *pbSending = 0;
-  if (strParam.IsEmpty()) return MakeTask(pSettings, ppTask);
-  return 0;
+  return MakeTaskCenter(strParam, pSettings, ppTask, pbSending);
 }
 
 int CkaTradeRule_Tarsel_OCO::LoadParam(const CString& strParam) {

@@ -79,6 +79,13 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   // TRUE when the panel's contents may become a condition; otherwise one message box, one log
   // line, the focus on the offending edit, and FALSE.
   BOOL CheckParam(int nProductType);
+  // Makes one task (src/task/make_task.cpp): from the panel's current settings when strParam is
+  // empty, else from that stored parameter string, which alone decides the condition (the panel
+  // is neither read nor changed). 1 with *ppTask and *pbSending (1 when the task starts out
+  // sending) written; 0 writing neither, every handle obtained released and the task destroyed.
+  // An error of the task's set-up (CHResultException) reaches the caller after the same clean-up.
+  int MakeTaskCenter(CString strParam, COrderSettings* pSettings, ITradeTask** ppTask,
+                     int* pbSending);
   // Turns the trigger edit's text into m_strTriggerSymbol, through the host's symbol search.
   // FALSE without the edit, or without a host service (the text is stored all the same).
   BOOL ResolveTriggerSymbol(BOOL bTyped);

@@ -94,8 +94,12 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // stock-key service once, and again for every record whose wFlags is 0.
   BOOL CheckTime(const CString& strSymbolID, QuoteRecord* pQuote);
 
-  // The GUID generator of batch texts: CoCreateGuid. Tests replace it to make generation fail.
+  // The GUID generator of task and batch texts: CoCreateGuid. Tests replace it to make
+  // generation fail.
   static HRESULT(WINAPI* s_pfnCreateGuid)(GUID* pGuid);
+  // The text of a new GUID from s_pfnCreateGuid: 36 lower-case characters, no braces. False,
+  // *pText untouched, when the platform gives none.
+  static bool NewGuidText(CString* pText);
 
   // Writes strText to the host's log; nothing without a host service or log.
   void WriteLog(int nLevel, const CString& strText);

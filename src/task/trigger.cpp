@@ -44,11 +44,11 @@ bool ReadWholeNumber(const CString& str, double* pf) {
   return true;
 }
 
-// The text of a new GUID, 36 lower-case characters without braces. False, *pText untouched,
-// when the platform gives none.
-bool NewBatchText(HRESULT(WINAPI* pfnCreateGuid)(GUID*), CString* pText) {
+}  // namespace
+
+bool CkaTradeRule_Tarsel_OCOCheckPrice::NewGuidText(CString* pText) {
   GUID guid;
-  if (pfnCreateGuid == nullptr || FAILED(pfnCreateGuid(&guid))) return false;
+  if (s_pfnCreateGuid == nullptr || FAILED(s_pfnCreateGuid(&guid))) return false;
   RPC_CSTR pszText = nullptr;
   if (UuidToStringA(&guid, &pszText) != RPC_S_OK || pszText == nullptr) return false;
   CString strText(reinterpret_cast<const char*>(pszText));
@@ -58,8 +58,6 @@ bool NewBatchText(HRESULT(WINAPI* pfnCreateGuid)(GUID*), CString* pText) {
   *pText = strText;
   return true;
 }
-
-}  // namespace
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
                                                  CString* pstrBatch) {
@@ -112,7 +110,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   // An empty batch would name every held order to CancelOrder and ScheduleOrders.
   CString strBatch;
-  if (!NewBatchText(s_pfnCreateGuid, &strBatch)) {
+  if (!NewGuidText(&strBatch)) {
     LogTask(1, "CheckTask - no batch id, still watching");
     return 0;
   }
