@@ -101,6 +101,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
   app.footer(SessionHelp());
+  // A session path may start with "/" on Windows too (Wine maps Unix paths).
+  app.allow_windows_style_options(false);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -140,7 +142,6 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   SessionLog log(logFile.get());
   hostkit::KitRuleHost host;
   host.Service().SetLog(&log);
-  host.Service().SetPriceDecimalsOf(hostkit::Bytes(session.order.m_strProdID));
 
   Timeline timeline(session);
   if (!bQuiet) {

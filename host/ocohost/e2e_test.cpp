@@ -241,15 +241,37 @@ struct Golden {
   std::vector<std::string> events;
 };
 
+// Worked out from the tick files: default fires at 09:42:11 on 101.50, and one tick up the
+// ladder (0.5 from 100 on) is 102.00; own_trigger's index reaches 17530 at 09:28:54 while the
+// stock last traded at 97.70, and two ticks of 0.1 give 97.90; price2 falls to 17440 at 09:13:44
+// and one tick down is 17439.
+const char kDefaultRow[] = "現價 ≧ 101.5\r\n或\r\n現價 ≦ 96 | 直接下單 | 間隔 10 秒送出 2 張";
+const char kOwnRow[] = "現價 ≧ 17530\r\n或\r\n現價 ≦ 17470 | 提示 | 間隔 5 秒送出 1 張";
+const char kPrice2Row[] = "現價 ≧ 17650\r\n或\r\n現價 ≦ 17440 | 直接下單 | 間隔 2 秒送出 1 口";
+
 const Golden kGoldens[] = {
     {"default.toml",
-     {"09:00:01 task status 1",
-      "09:00:01 row 洗價中 | 現價 ≧ 101.50\r\n或\r\n現價 ≦ 96.00 | 直接下單 | 間隔 10 秒送出 2 張",
+     {"09:00:01 task status 1", std::string("09:00:01 row 洗價中 | ") + kDefaultRow,
       "09:42:11 fired side 1 at 101.50 mode 1", "09:42:11 status 4 送單中",
       "09:42:11 send B 2@102.00", "09:42:21 send B 2@102.00", "09:42:31 send B 1@102.00",
-      "09:42:31 status 8 已完成",
-      "09:42:31 row 已完成 | 現價 ≧ 101.50\r\n或\r\n現價 ≦ 96.00 | 直接下單 | 間隔 10 秒送出 2 張",
+      "09:42:31 status 8 已完成", std::string("11:05:59 row 已完成 | ") + kDefaultRow,
       "summary 3 orders 5 lots"}},
+    // Confirmed three seconds after the firing; the restart comes right after the first send and
+    // the rebuilt task sends the three orders still held, each once.
+    {"own_trigger.toml",
+     {"09:00:03 task status 1", std::string("09:00:03 row 洗價中 | ") + kOwnRow,
+      "09:28:54 fired side 1 at 17530.00 mode 2", "09:28:54 status 2 下單確認中",
+      "09:28:57 confirm yes", "09:28:57 status 4 送單中", "09:28:57 send B 1@97.90",
+      "09:28:57 restart sending", std::string("09:28:57 row 送單中 | ") + kOwnRow,
+      "09:28:58 send B 1@97.90", "09:29:02 send B 1@97.90", "09:29:07 send B 1@97.90",
+      "09:29:07 status 8 已完成", std::string("10:50:37 row 已完成 | ") + kOwnRow,
+      "summary 4 orders 4 lots"}},
+    {"price2.toml",
+     {"08:45:01 task status 1", std::string("08:45:01 row 洗價中 | ") + kPrice2Row,
+      "09:13:44 fired side 2 at 17440.00 mode 1", "09:13:44 status 4 送單中",
+      "09:13:44 send S 1@17439.00", "09:13:46 send S 1@17439.00", "09:13:48 send S 1@17439.00",
+      "09:13:48 status 8 已完成", std::string("09:58:47 row 已完成 | ") + kPrice2Row,
+      "summary 3 orders 3 lots"}},
 };
 
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
@@ -263,6 +285,31 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
+}
+
+TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
+  if (!kTaskCreationReady) GTEST_SKIP() << "the plug-in makes no task until MakeTask is in";
+  TempDir dir;
+  const RunResult run = RunWith(
+      {(Examples() / "own_trigger.toml").string(), "--quiet", "--json", dir.Path("events.json")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
+  int nBefore = 0, nAfter = 0, nLots = 0;
+  std::string strStored;
+  for (const nlohmann::json& e : doc["events"]) {
+    if (e["kind"] == "restart") strStored = e["stored"];
+    if (e["kind"] != "send") continue;
+    for (const nlohmann::json& o : e["orders"]) {
+      (strStored.empty() ? nBefore : nAfter) += 1;
+      nLots += int(o["lots"]);
+    }
+  }
+  // The stored string names the three orders still held: volume and price, twice each.
+  const std::string strProgress = strStored.substr(strStored.find("_#F08=") + 6);
+  EXPECT_EQ(std::count(strProgress.begin(), strProgress.end(), ','), 2 + 2 * 3) << strStored;
+  EXPECT_EQ(nBefore, 1);
+  EXPECT_EQ(nAfter, 3);
+  EXPECT_EQ(nLots, 4);  // 4000 shares in lots of 1000
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, GoldenTest, ::testing::ValuesIn(kGoldens), [](const auto& info) {

@@ -162,7 +162,7 @@ void Timeline::Print(std::ostream& out, const Event& e) const {
       out << kIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
       out << kIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
           << Flatten(r.strOrderDesc, "  ") << "\n";
-      out << kIndent << "volume    " << r.strVolume << "  offset " << r.strSpread << "  sent "
+      out << kIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
           << r.nSentVolume << "\n";
       break;
     }
