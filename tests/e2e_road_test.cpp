@@ -72,9 +72,10 @@ class RoadTest : public ::testing::Test {
 #ifdef _WIN32
     m_hModule = LoadLibraryA("kaTradeRule_Tarsel_OCO.dll");
     ASSERT_NE(m_hModule, nullptr);
-    m_pfnGetTradeRule =
-        reinterpret_cast<PFN_GetTradeRule>(GetProcAddress(m_hModule, "GetTradeRule"));
-    m_pfnReceiveMsg = reinterpret_cast<PFN_ReceiveMsg>(GetProcAddress(m_hModule, "ReceiveMsg"));
+    m_pfnGetTradeRule = reinterpret_cast<PFN_GetTradeRule>(
+        reinterpret_cast<void*>(GetProcAddress(m_hModule, "GetTradeRule")));
+    m_pfnReceiveMsg = reinterpret_cast<PFN_ReceiveMsg>(
+        reinterpret_cast<void*>(GetProcAddress(m_hModule, "ReceiveMsg")));
 #else
     m_hModule = dlopen(OCO_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_hModule, nullptr) << dlerror();
