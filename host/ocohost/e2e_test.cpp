@@ -25,9 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The plug-in makes no task until task creation is in; the golden replays wait for it.
-constexpr bool kTaskCreationReady = false;
-
 fs::path Examples() { return fs::path(OCO_SOURCE_DIR) / "examples"; }
 
 struct RunResult {
@@ -277,7 +274,6 @@ const Golden kGoldens[] = {
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
-  if (!kTaskCreationReady) GTEST_SKIP() << "the plug-in makes no task until MakeTask is in";
   const Golden& golden = GetParam();
   TempDir dir;
   const RunResult run = RunWith(
@@ -288,7 +284,6 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
 }
 
 TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
-  if (!kTaskCreationReady) GTEST_SKIP() << "the plug-in makes no task until MakeTask is in";
   TempDir dir;
   const RunResult run = RunWith(
       {(Examples() / "own_trigger.toml").string(), "--quiet", "--json", dir.Path("events.json")});
