@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/kit/host_objects.h"
 #include "host/ocohost/timeline.h"
 
 namespace ocohost {
@@ -134,10 +135,15 @@ void Timeline::WriteSvg(std::ostream& out, const std::vector<Tick>& ticks) const
         << "<text x=\"" << Num(X(e->t) + 9) << "\" y=\"" << Num(Y(e->fPrice) - 8)
         << "\" fill=\"#e67e22\">fired</text>\n";
   }
+  // Orders of another symbol than the trigger's have prices off this chart: they sit on the
+  // time axis instead.
+  const bool bSameSymbol =
+      nTrigger >= 0 &&
+      nTrigger == m_session.FindSymbol(hostkit::Bytes(m_session.order.m_strProdID));
   int nSent = 0;
   for (const Event* e : sends) {
     for (const SentOrder& o : e->orders) {
-      const double x = X(o.tSend), y = Y(o.fPrice);
+      const double x = X(o.tSend), y = bSameSymbol ? Y(o.fPrice) : kTop + fPlotH - 5;
       const char* pszFill = o.cSide == 'S' ? "#27864a" : "#c0392b";
       out << "<path d=\"M" << Num(x) << "," << Num(y - 5) << " L" << Num(x - 4) << "," << Num(y + 3)
           << " L" << Num(x + 4) << "," << Num(y + 3) << " Z\" fill=\"" << pszFill << "\"><title>"
