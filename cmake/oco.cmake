@@ -77,8 +77,11 @@ function(oco_test)
     add_dependencies(${T_NAME} oco_runtime)
     # Discovery would have to run wine at build time; one ctest entry per executable is enough.
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # One Wine program at a time: programs sharing the X display take each other's keyboard focus,
+    # and the window tests assert where the focus is.
     set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
-                         ENVIRONMENT "${OCO_WINE_ENV}" FIXTURES_REQUIRED wine_prefix)
+                         ENVIRONMENT "${OCO_WINE_ENV}" FIXTURES_REQUIRED wine_prefix
+                         RESOURCE_LOCK wine_display)
   else()
     # gtest_discover_tests splits list-valued properties, so only one variable goes this way.
     gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL}

@@ -59,5 +59,5 @@ if(OCO_WIN32 AND TARGET kaTradeRule_Tarsel_OCO AND TARGET hostkit)
                    -DEXE=$<TARGET_FILE:panel_screenshots> -DREG=${_panel_dir}/tools/ming_font.reg
                    -DOUT=${CMAKE_BINARY_DIR}/artifacts -P ${_panel_dir}/tools/panel_screenshots.cmake)
   set_tests_properties(panel_screenshots PROPERTIES LABELS panel ENVIRONMENT "${OCO_WINE_ENV}"
-                       FIXTURES_REQUIRED "wine_prefix;wine_unmanaged")
+                       FIXTURES_REQUIRED "wine_prefix;wine_unmanaged" RESOURCE_LOCK wine_display)
 endif()
