@@ -265,6 +265,24 @@ TEST_F(TaskTest, DestructionFreesEveryOrderAndWindowArrayOnce) {
   EXPECT_EQ(nDeleted, 3);  // the sanitizer run shows the two arrays freed
 }
 
+TEST_F(TaskTest, SentOrdersAreFreedOnceWhateverTheHostDoesToItsList) {
+  int nDeleted = 0;
+  for (int i = 0; i < 2; ++i) {
+    CZedodoOrder* pOrder = new CountedOrder(&nDeleted);
+    pOrder->m_tSendTime = kNow;
+    task->m_arrOrders.Add(pOrder);
+  }
+  SetStatus(4, 1);
+  host.Orders().OnSend([](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { pOrders->RemoveAll(); });
+  int bSent = -1;
+  int bDone = -1;
+  EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+  EXPECT_EQ(bSent, 1);
+  EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(nDeleted, 2);
+  EXPECT_EQ(host.Orders().AllOrders().size(), 2u);
+}
+
 TEST_F(TaskTest, SetTradeDataTakesTheStringTheSettingsAndTheCreationTime) {
   settings.SetOrderText(Cp950("買進 TXF"));
   std::string strParam = std::string(kParam) + "_#F08=1,2024/01/02_09:00:05,3,100.0000,";

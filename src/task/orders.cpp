@@ -132,19 +132,23 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
     } else {
       // Out of the list before the host sees them, so a host that calls back into the task
       // during SendOrders cannot send or free them a second time.
-      CArray<CZedodoOrder*, CZedodoOrder*> arrSend;
-      for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrSend.Add(m_arrOrders[arrDue[i]]);
+      // The host gets its own list: whatever it does to that list, the orders are freed from
+      // this one, each once.
+      CArray<CZedodoOrder*, CZedodoOrder*> arrOwned;
+      for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrOwned.Add(m_arrOrders[arrDue[i]]);
       for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
-      for (INT_PTR i = 0; i < arrSend.GetSize(); ++i) {
+      for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) {
         m_pStatus->m_nSentCount += 1;
-        m_pStatus->m_nSentVolume += arrSend[i]->m_nOrderVol;
+        m_pStatus->m_nSentVolume += arrOwned[i]->m_nOrderVol;
       }
-      LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrSend.GetSize()));
+      LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrOwned.GetSize()));
       bSent = 1;
+      CArray<CZedodoOrder*, CZedodoOrder*> arrSend;
+      arrSend.Copy(arrOwned);
       m_pOrderHost->SendOrders(&arrSend);
-      for (INT_PTR i = 0; i < arrSend.GetSize(); ++i) delete arrSend[i];
       arrSend.RemoveAll();
       arrSend.FreeExtra();
+      for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) delete arrOwned[i];
     }
   }
   if (pbSent != nullptr) *pbSent = bSent;
