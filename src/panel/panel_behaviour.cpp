@@ -12,14 +12,6 @@ bool IsLabel(UINT nID) {
          nID <= CkaTradeRule_Tarsel_OCO::kLastLabelID;
 }
 
-// The value of the leading decimal digits; 0 when there are none.
-bool LeadingDigitsNonZero(const CString& str) {
-  for (int i = 0; i < str.GetLength() && str[i] >= '0' && str[i] <= '9'; ++i) {
-    if (str[i] != '0') return true;
-  }
-  return false;
-}
-
 bool IsPriceKey(WPARAM vk) {
   return (vk >= '0' && vk <= '9') || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_OEM_MINUS ||
          vk == VK_OEM_PERIOD || vk == VK_SUBTRACT || vk == VK_DECIMAL || vk == VK_BACK ||
@@ -111,9 +103,9 @@ int CkaTradeRule_Tarsel_OCO::SetParam(CString strParam) {
 
   CStringArray arrFields;
   m_paramReader.SplitFields(strParam, &arrFields);
-  const bool bOwn = LeadingDigitsNonZero(arrFields[2]);
+  const bool bOwn = ParamFlagSet(arrFields[2]);
   pOwnSymbol->SetCheck(bOwn ? BST_CHECKED : BST_UNCHECKED);
-  pSendAtOnce->SetCheck(LeadingDigitsNonZero(arrFields[3]) ? BST_CHECKED : BST_UNCHECKED);
+  pSendAtOnce->SetCheck(ParamFlagSet(arrFields[3]) ? BST_CHECKED : BST_UNCHECKED);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (bOwn) {
     pTrigger->SetWindowText(arrFields[4]);

@@ -70,7 +70,8 @@ CString CParamReader::SymbolPart(CString strText, int nPart, IHostService* pServ
     case 2: {
       if (pService == nullptr) return CString();
       CString strKey;
-      if (!pService->MakeKeyFromParts(strText.Left(p), strText.Mid(p + 1), strKey)) return CString();
+      if (!pService->MakeKeyFromParts(strText.Left(p), strText.Mid(p + 1), strKey))
+        return CString();
       return strKey;
     }
     default:
@@ -85,4 +86,11 @@ int StripProgress(const CString& strParam, CString* pOut) {
   if (items.GetSize() == 0) return 0;
   *pOut = strParam.Left(strParam.Find(kProgressKey));
   return 1;
+}
+
+bool ParamFlagSet(const CString& strValue) {
+  for (int i = 0; i < strValue.GetLength() && strValue[i] >= '0' && strValue[i] <= '9'; ++i) {
+    if (strValue[i] != '0') return true;
+  }
+  return false;
 }

@@ -42,4 +42,9 @@ class CParamReader {
 // returns 0.
 int StripProgress(const CString& strParam, CString* pOut);
 
+// A mode field (_#F02, _#F03) as the panel and task creation read it: whether the value of its
+// leading decimal digits is non-zero. "", "0", " 1" and "-1" have none that are, so all read as 0;
+// both readers must agree, or a stored condition shows one mode and runs the other.
+bool ParamFlagSet(const CString& strValue);
+
 #endif  // SRC_RULE_PARAM_READER_H_

@@ -35,8 +35,11 @@ Values Progress(const std::string& param) {
 const std::string kWritten =
     "_#F00=1.00_#F01=2024-01-02 09:30:00_#F02=1_#F03=0_#F04=1234.AB_#F05=101.5_#F06=98"
     "_#F07=8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a";
-const Values kWrittenValues = {"1.00", "2024-01-02 09:30:00", "1", "0", "1234.AB", "101.5", "98",
-                               "8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a", ""};
+const Values kWrittenValues = {"1.00",    "2024-01-02 09:30:00",
+                               "1",       "0",
+                               "1234.AB", "101.5",
+                               "98",      "8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a",
+                               ""};
 
 struct FieldsCase {
   const char* name;
@@ -64,15 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"Empty", "", Values(9, "")},
         // _#F02's value would end at the earlier _#F03 key, and _#F03's key stands before the
         // place where the search resumes: both read as "". _#F01 runs on to the _#F02 key.
-        FieldsCase{"OutOfOrder",
-                   "_#F00=1.00_#F01=2024-01-02 09:30:00_#F03=0_#F02=1_#F04=1234.AB_#F05=101.5_#F06=98"
-                   "_#F07=8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a",
-                   With(With(With(kWrittenValues, 1, "2024-01-02 09:30:00_#F03=0"), 2, ""), 3, "")},
+        FieldsCase{
+            "OutOfOrder",
+            "_#F00=1.00_#F01=2024-01-02 09:30:00_#F03=0_#F02=1_#F04=1234.AB_#F05=101.5_#F06=98"
+            "_#F07=8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a",
+            With(With(With(kWrittenValues, 1, "2024-01-02 09:30:00_#F03=0"), 2, ""), 3, "")},
         // A value ends at its successor's key only: without _#F02, _#F01 runs to the end.
-        FieldsCase{"MissingMiddleField", "_#F00=1.00_#F01=t_#F03=0_#F04=X",
+        FieldsCase{"MissingMiddleField",
+                   "_#F00=1.00_#F01=t_#F03=0_#F04=X",
                    {"1.00", "t_#F03=0_#F04=X", "", "0", "X", "", "", "", ""}},
         // A key inside a value cannot be told from the real one: the value ends at the first.
-        FieldsCase{"KeyTextInValue", "_#F04=X_#F05=Y_#F05=101.5_#F06=98",
+        FieldsCase{"KeyTextInValue",
+                   "_#F04=X_#F05=Y_#F05=101.5_#F06=98",
                    {"", "", "", "", "X", "Y_#F05=101.5", "98", "", ""}},
         FieldsCase{"KeyOnlyAtEnd", "_#F07=", {"", "", "", "", "", "", "", "", ""}},
         FieldsCase{"TruncatedKey", "_#F00=1.00_#F0", {"1.00_#F0", "", "", "", "", "", "", "", ""}}),
@@ -88,7 +94,8 @@ TEST(SplitFieldsBytes, DoubleByteTextDoesNotHideOrFakeKeys) {
 }
 
 TEST(SplitFieldsBytes, LoneLeadByteAtTheEndStaysInTheValue) {
-  EXPECT_EQ(Fields("_#F05=101.5_#F06=abc\xA4"), (Values{"", "", "", "", "", "101.5", "abc\xA4", "", ""}));
+  EXPECT_EQ(Fields("_#F05=101.5_#F06=abc\xA4"),
+            (Values{"", "", "", "", "", "101.5", "abc\xA4", "", ""}));
   EXPECT_EQ(Fields("\xA4"), Values(9, ""));
   // A4 5F is one character, so no key starts at its second byte.
   EXPECT_EQ(Fields("\xA4_#F01=x"), Values(9, ""));
@@ -118,14 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgressCase{"TwoItems", "0,2024/01/02_09:30:00,", {"0", "2024/01/02_09:30:00"}},
         ProgressCase{"NoFinalComma", "3,t,1,99.5000,2", {"3", "t", "1", "99.5000"}},
-        ProgressCase{"NoComma", "5", {}},
-        ProgressCase{"OnlyCommas", ",,", {"", ""}},
-        ProgressCase{"HeldOrders", "1,2024/01/02_09:31:00,2,101.5000,2,101.5000,",
+        ProgressCase{"NoComma", "5", {}}, ProgressCase{"OnlyCommas", ",,", {"", ""}},
+        ProgressCase{"HeldOrders",
+                     "1,2024/01/02_09:31:00,2,101.5000,2,101.5000,",
                      {"1", "2024/01/02_09:31:00", "2", "101.5000", "2", "101.5000"}},
-        ProgressCase{"Empty", "", {}},
-        ProgressCase{"LoneLeadByteAfterLastComma", "1,\xA4", {"1"}},
-        ProgressCase{"DoubleByteItem", Cp950("一") + "," + Cp950("于") + ",", {Cp950("一"), Cp950("于")}}),
-    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+        ProgressCase{"Empty", "", {}}, ProgressCase{"LoneLeadByteAfterLastComma", "1,\xA4", {"1"}},
+        ProgressCase{
+            "DoubleByteItem", Cp950("一") + "," + Cp950("于") + ",", {Cp950("一"), Cp950("于")}}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(SplitProgressBytes, NoProgressKeyGivesNoItems) {
   EXPECT_EQ(Progress(kWritten), Values{});
@@ -151,7 +160,8 @@ class CKeyService : public IHostService {
   void Reserved3() override {}
   void Reserved4() override {}
   void Reserved5() override {}
-  bool MakeKeyFromParts(const CString& strFirst, const CString& strSecond, CString& strKey) override {
+  bool MakeKeyFromParts(const CString& strFirst, const CString& strSecond,
+                        CString& strKey) override {
     m_calls.push_back(std::string(strFirst.GetString()) + "|" + strSecond.GetString());
     if (!m_bAccept) return false;
     strKey = strFirst + "|" + strSecond;
@@ -213,7 +223,8 @@ TEST(SymbolPart, PartsOfSymbolTexts) {
     EXPECT_EQ(std::string(reader.SymbolPart(text, 1, &service)), c.part1) << c.text;
     EXPECT_EQ(std::string(reader.SymbolPart(text, 0, &service)), c.part0) << c.text;
     EXPECT_EQ(std::string(reader.SymbolPart(text, 2, &service)), c.part2) << c.text;
-    for (int nPart : {3, -1}) EXPECT_EQ(std::string(reader.SymbolPart(text, nPart, &service)), c.other) << c.text;
+    for (int nPart : {3, -1})
+      EXPECT_EQ(std::string(reader.SymbolPart(text, nPart, &service)), c.other) << c.text;
   }
 }
 
@@ -246,6 +257,16 @@ TEST(StripProgress, LeavesTheOutputAloneWithoutItems) {
     EXPECT_EQ(std::string(out), "untouched") << param;
   }
   EXPECT_EQ(StripProgress("_#F08=1,", nullptr), 0);
+}
+
+TEST(ParamFlagSet, ReadsTheLeadingDecimalDigitsOnly) {
+  const struct {
+    const char* value;
+    bool set;
+  } kCases[] = {{"1", true},   {"0", false},   {"", false},   {"00", false},
+                {"01", true},  {"12x", true},  {" 1", false}, {"-1", false},
+                {"+1", false}, {"0x1", false}, {"x1", false}, {"\xA4\x40", false}};
+  for (const auto& c : kCases) EXPECT_EQ(ParamFlagSet(c.value), c.set) << "[" << c.value << "]";
 }
 
 }  // namespace

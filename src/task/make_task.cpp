@@ -66,8 +66,6 @@ class PendingTask {
 };
 
 // atoi's reading of a flag, without its undefined behaviour out of range.
-bool IsNonZero(const CString& str) { return strtol(str.GetString(), nullptr, 10) != 0; }
-
 // Why a stored condition's prices may not be watched, as the panel's are checked before they
 // are written; "" when they may. The values are read as the trigger reads them.
 CString StoredPriceProblem(IHostService* pService, const CString& strPrice1,
@@ -111,7 +109,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   CStringArray arrFields;
   m_paramReader.SplitFields(strParam, &arrFields);
   auto hasOwnTrigger = [&]() {
-    return bStored ? IsNonZero(arrFields[FIELD_TRIGGER_MODE])
+    return bStored ? ParamFlagSet(arrFields[FIELD_TRIGGER_MODE])
                    : pOwnSymbol->GetCheck() == BST_CHECKED;
   };
   // The user is told, the focus put on the edit to mend (a new condition's only), the text logged.

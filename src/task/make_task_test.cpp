@@ -269,6 +269,9 @@ TEST_F(MakeTaskTest, RebuiltConditionIsDecidedByItsStringNotByThePanel) {
       {"own trigger, fresh panel", false, 1, Stored("1", "2330.TW"), {"TXF.TF", "2330.TW"}},
       {"own trigger in the host's words", false, 1, Stored("1", "2330@TW"), {"TXF.TF", "2330.TW"}},
       {"ordered symbol, panel on its own", true, 1, Stored("0", "TXF@TF"), {"TXF.TF"}},
+      // No leading digits: the ordered symbol, as the panel shows such a string.
+      {"mode with a blank first", true, 1, Stored(" 1", "TXF@TF"), {"TXF.TF"}},
+      {"mode with a sign", true, 1, Stored("-1", "TXF@TF"), {"TXF.TF"}},
       {"option spread, fresh panel",
        false,
        3,
