@@ -97,14 +97,19 @@ bool QuoteRecordBuilder::Write(std::vector<BYTE>& part, QuotePart ePart, int nTy
 }
 
 std::vector<BYTE> QuoteRecordBuilder::Build() const {
+  std::vector<BYTE> bytes;
+  BuildInto(bytes);
+  return bytes;
+}
+
+void QuoteRecordBuilder::BuildInto(std::vector<BYTE>& bytes) const {
   const size_t nQuote = m_header.nQuoteSize > 0 ? m_header.nQuoteSize : 0;
   const size_t nTick = m_header.nTickSize > 0 ? m_header.nTickSize : 0;
-  std::vector<BYTE> bytes(sizeof(QuoteRecord) + nQuote + nTick, 0);
+  bytes.assign(sizeof(QuoteRecord) + nQuote + nTick, 0);
   memcpy(bytes.data(), &m_header, sizeof(QuoteRecord));
   BYTE* pQuotePart = bytes.data() + sizeof(QuoteRecord);
   std::copy_n(m_quote.begin(), std::min(nQuote, m_quote.size()), pQuotePart);
   std::copy_n(m_tick.begin(), std::min(nTick, m_tick.size()), pQuotePart + nQuote);
-  return bytes;
 }
 
 }  // namespace hostkit

@@ -43,6 +43,9 @@ class QuoteRecordBuilder {
 
   // The record: header, quote part, tick part.
   std::vector<BYTE> Build() const;
+  // The same into bytes, reusing its storage: a replay rebuilds one record per tick without
+  // allocating.
+  void BuildInto(std::vector<BYTE>& bytes) const;
 
  private:
   static bool Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode, double fValue);

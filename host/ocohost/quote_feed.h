@@ -1,6 +1,6 @@
-// The QuoteRecords of a replay: one record per symbol, made once by the host kit's builder and
-// then rewritten in place for every tick (time, price, settlement code), so that a million ticks
-// cost no allocation.
+// The QuoteRecords of a replay: one host-kit builder and one record buffer per symbol; each tick
+// sets its time, price and settlement code and rebuilds the record into the same buffer, so that
+// a million ticks cost no allocation.
 #ifndef HOST_OCOHOST_QUOTE_FEED_H_
 #define HOST_OCOHOST_QUOTE_FEED_H_
 
@@ -8,9 +8,9 @@
 
 #include <windows.h>
 
+#include "host/kit/quote_record_builder.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/ticks.h"
-#include "sdk/quote_layout.h"
 #include "sdk/quote_record.h"
 
 namespace ocohost {
@@ -30,16 +30,12 @@ class QuoteFeed {
 
  private:
   struct Slot {
+    hostkit::QuoteRecordBuilder builder;
     std::vector<BYTE> bytes;
-    int nLastDate = 0;
+    int nLastDate;
   };
 
   std::vector<Slot> m_slots;
-  // Byte places, from the record's start, of the fields rewritten per tick; -1: not carried.
-  int m_nTimeAt = -1;     // tick code 47, seconds of the day
-  int m_nPriceAt = -1;    // tick code 48
-  int m_nPrice49At = -1;  // tick code 49, the current price of symbol type 17
-  int m_nSettleAt = -1;   // quote code 5
 };
 
 }  // namespace ocohost
