@@ -47,12 +47,12 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {4001, 15, 20, 120, 15, Height::kScaled},  {4002, 145, 20, 150, 15, Height::kScaled},
-    {4006, 15, 40, 120, 15, Height::kScaled},  {4003, 130, 37, 120, 20, Height::kScaled},
-    {4000, 260, 36, 20, 0, Height::kButton},   {4007, 15, 65, 200, 15, Height::kScaled},
-    {4008, 15, 90, 120, 15, Height::kScaled},  {4011, 65, 90, 20, 15, Height::kScaled},
-    {4004, 85, 87, 120, 20, Height::kScaled},  {4009, 15, 110, 120, 15, Height::kScaled},
-    {4012, 65, 110, 20, 15, Height::kScaled},  {4005, 85, 107, 120, 20, Height::kScaled},
+    {4001, 15, 20, 120, 15, Height::kScaled}, {4002, 145, 20, 150, 15, Height::kScaled},
+    {4006, 15, 40, 120, 15, Height::kScaled}, {4003, 130, 37, 120, 20, Height::kScaled},
+    {4000, 260, 36, 20, 0, Height::kButton},  {4007, 15, 65, 200, 15, Height::kScaled},
+    {4008, 15, 90, 120, 15, Height::kScaled}, {4011, 65, 90, 20, 15, Height::kScaled},
+    {4004, 85, 87, 120, 20, Height::kScaled}, {4009, 15, 110, 120, 15, Height::kScaled},
+    {4012, 65, 110, 20, 15, Height::kScaled}, {4005, 85, 107, 120, 20, Height::kScaled},
     {4010, 15, 133, 380, 0, Height::kNote},
 };
 
@@ -95,10 +95,9 @@ TEST_F(PanelArithmeticTest, EveryDpiFrom72To288PlacesTheControlsAndSizesTheFontB
       if (rc.left != want.left || rc.top != want.top || rc.right != want.right ||
           rc.bottom != want.bottom) {
         bSame = false;
-        ADD_FAILURE() << "dpi " << nDPI << " id " << row.nID << ": (" << rc.left << ", "
-                      << rc.top << ", " << rc.right << ", " << rc.bottom << "), want ("
-                      << want.left << ", " << want.top << ", " << want.right << ", "
-                      << want.bottom << ")";
+        ADD_FAILURE() << "dpi " << nDPI << " id " << row.nID << ": (" << rc.left << ", " << rc.top
+                      << ", " << rc.right << ", " << rc.bottom << "), want (" << want.left << ", "
+                      << want.top << ", " << want.right << ", " << want.bottom << ")";
       }
     }
     if (!bSame) differing.push_back(nDPI);
@@ -172,8 +171,8 @@ int64_t TickAt(const LadderCase& c, int64_t nUnits, bool bUp) {
 std::vector<int64_t> GridPrices(const LadderCase& c) {
   std::vector<int64_t> prices;
   for (const hostkit::KitLadderRow& row : c.rows) {
-    const int64_t nTop = row.nUpper == 0x7FFFFFFF ? int64_t{row.nLower} + 40 * row.nTick
-                                                  : int64_t{row.nUpper};
+    const int64_t nTop =
+        row.nUpper == 0x7FFFFFFF ? int64_t{row.nLower} + 40 * row.nTick : int64_t{row.nUpper};
     for (int64_t p = row.nLower; p < nTop; p += row.nTick) {
       if (p < 8 * c.rows.front().nTick) continue;
       if (p - row.nLower < 12 * row.nTick || nTop - p <= 12 * row.nTick) prices.push_back(p);
