@@ -710,6 +710,30 @@ TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {
   EXPECT_EQ(Receive(&dead), FALSE);
 }
 
+TEST_F(RuleTest, ReceiveMsgRoutesWindowsOfTheHostInsideAPanelToThatPanel) {
+  // A host child in the panel and a popup the panel owns reach the panel's key handling, which
+  // swallows a letter while a price edit has the focus; a host window outside does not.
+  HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Panel(),
+                                nullptr, nullptr, nullptr);
+  HWND hPopup =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, Panel(), nullptr, nullptr, nullptr);
+  HWND hOutside =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_hHost, nullptr, nullptr, nullptr);
+  ASSERT_NE(hChild, nullptr);
+  ASSERT_NE(hPopup, nullptr);
+  ASSERT_NE(hOutside, nullptr);
+  SetFocus(Ctl(4004));
+  for (HWND h : {hChild, hPopup}) {
+    MSG letter = {h, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    EXPECT_EQ(Receive(&letter), TRUE);
+    MSG digit = {h, WM_KEYDOWN, '1', 1, 0, {0, 0}};
+    EXPECT_EQ(Receive(&digit), FALSE);
+  }
+  MSG outside = {hOutside, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+  EXPECT_EQ(Receive(&outside), FALSE);
+  for (HWND h : {hChild, hPopup, hOutside}) DestroyWindow(h);
+}
+
 TEST_F(RuleTest, TwoRulesOnOneParentAreIndependentHiddenPanels) {
   ITradeRule* pA = NewRule(m_hHost);
   ITradeRule* pB = NewRule(m_hHost);
