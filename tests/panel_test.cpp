@@ -670,11 +670,21 @@ TEST_F(RuleTest, AnswersItsIdentity) {
   EXPECT_EQ(Bytes(strOut), "_#F07=abc");
 }
 
-TEST_F(RuleTest, InitWithoutAHostStoresNothing) {
+TEST_F(RuleTest, InitWithoutAHostKeepsTheOwnerOfItsMessageBoxes) {
+  ITradeRule* pBare = GetTradeRule(m_hHost, nullptr, nullptr, m_hHost);
+  ASSERT_NE(pBare, nullptr);
+  auto* pImpl = static_cast<CkaTradeRule_Tarsel_OCO*>(pBare);
+  EXPECT_EQ(pImpl->m_hOwner, m_hHost);
+  EXPECT_EQ(pImpl->m_pHost, nullptr);
+  EXPECT_FALSE(pImpl->CheckParam(0));  // empty prices
+  ASSERT_EQ(m_pBoxes->Boxes().size(), 1u);
+  EXPECT_EQ(m_pBoxes->Boxes()[0].hOwner, m_hHost);
+  pBare->Release();
+
   IkaTradeRuleDlg* pDlg = Rule();
   EXPECT_EQ(pDlg->Init(nullptr, nullptr), 0);
-  EXPECT_EQ(Rule()->m_pHost, &m_host);
-  EXPECT_EQ(Rule()->m_hOwner, m_hHost);
+  EXPECT_EQ(Rule()->m_pHost, &m_host);  // the host-dependent steps are skipped
+  EXPECT_EQ(Rule()->m_hOwner, nullptr);
   hostkit::KitRuleHost bare;
   bare.SetHostService(nullptr);
   EXPECT_EQ(pDlg->Init(m_hHost, &bare), 0);

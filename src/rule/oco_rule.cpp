@@ -69,8 +69,9 @@ CString CkaTradeRule_Tarsel_OCO::GetVersion() { return "1.00"; }
 int CkaTradeRule_Tarsel_OCO::GetFlag() { return 1; }
 
 INT_PTR CkaTradeRule_Tarsel_OCO::Init(HWND hOwner, IRuleHost* pHost) {
-  if (pHost == nullptr) return 0;
+  // Message boxes stay owned by the host's window even when it gave no host object.
   m_hOwner = hOwner;
+  if (pHost == nullptr) return 0;
   m_pOrderHost = pHost->GetOrderHost();
   m_pHostService = pHost->GetHostService();
   m_pHost = pHost;
