@@ -701,6 +701,9 @@ TEST_F(RuleTest, MakesNoTaskYetAndRefusesNullOutputs) {
   EXPECT_EQ(pTask, nullptr);
   EXPECT_EQ(m_pRule->MakeTaskFromParam("_#F00=1.00", nullptr, &pTask, nullptr), 0);
   EXPECT_EQ(m_pRule->MakeTask(nullptr, nullptr), 0);
+  bSending = 7;
+  EXPECT_EQ(m_pRule->MakeTaskFromParam("_#F00=1.00", nullptr, nullptr, &bSending), 0);
+  EXPECT_EQ(bSending, 0);
 }
 
 TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {

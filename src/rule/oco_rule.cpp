@@ -36,8 +36,9 @@ int CkaTradeRule_Tarsel_OCO::MakeTask(COrderSettings* pSettings, ITradeTask** pp
 
 int CkaTradeRule_Tarsel_OCO::MakeTaskFromParam(const CString& strParam, COrderSettings* pSettings,
                                                ITradeTask** ppTask, int* pbSending) {
+  // A host that gave somewhere to answer reads 0 there whenever no task is made.
+  if (pbSending != nullptr) *pbSending = 0;
   if (ppTask == nullptr || pbSending == nullptr) return 0;
-  *pbSending = 0;
   return MakeTaskCenter(strParam, pSettings, ppTask, pbSending);
 }
 
