@@ -18,6 +18,15 @@ int ReadInt(const CString& str) {
   return static_cast<int>(n);
 }
 
+// a + b held to the int range: counters of a long life, or read from a stored string, stop at
+// the bound instead of wrapping.
+int SaturatingAdd(int a, int b) {
+  const long long n = static_cast<long long>(a) + b;
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
+}
+
 // atof's reading, without its undefined behaviour for values out of range.
 double ReadDouble(const CString& str) { return strtod(str.GetString(), nullptr); }
 
@@ -139,8 +148,9 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
       for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrOwned.Add(m_arrOrders[arrDue[i]]);
       for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
       for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) {
-        m_pStatus->m_nSentCount += 1;
-        m_pStatus->m_nSentVolume += arrOwned[i]->m_nOrderVol;
+        m_pStatus->m_nSentCount = SaturatingAdd(m_pStatus->m_nSentCount, 1);
+        m_pStatus->m_nSentVolume =
+            SaturatingAdd(m_pStatus->m_nSentVolume, arrOwned[i]->m_nOrderVol);
       }
       LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrOwned.GetSize()));
       bSent = 1;

@@ -243,6 +243,20 @@ TEST_F(TaskTest, ABatchCancelledWhileSendingIsDoneAtTheNextPass) {
   EXPECT_EQ(task->GetStatus(), 8);
 }
 
+TEST_F(TaskTest, SentCountersStopAtTheirBound) {
+  HoldOrder("b", kNow, 7);
+  HoldOrder("b", kNow, 7);
+  SetStatus(4, 1);
+  Status().m_nSentCount = INT_MAX - 1;
+  Status().m_nSentVolume = INT_MAX - 10;
+  int bSent = -1;
+  int bDone = -1;
+  EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+  EXPECT_EQ(bSent, 1);
+  EXPECT_EQ(Status().m_nSentCount, INT_MAX);
+  EXPECT_EQ(Status().m_nSentVolume, INT_MAX);
+}
+
 TEST_F(TaskTest, WithoutAnOrderHostDueOrdersAreKeptAndNotCounted) {
   task->SetOrderHost(nullptr);
   HoldOrder("b", kNow, 2);
