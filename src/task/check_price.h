@@ -55,7 +55,10 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // (no order made) or when filling an order fails (the orders made so far stay).
   int TradeVolDivide(CString strBatch, double fBasePrice) override;
   // Rebuilds the held orders from the progress items (sends made, a time, then volume and price
-  // pairs in lots). 0, changing nothing, for fewer than two items.
+  // pairs in lots). Pairs that the writer could not have written
+  // (below one lot or beyond the volume, a price not finite or negative for a one-legged
+  // product) are logged and dropped; a send count beyond what the volume allows is held to it.
+  // 0, changing nothing, for fewer than two items.
   int RestoreOrders(CStringArray* pItems) override;
 
   // The 17th entry of the first table: task creation destroys a task it gives up on this way.

@@ -197,42 +197,67 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
   RemoveAllOrders();
 
   TaskStatusRecord& status = *m_pStatus;
-  status.m_nSentCount = ReadInt((*pItems)[0]);
+  const TradeData& data = *m_pTradeData;
+  int nSends = ReadInt((*pItems)[0]);
 
   // The stored pairs are in lots already; only the volume sent needs the lot size, and a lot
   // below 1 gives none.
   const int nLot = LotSize();
   const bool bLotKnown = nLot >= 1;
   int nVol = 0;
+  int nPer = 0;
+  int nMaxOrders = INT_MAX;  // the sends of one firing, as TradeVolDivide makes its orders
   if (bLotKnown) {
-    nVol = m_pTradeData->m_nVol / nLot;
-    const int nPer = (m_pTradeData->m_nVolDivide < 0 ? 0 : m_pTradeData->m_nVolDivide) / nLot;
-    if (nPer >= 1) {
-      const long long nSent = static_cast<long long>(nPer) * status.m_nSentCount;
-      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
-    } else {
-      // One order of the whole volume per firing: once it was sent, all of it was.
-      status.m_nSentVolume = status.m_nSentCount >= 1 ? nVol : 0;
-    }
+    nVol = data.m_nVol / nLot;
+    nPer = (data.m_nVolDivide < 0 ? 0 : data.m_nVolDivide) / nLot;
+    nMaxOrders = nPer >= 1 ? nVol / nPer + (nVol % nPer > 0 ? 1 : 0) : 1;
   } else {
     LogTask(1, "RestoreOrders lot size %d, volume sent not reckoned", nLot);
   }
+  // A damaged count is held to what the volume allows: read as more sends than were made, it
+  // could only let orders go twice.
+  if (nSends < 0 || nSends > nMaxOrders) {
+    const int nKept = nSends < 0 ? 0 : nMaxOrders;
+    LogTask(1, "RestoreOrders send count %d out of range, read as %d", nSends, nKept);
+    nSends = nKept;
+  }
+  status.m_nSentCount = nSends;
+  if (bLotKnown) {
+    if (nPer >= 1) {
+      const long long nSent = static_cast<long long>(nPer) * nSends;
+      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
+    } else {
+      // One order of the whole volume per firing: once it was sent, all of it was.
+      status.m_nSentVolume = nSends >= 1 ? nVol : 0;
+    }
+  }
 
-  const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
+  // A two-legged product is priced by the difference of its legs, which may be negative.
+  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
+  const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
   __time64_t t = AfxGetCurrentTime64();
   for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
+    const int nOrderVol = ReadInt((*pItems)[i]);
+    const double fPrice = ReadDouble((*pItems)[i + 1]);
+    // Whole lots within the volume and a price the host can take, as the writer writes them.
+    const bool bVolume = nOrderVol >= 1 && (!bLotKnown || nOrderVol <= nVol);
+    const bool bPrice = isfinite(fPrice) && (fPrice >= 0.0 || bTwoLegs);
+    if (!bVolume || !bPrice) {
+      LogTask(1, "RestoreOrders order [%s,%s] dropped", (*pItems)[i].GetString(),
+              (*pItems)[i + 1].GetString());
+      continue;
+    }
     CZedodoOrder* pOrder = new CZedodoOrder;
     pOrder->m_tSendTime = t;
     t += step;
-    pOrder->m_nOrderVol = ReadInt((*pItems)[i]);
+    pOrder->m_nOrderVol = nOrderVol;
     if (FillOrder(pOrder, 0.0) == 0) {
       delete pOrder;
       return 0;
     }
-    pOrder->m_fOrderPrice = ReadDouble((*pItems)[i + 1]);
+    pOrder->m_fOrderPrice = fPrice;
     m_arrOrders.Add(pOrder);
   }
-
   status.m_nPrevStatus = status.m_nStatus;
   if (!m_arrOrders.IsEmpty()) {
     status.m_strVolumeText.Format("%d", m_arrOrders[0]->m_nOrderVol);
