@@ -41,6 +41,8 @@ bool LocalMoment(__time64_t t, int* pnDate, int* pnTime) {
 
 }  // namespace
 
+const char kProgressEndedItem[] = "ended";
+
 int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double fBasePrice) {
   if (m_pTradeData == nullptr) return 0;
   const int nLot = LotSize();
@@ -258,12 +260,16 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     pOrder->m_fOrderPrice = fPrice;
     m_arrOrders.Add(pOrder);
   }
+  // An unpaired last item is no order; the writer puts the ended mark there.
+  const bool bEnded =
+      pItems->GetSize() % 2 == 1 && (*pItems)[pItems->GetUpperBound()] == kProgressEndedItem;
+
   status.m_nPrevStatus = status.m_nStatus;
   if (!m_arrOrders.IsEmpty()) {
     status.m_strVolumeText.Format("%d", m_arrOrders[0]->m_nOrderVol);
     status.m_nStatus = TASK_SENDING;
-  } else if (status.m_nSentCount >= 1) {
-    // Everything it held was sent: watching again would fire a second time.
+  } else if (bEnded || status.m_nSentCount >= 1) {
+    // Ended, or everything it held was sent: watching again would fire a second time.
     status.m_nStatus = TASK_FINISHED;
   } else {
     status.m_nStatus = bLotKnown && status.m_nSentVolume == nVol ? TASK_FINISHED : TASK_WATCHING;
