@@ -57,7 +57,8 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // limit (the host answers the same price) or at a price that is not finite.
   double GetOrderPrice(double fBasePrice) override;
   // Appends one batch of orders due from now on. 0 without TradeData, with a lot size below 1
-  // (no order made) or when filling an order fails (the orders made so far stay).
+  // (no order made, the task put in error) or when filling an order fails (the orders made so
+  // far stay).
   int TradeVolDivide(CString strBatch, double fBasePrice) override;
   // Rebuilds the held orders from the progress items (sends made, a time, then volume and price
   // pairs in lots, then the ended mark if any). Pairs that the writer could not have written
