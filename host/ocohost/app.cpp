@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
+#include "host/ocohost/seeded_guids.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/summary.h"
 #include "host/ocohost/ticks.h"
@@ -94,6 +96,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strPlugin;
   bool bQuiet = false;
   bool bNoProgress = false;
+  std::optional<uint64_t> nSeed;
   app.add_option("session", strSession,
                  "the session file (TOML); without one, the bundled examples/default.toml");
   app.add_option("--json", strJson, "also write the events as JSON to this file");
@@ -101,6 +104,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--orders-csv", strOrdersCsv,
                  "also write one row per order sent, with its fill, to this file (CSV)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
+  app.add_option("--seed", nSeed,
+                 "make the task and batch GUIDs the plug-in receives from this seed, so that two "
+                 "runs of a session are byte for byte the same");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
@@ -158,8 +164,14 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AfxSetClockOverride(ticks.front().t);
   int nResult = 1;
   {
-    Workstation workstation(session, host, timeline);
+    SeededGuids guids;
     std::string strError;
+    if (nSeed && !guids.Start(*nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      AfxClearClockOverride();
+      return 1;
+    }
+    Workstation workstation(session, host, timeline);
     if (!workstation.Open(strPlugin.empty() ? DefaultModulePath() : strPlugin, &strError)) {
       err << "ocohost: " << strError << "\n";
       AfxClearClockOverride();

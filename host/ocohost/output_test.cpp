@@ -118,6 +118,33 @@ TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
   EXPECT_EQ(events[3]["lots"], 3);
 }
 
+TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
+  std::ostringstream out;
+  m_timeline->WriteJson(out, m_ticks);
+  const std::string str = out.str();
+  EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
+  const nlohmann::json doc = nlohmann::json::parse(str);
+  const nlohmann::json& events = doc["events"];
+  EXPECT_EQ(events[0]["side_name"], "price1");
+  EXPECT_EQ(events[0]["send_mode_name"], "send_at_once");
+  EXPECT_EQ(events[1]["status_name"], "sending");
+  EXPECT_EQ(events[1]["previous_name"], "watching");
+  const nlohmann::json& order = events[2]["orders"][0];
+  EXPECT_EQ(order["side_name"], "buy");
+  EXPECT_EQ(order["price_type_name"], "limit");
+  EXPECT_EQ(order["time_in_force_name"], "ROD");
+  // Both orders reach the market with their one SendOrders call and meet the last trade.
+  ASSERT_EQ(doc["orders"].size(), 2u);
+  EXPECT_EQ(doc["orders"][1]["sequence"], 2);
+  EXPECT_EQ(doc["orders"][1]["outcome"], "filled");
+  EXPECT_EQ(doc["orders"][1]["fill_time"], "2024-01-02T09:00:05");
+  EXPECT_EQ(doc["orders"][1]["fill_price"], 101.5);
+  EXPECT_EQ(doc["summary"]["fired_side_name"], "price1");
+  EXPECT_EQ(doc["summary"]["filled_lots"], 3);
+  EXPECT_EQ(doc["summary"]["confirmation"], nullptr);
+}
+
 TEST_F(OutputTest, SvgDrawsBothPricesTheFiringAndEverySend) {
   std::ostringstream out;
   m_timeline->WriteSvg(out, m_ticks);
