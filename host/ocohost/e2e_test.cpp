@@ -313,14 +313,29 @@ class GoldenTest : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   const Golden& golden = GetParam();
   TempDir dir;
-  const RunResult run =
-      RunWith({(Examples() / golden.pszSession).string(), "--quiet", "--seed", "1", "--json",
-               dir.Path("events.json"), "--orders-csv", dir.Path("orders.csv")});
+  const RunResult run = RunWith({(Examples() / golden.pszSession).string(), "--quiet", "--seed",
+                                 "1", "--json", dir.Path("events.json"), "--orders-csv",
+                                 dir.Path("orders.csv"), "--svg", dir.Path("chart.svg")});
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
   EXPECT_EQ(doc["schema_version"], 1);
   EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
+  // The chart: a marker for every send and every fill, a panel of its own for the ordered
+  // symbol when it is not the trigger.
+  const std::string strSvg = ReadFile(dir.Path("chart.svg"));
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = strSvg.find(part); at != std::string::npos; at = strSvg.find(part, at + 1)) {
+      ++n;
+    }
+    return static_cast<int>(n);
+  };
+  const nlohmann::json& summary = doc["summary"];
+  EXPECT_EQ(count("class=\"send\""), int(summary["orders"]));
+  EXPECT_EQ(count("class=\"fill\""), int(summary["filled_orders"]));
+  EXPECT_EQ(count("class=\"panel-title\""),
+            summary["trigger_symbol"] == summary["ordered_symbol"] ? 1 : 2);
 }
 
 // Everything a run writes, for comparing runs.

@@ -144,7 +144,6 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
 
 void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) const {
   Json events = Json::array();
-  const RunSummary* pRun = nullptr;
   for (const Event& e : m_events) {
     Json j = {{"kind", EventKindName(e.eKind)}, {"time", IsoTime(e.t)}};
     switch (e.eKind) {
@@ -206,13 +205,11 @@ void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) cons
           j["first_send"] = IsoTime(e.tFirst);
           j["last_send"] = IsoTime(e.tLast);
         }
-        if (e.pRun) pRun = e.pRun.get();
         break;
     }
     events.push_back(std::move(j));
   }
-  // A timeline that has not ended yet still gets a summary of what happened so far.
-  const RunSummary run = pRun != nullptr ? *pRun : Summarize(m_session, ticks, m_events);
+  const RunSummary run = Results(ticks);
   Json orders = Json::array();
   for (const OrderFill& fill : run.orders) orders.push_back(FillJson(fill));
   Json doc = {{"schema_version", kSchemaVersion},
