@@ -9,6 +9,7 @@
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
+#include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/seeded_guids.h"
@@ -110,7 +111,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(SessionHelp());
+  app.footer(std::string(SessionHelp()) + "\n" + FillModelHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   try {

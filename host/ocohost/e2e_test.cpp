@@ -92,6 +92,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
       {"no word for the side", std::string(strSession).replace(nSide, 10, "side = \"K\""),
        dir.Path("s.toml") + ":" + std::to_string(nSideLine) +
            ": order.side: the plug-in has no word for \"K\"; use \"B\" or \"S\""},
+      {"a market that takes lots away", strSession + "\n[market]\nlots_per_tick = -1\n",
+       dir.Path("s.toml") + ":" +
+           std::to_string(std::count(strSession.begin(), strSession.end(), '\n') + 3) +
+           ": market.lots_per_tick: must be from 0 to 1073741824, not -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -110,6 +114,9 @@ TEST(AppTest, HelpSaysWhatASessionHolds) {
   EXPECT_NE(run.strOut.find("A session is a TOML file"), std::string::npos);
   EXPECT_NE(run.strOut.find("--json"), std::string::npos);
   EXPECT_NE(run.strOut.find("[[restart]]"), std::string::npos);
+  EXPECT_NE(run.strOut.find("a limit buy fills at the first tick at or below"), std::string::npos);
+  EXPECT_NE(run.strOut.find("--orders-csv"), std::string::npos);
+  EXPECT_NE(run.strOut.find("--seed"), std::string::npos);
 }
 
 TEST(AppTest, EveryBundledSessionAndItsTicksAreValid) {
