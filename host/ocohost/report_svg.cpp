@@ -78,15 +78,25 @@ class TimeAxis {
   };
 
   void Add(__time64_t t) {
-    struct tm tm;
-    if (!AfxLocalTime64(t, &tm)) return;
-    const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-    for (Day& day : m_days) {
-      if (day.nDate != nDate) continue;
+    // Ticks come in time order: most fall on the day of the one before.
+    if (m_nLast >= 0 && t >= m_tLastMidnight && t < m_tLastMidnight + 86400) {
+      Day& day = m_days[m_nLast];
       day.t0 = std::min(day.t0, t);
       day.t1 = std::max(day.t1, t);
       return;
     }
+    struct tm tm;
+    if (!AfxLocalTime64(t, &tm)) return;
+    const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    m_tLastMidnight = t - (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
+    for (size_t i = 0; i < m_days.size(); ++i) {
+      if (m_days[i].nDate != nDate) continue;
+      m_nLast = static_cast<int>(i);
+      m_days[i].t0 = std::min(m_days[i].t0, t);
+      m_days[i].t1 = std::max(m_days[i].t1, t);
+      return;
+    }
+    m_nLast = static_cast<int>(m_days.size());
     m_days.push_back(Day{nDate, t, t});
   }
 
@@ -101,22 +111,21 @@ class TimeAxis {
       fSeconds += double(day.t1 - day.t0);
       nShort += day.t1 == day.t0;
     }
-    const double fWidth = xRight - xLeft - kDayGap * double(m_days.size() - 1) - kMinDay * nShort;
+    const double fWidth = xRight - xLeft - m_fGap * double(m_days.size() - 1) - kMinDay * nShort;
     m_fScale = fSeconds > 0 ? fWidth / fSeconds : 0;
     double x = xLeft;
     for (Day& day : m_days) {
       day.x0 = x;
       day.x1 = day.t1 == day.t0 ? x + (fSeconds > 0 ? kMinDay : xRight - xLeft)
                                 : x + double(day.t1 - day.t0) * m_fScale;
-      x = day.x1 + kDayGap;
+      x = day.x1 + m_fGap;
     }
   }
 
   double X(__time64_t t) const {
-    const Day* pDay = &m_days.front();
-    for (const Day& day : m_days) {
-      if (day.t0 <= t) pDay = &day;
-    }
+    auto it = std::upper_bound(m_days.begin(), m_days.end(), t,
+                               [](__time64_t tValue, const Day& day) { return tValue < day.t0; });
+    const Day* pDay = it == m_days.begin() ? &m_days.front() : &*(it - 1);
     if (pDay->t1 == pDay->t0) return (pDay->x0 + pDay->x1) / 2;
     const __time64_t tIn = std::min(std::max(t, pDay->t0), pDay->t1);
     return pDay->x0 + double(tIn - pDay->t0) * m_fScale;
@@ -124,10 +133,14 @@ class TimeAxis {
 
   const std::vector<Day>& Days() const { return m_days; }
   double Scale() const { return m_fScale; }
+  double Gap() const { return m_fGap; }
 
  private:
   std::vector<Day> m_days;
   double m_fScale = 0;
+  double m_fGap = 0;
+  int m_nLast = -1;
+  __time64_t m_tLastMidnight = 0;
 };
 
 // A price axis with round ticks: 1, 2 or 5 times a power of ten.
@@ -146,6 +159,7 @@ struct PriceAxis {
     const double fPad = fRange * 0.04;
     fLow = std::floor((fMin - fPad) / fStep) * fStep;
     fHigh = std::ceil((fMax + fPad) / fStep) * fStep;
+    if (fMin >= 0 && fLow < 0) fLow = 0;  // no negative prices where there are none
     nDecimals = std::max(0, static_cast<int>(std::ceil(-std::log10(fStep) - 1e-9)));
   }
 
@@ -264,10 +278,12 @@ void Chart::DrawAxes(std::ostream& out) {
           << "<text class=\"price-label\" x=\"" << kLeft - 6 << "\" y=\"" << Num(a.Y(f) + 4)
           << "\" text-anchor=\"end\" fill=\"#555\">" << sz << "</text>\n";
     }
-    for (const TimeAxis::Day& day : days) {
-      out << "<rect x=\"" << Num(day.x0) << "\" y=\"" << Num(a.y0) << "\" width=\""
-          << Num(day.x1 - day.x0) << "\" height=\"" << Num(a.y1 - a.y0)
-          << "\" fill=\"none\" stroke=\"#aab7b8\"/>\n";
+    // A frame for each day while the gaps are wide enough to tell them apart, else one.
+    const bool bFrames = m_time.Gap() >= 4;
+    for (size_t i = 0; i < (bFrames ? days.size() : 1); ++i) {
+      const double x0 = bFrames ? days[i].x0 : kLeft, x1 = bFrames ? days[i].x1 : PlotRight();
+      out << "<rect x=\"" << Num(x0) << "\" y=\"" << Num(a.y0) << "\" width=\"" << Num(x1 - x0)
+          << "\" height=\"" << Num(a.y1 - a.y0) << "\" fill=\"none\" stroke=\"#aab7b8\"/>\n";
     }
     // Above the panel, where it covers nothing.
     std::string strTitle = SymbolTitle(panel.nSymbol);
@@ -293,7 +309,7 @@ void Chart::DrawAxes(std::ostream& out) {
     struct tm tm;
     if (!AfxLocalTime64(day.t0, &tm)) continue;
     char sz[32];
-    if (day.x0 - xLastDate >= 84) {
+    if (day.x0 - xLastDate >= 104) {
       AfxFormatTime(sz, sizeof sz, "%Y-%m-%d %a", &tm);
       out << "<text class=\"date-label\" x=\"" << Num(day.x0) << "\" y=\"" << Num(yDate)
           << "\" fill=\"#34495e\">" << sz << "</text>\n";
