@@ -426,7 +426,7 @@ void Chart::DrawMarks(std::ostream& out) {
   out << "<circle class=\"fired\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
       << "\" r=\"7\" fill=\"none\" stroke=\"" << kFiredColour << "\" stroke-width=\"2.5\"/>\n";
   // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2.
-  const double yText = m_run.nSide == 1 ? y - 12 : y + 22;
+  const double yText = m_run.nSide == 1 ? y - 20 : y + 30;
   const bool bLeft = x > (kLeft + PlotRight()) / 2;
   out << "<text x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\"" << Num(yText)
       << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\"" << kFiredColour
