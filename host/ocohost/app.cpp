@@ -4,13 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
+#include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
+#include "host/ocohost/seeded_guids.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/summary.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "host/ocohost/workstation.h"
@@ -88,19 +92,26 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strSession;
   std::string strJson;
   std::string strSvg;
+  std::string strOrdersCsv;
   std::string strLog;
   std::string strPlugin;
   bool bQuiet = false;
   bool bNoProgress = false;
+  std::optional<uint64_t> nSeed;
   app.add_option("session", strSession,
                  "the session file (TOML); without one, the bundled examples/default.toml");
   app.add_option("--json", strJson, "also write the events as JSON to this file");
   app.add_option("--svg", strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
+  app.add_option("--orders-csv", strOrdersCsv,
+                 "also write one row per order sent, with its fill, to this file (CSV)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
+  app.add_option("--seed", nSeed,
+                 "make the task and batch GUIDs the plug-in receives from this seed, so that two "
+                 "runs of a session are byte for byte the same");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(SessionHelp());
+  app.footer(std::string(SessionHelp()) + "\n" + FillModelHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   try {
@@ -154,8 +165,14 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AfxSetClockOverride(ticks.front().t);
   int nResult = 1;
   {
-    Workstation workstation(session, host, timeline);
+    SeededGuids guids;
     std::string strError;
+    if (nSeed && !guids.Start(*nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      AfxClearClockOverride();
+      return 1;
+    }
+    Workstation workstation(session, host, timeline);
     if (!workstation.Open(strPlugin.empty() ? DefaultModulePath() : strPlugin, &strError)) {
       err << "ocohost: " << strError << "\n";
       AfxClearClockOverride();
@@ -177,6 +194,13 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   if (!strSvg.empty() &&
       !WriteFile(strSvg, err, [&](std::ostream& file) { timeline.WriteSvg(file, ticks); })) {
+    return 2;
+  }
+  const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
+  if (!strOrdersCsv.empty() && !summaries.empty() && summaries.back()->pRun &&
+      !WriteFile(strOrdersCsv, err, [&](std::ostream& file) {
+        WriteOrdersCsv(file, session, *summaries.back()->pRun);
+      })) {
     return 2;
   }
   if (nResult != 0) err << "ocohost: the session ended with an error (see the timeline)\n";

@@ -4,6 +4,7 @@
 #ifndef HOST_OCOHOST_TIMELINE_H_
 #define HOST_OCOHOST_TIMELINE_H_
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ enum class EventKind {
   ROW,       // the task-list row: row
   RESTART,   // the workstation restarted: strText = the stored string, bSending
   FAILURE,   // an error the plug-in let through: nHResult, strText = the operation
-  SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast
+  SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast, pRun
 };
 
 struct SentOrder {
@@ -37,7 +38,12 @@ struct SentOrder {
   int nLots = 0;
   double fPrice = 0.0;
   std::string strBatch;
+  std::string strSymbol;    // m_strProdID
+  int nPriceType = 0;       // m_ePT
+  char cTimeInForce = 'R';  // m_eCond
 };
+
+struct RunSummary;
 
 // The texts of a task-list row, UTF-8.
 struct RowTexts {
@@ -74,6 +80,7 @@ struct Event {
   int nLots = 0;
   __time64_t tFirst = 0;
   __time64_t tLast = 0;
+  std::shared_ptr<const RunSummary> pRun;  // SUMMARY: fills and results
 };
 
 class Timeline {
@@ -90,8 +97,12 @@ class Timeline {
 
   void WriteText(std::ostream& out) const;
   void WriteJson(std::ostream& out, const std::vector<Tick>& ticks) const;
-  // The trigger symbol's price path with Price 1 and Price 2, the firing and every send.
+  // The trigger symbol's price path with Price 1 and Price 2, the firing, every send and fill,
+  // confirmations and restarts; the ordered symbol in a second panel when it is another.
   void WriteSvg(std::ostream& out, const std::vector<Tick>& ticks) const;
+
+  // The run's results: those the replay stored with its summary event, else worked out now.
+  RunSummary Results(const std::vector<Tick>& ticks) const;
 
   const Session& GetSession() const { return m_session; }
 
