@@ -8,13 +8,13 @@ endif()
 
 set(OCO_LABELS platform module rule panel task quote host e2e)
 
-# The toolchain file asks for scalar SSE2; a preset that sets its own flags would drop it and
-# bring back x87 arithmetic, whose layouts and prices differ from the native build's.
+# The toolchain file asks for scalar SSE2 through the flags' initial values, which reach only a new
+# tree; a tree configured before, or a preset with flags of its own, would bring back x87
+# arithmetic, whose layouts and prices differ from the native build's.
 if(OCO_WIN32)
   foreach(_lang C CXX)
     if(NOT CMAKE_${_lang}_FLAGS MATCHES "-mfpmath=sse")
-      message(FATAL_ERROR "win32: CMAKE_${_lang}_FLAGS must keep -msse2 -mfpmath=sse "
-                          "(cmake/mingw-i686.cmake); it is '${CMAKE_${_lang}_FLAGS}'")
+      string(APPEND CMAKE_${_lang}_FLAGS " -msse2 -mfpmath=sse")
     endif()
   endforeach()
 endif()
