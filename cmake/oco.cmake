@@ -88,3 +88,17 @@ function(oco_test)
                          ENVIRONMENT "TZ=${OCO_TEST_TZ_NATIVE}" DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+if(OCO_WIN32)
+  find_program(OCO_CXXFILT NAMES ${CMAKE_CXX_COMPILER_TARGET}-c++filt i686-w64-mingw32-c++filt c++filt
+               REQUIRED)
+endif()
+# win32: every DLL the plug-in may import, and what it takes from the host library; INTEGRATION.md
+# names the same. The import test holds the built and the packaged module to them.
+set(OCO_PLUGIN_IMPORTS
+    libafx.dll libhostlib.dll libgcc_s_dw2-1.dll libstdc++-6.dll
+    gdi32.dll kernel32.dll msvcrt.dll ole32.dll rpcrt4.dll user32.dll)
+set(OCO_PLUGIN_HOSTLIB_SYMBOLS
+    LxGetSymbol LxReleaseSymbol LxSymbolAddQuote LxSymbolAddTick LxSymbolRemoveQuote
+    LxSymbolRemoveTick CDirectory::instance CDirectory::FindExchangeCode CDirectory::FindSymbol
+    Spread::GetInfo CStaticKey::GetName CStaticKey::GetDefaultTradeTime)
