@@ -97,8 +97,7 @@ function(oco_test)
 endfunction()
 
 if(OCO_WIN32)
-  find_program(OCO_CXXFILT NAMES ${CMAKE_CXX_COMPILER_TARGET}-c++filt i686-w64-mingw32-c++filt c++filt
-               REQUIRED)
+  find_program(OCO_CXXFILT NAMES i686-w64-mingw32-c++filt c++filt REQUIRED)
 endif()
 # win32: the release package (cmake/package.cmake) and where CPack writes it.
 set(OCO_PACKAGE_FILE_NAME ${PROJECT_NAME}-${OCO_VERSION_TEXT}-win32)

@@ -17,8 +17,8 @@ install(FILES ${OCO_RUNTIME_DLLS} DESTINATION .)
 # The runtime DLLs come with their debugging sections; their export tables stay.
 foreach(dll ${OCO_RUNTIME_DLLS})
   get_filename_component(_name ${dll} NAME)
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_name}\"
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  set(_installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_name}")
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" \"${_installed}\" COMMAND_ERROR_IS_FATAL ANY)")
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
         FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv")

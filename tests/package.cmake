@@ -6,16 +6,19 @@ if(TARGET ocohost AND NOT OCO_WIN32)
   add_test(NAME default_key_events
            COMMAND ${CMAKE_COMMAND} -DEXPECTED=${_pkg_tools}/default_key_events.txt
                    -DPROGRAM=$<TARGET_FILE:ocohost> -P ${_pkg_tools}/play_package.cmake)
-  set_tests_properties(default_key_events PROPERTIES LABELS e2e ENVIRONMENT "TZ=${OCO_TEST_TZ_NATIVE}")
+  set_tests_properties(default_key_events PROPERTIES LABELS e2e
+                       ENVIRONMENT "TZ=${OCO_TEST_TZ_NATIVE}")
 elseif(TARGET ocohost)
   find_program(OCO_WINE wine REQUIRED)
   find_program(OCO_WINESERVER wineserver REQUIRED)
-  add_test(NAME package_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+  add_test(NAME package_zip
+           COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
   set_tests_properties(package_zip PROPERTIES LABELS "e2e;package" FIXTURES_SETUP package_zip)
   add_test(NAME package_plays
            COMMAND ${CMAKE_COMMAND} -DEXPECTED=${_pkg_tools}/default_key_events.txt
                    -DZIP=${OCO_PACKAGE_DIR}/${OCO_PACKAGE_FILE_NAME}.zip
-                   -DWORK=${CMAKE_BINARY_DIR}/package_test -DWINE=${OCO_WINE}
+                   -DWORK=${CMAKE_BINARY_DIR}/package_test -DBUILD=${CMAKE_BINARY_DIR}
+                   -DWINE=${OCO_WINE}
                    -DWINESERVER=${OCO_WINESERVER} -DCHECKS=${_pkg_tools} -DOBJDUMP=${CMAKE_OBJDUMP}
                    -DCXXFILT=${OCO_CXXFILT} "-DIMPORTS=${OCO_PLUGIN_IMPORTS}"
                    -DHOSTLIB=$<TARGET_FILE_NAME:hostlib> "-DSYMBOLS=${OCO_PLUGIN_HOSTLIB_SYMBOLS}"

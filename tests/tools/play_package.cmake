@@ -2,9 +2,10 @@
 #   plays the default session with a built ocohost (native);
 # cmake -DEXPECTED=<key events> -DZIP=<package> -DWORK=<empty folder to be> -DWINE=<wine>
 #       -DWINESERVER=<wineserver> -DCHECKS=<tools folder> -DOBJDUMP=... -DCXXFILT=...
-#       -DIMPORTS=<a;b> -DHOSTLIB=<dll> -DSYMBOLS=<a;b> -P play_package.cmake
-#   unpacks the package into WORK, checks what it holds and what its plug-in imports and exports,
-#   and plays the default session with the packaged ocohost.exe in a new Wine prefix.
+#       -DIMPORTS=<a;b> -DHOSTLIB=<dll> -DSYMBOLS=<a;b> [-DBUILD=<build tree>] -P play_package.cmake
+#   unpacks the package into WORK, checks what it holds (and that an install of BUILD is the same
+#   tree) and what its plug-in imports and exports, and plays the default session with the
+#   packaged ocohost.exe in a new Wine prefix.
 # Either way the timeline's key events (GUIDs aside) must be EXPECTED's, and the plug-in and the
 # session must be the ones beside the program: nothing may come from the build or source tree.
 
@@ -26,6 +27,33 @@ if(ZIP)
   list(SORT _want)
   if(NOT _entries STREQUAL _want)
     message(FATAL_ERROR "the package holds [${_entries}], expected [${_want}]")
+  endif()
+  # `cmake --install` writes the same tree: the same files of the same sizes (stripping stamps
+  # the time into each binary, so the bytes may differ there).
+  if(BUILD)
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/installed
+                    OUTPUT_QUIET RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "cmake --install ${BUILD} failed")
+    endif()
+    foreach(_tree unpacked installed)
+      if(_tree STREQUAL unpacked)
+        set(_root ${_dir})
+      else()
+        set(_root ${WORK}/installed)
+      endif()
+      file(GLOB_RECURSE _files RELATIVE ${_root} ${_root}/*)
+      list(SORT _files)
+      set(_sized_${_tree})
+      foreach(_file IN LISTS _files)
+        file(SIZE ${_root}/${_file} _size)
+        list(APPEND _sized_${_tree} "${_file}:${_size}")
+      endforeach()
+    endforeach()
+    if(NOT _sized_unpacked STREQUAL _sized_installed)
+      message(FATAL_ERROR
+              "the package holds [${_sized_unpacked}], an install [${_sized_installed}]")
+    endif()
   endif()
   set(_plugin ${_dir}/kaTradeRule_Tarsel_OCO.dll)
   execute_process(COMMAND ${OBJDUMP} -h ${_plugin} OUTPUT_VARIABLE _sections)
