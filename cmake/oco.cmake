@@ -7,6 +7,7 @@ else()
 endif()
 
 set(OCO_LABELS platform module rule panel task quote host e2e)
+option(OCO_TESTS "build the test programs with the default target" ON)
 
 # The toolchain file asks for scalar SSE2 through the flags' initial values, which reach only a new
 # tree; a tree configured before, or a preset with flags of its own, would bring back x87
@@ -62,6 +63,7 @@ function(oco_runtime_dlls)
                      DEPENDS ${_dlls}
                      COMMENT "Copying the GCC runtime DLLs to bin/")
   add_custom_target(oco_runtime ALL DEPENDS ${_out})
+  set(OCO_RUNTIME_DLLS ${_dlls} PARENT_SCOPE)
 endfunction()
 
 # win32: a first ctest entry that creates or updates the tree's private Wine prefix, so that no
@@ -75,13 +77,18 @@ endfunction()
 
 # oco_test(NAME <name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # One GoogleTest executable registered with ctest; every case carries the subsystem label.
-# In the win32 tree ctest runs it through the toolchain's emulator (wine).
+# In the win32 tree ctest runs it through the toolchain's emulator (wine). With OCO_TESTS off (the
+# release tree) the executables are only built when asked for.
 function(oco_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL IN_LIST OCO_LABELS)
     message(FATAL_ERROR "oco_test(${T_NAME}): label '${T_LABEL}' is not one of ${OCO_LABELS}")
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  if(OCO_TESTS)
+    add_executable(${T_NAME} ${T_SOURCES})
+  else()
+    add_executable(${T_NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
+  endif()
   oco_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(OCO_WIN32)
@@ -99,3 +106,20 @@ function(oco_test)
                          ENVIRONMENT "TZ=${OCO_TEST_TZ_NATIVE}" DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+if(OCO_WIN32)
+  find_program(OCO_CXXFILT NAMES i686-w64-mingw32-c++filt c++filt REQUIRED)
+endif()
+# win32: the release package (cmake/package.cmake) and where CPack writes it.
+set(OCO_PACKAGE_FILE_NAME ${PROJECT_NAME}-${OCO_VERSION_TEXT}-win32)
+set(OCO_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
+
+# win32: every DLL the plug-in may import, and what it takes from the host library; INTEGRATION.md
+# names the same. The import test holds the built and the packaged module to them.
+set(OCO_PLUGIN_IMPORTS
+    libafx.dll libhostlib.dll libgcc_s_dw2-1.dll libstdc++-6.dll
+    gdi32.dll kernel32.dll msvcrt.dll ole32.dll rpcrt4.dll user32.dll)
+set(OCO_PLUGIN_HOSTLIB_SYMBOLS
+    LxGetSymbol LxReleaseSymbol LxSymbolAddQuote LxSymbolAddTick LxSymbolRemoveQuote
+    LxSymbolRemoveTick CDirectory::instance CDirectory::FindExchangeCode CDirectory::FindSymbol
+    Spread::GetInfo CStaticKey::GetName CStaticKey::GetDefaultTradeTime)

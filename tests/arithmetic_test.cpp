@@ -11,7 +11,7 @@
 
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_record_builder.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 #include "src/quote/quote_values.h"
 #include "src/task/check_price.h"
 #include "tests/panel_fixture.h"

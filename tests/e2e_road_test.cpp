@@ -16,9 +16,9 @@
 
 #include "host/kit/host_objects.h"
 #include "host/kit/order_settings.h"
-#include "host/kit/quote_proxy.h"
+#include "host/hostlib/quote_proxy.h"
 #include "host/kit/quote_record_builder.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 #include "platform/afx/afx.h"
 #include "sdk/trade_task.h"
 #include "src/module/exports.h"

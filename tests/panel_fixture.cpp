@@ -1,6 +1,6 @@
 #include "tests/panel_fixture.h"
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 #include "src/module/exports.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace hostkit {
 
@@ -53,16 +53,6 @@ long long LadderTick(const KitLadder& ladder, long long nUnits, bool bUp) {
 }
 
 }  // namespace
-
-const KitSymbol* FindSymbolByKey(const std::string& strKey) {
-  const Registry& reg = Registry::Instance();
-  if (const KitSymbol* p = reg.FindSymbol(strKey)) return p;
-  const size_t at = strKey.find('@');
-  if (at == std::string::npos) return nullptr;
-  std::string strID = strKey;
-  strID[at] = '.';
-  return reg.FindSymbol(strID);
-}
 
 // KitHostLog
 

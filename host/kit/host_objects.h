@@ -21,7 +21,9 @@
 
 #include <windows.h>
 
-#include "host/kit/call_log.h"
+#include "host/hostlib/call_log.h"
+#include "host/hostlib/registry.h"
+#include "host/hostlib/text.h"
 #include "platform/afx/afx.h"
 #include "sdk/host_services.h"
 #include "sdk/order.h"
@@ -241,19 +243,6 @@ class KitRuleHost : public IRuleHost {
   IHostService* m_pService;
   IOrderHost* m_pOrderHost;
 };
-
-struct KitSymbol;
-// The Registry symbol of a key: a symbol id, or the host's form code "@" exchange. Null when
-// the Registry has none.
-const KitSymbol* FindSymbolByKey(const std::string& strKey);
-
-// The CP950 text of a CString as a std::string, and back.
-inline std::string Bytes(const CString& str) {
-  return std::string(str.GetString(), str.GetLength());
-}
-inline CString ToCString(const std::string& str) {
-  return CString(str.data(), static_cast<int>(str.size()));
-}
 
 }  // namespace hostkit
 

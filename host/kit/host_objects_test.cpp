@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/kit/order_settings.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 #include "tests/support/cp950.h"
 
 namespace hostkit {

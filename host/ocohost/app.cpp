@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "host/kit/host_objects.h"
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "host/ocohost/app.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/session.h"

@@ -23,7 +23,9 @@ std::string ExecutableDir();
 const char* ModuleDirFromExecutable();
 
 bool StderrIsTerminal();
-// stdout as bytes: no newline translation, so UTF-8 passes unchanged.
+// std::cout as bytes: no newline translation, so UTF-8 passes unchanged to a file or a pipe. On
+// a Windows console, std::cout and std::cerr show their UTF-8 as text whatever the console's
+// code page.
 void PrepareStdout();
 
 // Session times are Taiwan's local times whatever the machine's zone, so that a session plays

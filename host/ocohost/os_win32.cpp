@@ -1,12 +1,16 @@
-// win32: LoadLibrary, the code-page API, and a window-procedure hook that closes the plug-in's
-// message boxes.
+// win32: LoadLibrary, the code-page API, console text, and a window-procedure hook that closes
+// the plug-in's message boxes.
 #include "host/ocohost/os.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
+
+#include <iostream>
+#include <streambuf>
 
 #include <windows.h>
 
@@ -78,6 +82,69 @@ LRESULT CALLBACK CallWndRetProc(int nCode, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hHook, nCode, wParam, lParam);
 }
 
+// ocohost writes UTF-8. A console would read those bytes in its own code page (950 on the users'
+// machines), so text for a console goes out as UTF-16 through WriteConsoleW instead: it shows
+// right under any code page and the console's settings stay as they were. Bytes that stop inside
+// a character wait for the rest.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE hConsole) : m_hConsole(hConsole) { setp(m_buf, m_buf + kSize); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Flush()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  int sync() override { return Flush() ? 0 : -1; }
+
+ private:
+  static const int kSize = 512;
+
+  // The length of the longest start of [p, p + n) that ends on a character boundary.
+  static int WholeCharacters(const char* p, int n) {
+    for (int nBack = 1; nBack <= 3 && nBack <= n; ++nBack) {
+      const unsigned char c = static_cast<unsigned char>(p[n - nBack]);
+      if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      const int nNeed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      return nNeed > nBack ? n - nBack : n;
+    }
+    return n;
+  }
+
+  bool Flush() {
+    const int n = static_cast<int>(pptr() - pbase());
+    const int nWhole = WholeCharacters(pbase(), n);
+    const std::wstring wide = WideFrom(CP_UTF8, std::string(pbase(), nWhole), 0);
+    for (size_t i = 0; i < wide.size();) {
+      DWORD nWritten = 0;
+      if (!WriteConsoleW(m_hConsole, wide.data() + i, static_cast<DWORD>(wide.size() - i),
+                         &nWritten, nullptr) ||
+          nWritten == 0)
+        return false;
+      i += nWritten;
+    }
+    memmove(m_buf, m_buf + nWhole, n - nWhole);
+    setp(m_buf, m_buf + kSize);
+    pbump(n - nWhole);
+    return true;
+  }
+
+  HANDLE m_hConsole;
+  char m_buf[kSize];
+};
+
+// The stream's text goes to the console when its handle is one; files and pipes keep the bytes.
+void ToConsoleIfOne(DWORD nStdHandle, std::ostream& stream) {
+  HANDLE h = GetStdHandle(nStdHandle);
+  DWORD dwMode = 0;
+  if (h == nullptr || h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &dwMode)) return;
+  // Never freed: the standard streams flush into it while the program ends.
+  stream.rdbuf(new ConsoleBuffer(h));
+}
+
 }  // namespace
 
 void* OpenModule(const std::string& strPath, std::string* pError) {
@@ -111,7 +178,11 @@ const char* ModuleDirFromExecutable() { return "."; }
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
-void PrepareStdout() { _setmode(_fileno(stdout), _O_BINARY); }
+void PrepareStdout() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  ToConsoleIfOne(STD_OUTPUT_HANDLE, std::cout);
+  ToConsoleIfOne(STD_ERROR_HANDLE, std::cerr);
+}
 
 void PinSessionTimeZone() {
   _putenv("TZ=CST-8");

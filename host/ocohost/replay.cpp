@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "host/kit/quote_proxy.h"
+#include "host/hostlib/quote_proxy.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/summary.h"
 #include "platform/afx/afx.h"

@@ -10,8 +10,8 @@
 #include <new>
 #include <string>
 
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "sdk/quote_proxy.h"

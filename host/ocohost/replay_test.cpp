@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "host/ocohost/os.h"
 #include "sdk/order.h"
 #include "sdk/quote_proxy.h"

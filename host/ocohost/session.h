@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/kit/order_settings.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace ocohost {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/kit/quote_record_builder.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace {
 

@@ -97,8 +97,10 @@ def write_if_changed(path, content):
 
 
 def gen_rc(source, bitmap, out):
+    # Tagged Traditional Chinese (Taiwan), the language of the texts: LANG_CHINESE,
+    # SUBLANG_CHINESE_TRADITIONAL. A module with one language loads it under every user language.
     lines = ["// Generated from %s; do not edit." % os.path.basename(source), "#pragma code_page(65001)", "",
-             "STRINGTABLE", "BEGIN"]
+             "LANGUAGE 0x04, 0x01", "", "STRINGTABLE", "BEGIN"]
     for sid, raw in read_source(source):
         # The resource compiler reads the same backslash escapes; only quotes need doubling.
         lines.append('  %d, "%s"' % (sid, raw.replace('"', '""')))

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/kit/order_settings.h"
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "src/task/check_price.h"
 #include "tests/panel_fixture.h"
 #include "tests/support/cp950.h"

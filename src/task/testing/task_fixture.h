@@ -10,9 +10,9 @@
 
 #include "host/kit/host_objects.h"
 #include "host/kit/order_settings.h"
-#include "host/kit/quote_proxy.h"
-#include "host/kit/registry.h"
-#include "host/kit/static_key.h"
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
+#include "host/hostlib/static_key.h"
 #include "platform/afx/afx.h"
 #include "src/task/check_price.h"
 #include "tests/support/cp950.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "host/kit/host_objects.h"
-#include "host/kit/registry.h"
-#include "host/kit/static_key.h"
+#include "host/hostlib/registry.h"
+#include "host/hostlib/static_key.h"
+#include "host/hostlib/text.h"
 
 namespace hostkit {
 

@@ -1,12 +1,12 @@
-// The kit's side of the stock-key service (sdk/static_key.h): CStaticKey answers from the
+// The host library's stock-key service (sdk/static_key.h): CStaticKey answers from the
 // Registry, and every question it is asked is recorded here as "GetName" (key) or
 // "GetDefaultTradeTime" (key, index).
 //
 // A key is a symbol id (code "." exchange) or the host's form code "@" exchange.
-#ifndef HOST_KIT_STATIC_KEY_H_
-#define HOST_KIT_STATIC_KEY_H_
+#ifndef HOST_HOSTLIB_STATIC_KEY_H_
+#define HOST_HOSTLIB_STATIC_KEY_H_
 
-#include "host/kit/call_log.h"
+#include "host/hostlib/call_log.h"
 
 namespace hostkit {
 
@@ -15,4 +15,4 @@ KitCallLog& StaticKeyCalls();
 
 }  // namespace hostkit
 
-#endif  // HOST_KIT_STATIC_KEY_H_
+#endif  // HOST_HOSTLIB_STATIC_KEY_H_

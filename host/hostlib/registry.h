@@ -1,9 +1,9 @@
-// The host kit's symbol data: exchanges, symbols and tick ladders that the directory, the stock-key
-// service and the host objects answer from. Tests and ocohost's session files fill it.
+// The host library's symbol data: exchanges, symbols and tick ladders that the directory, the
+// stock-key service and the host objects answer from. Tests and ocohost's session files fill it.
 //
 // One process-wide instance; like the host it stands for, it is used from one thread.
-#ifndef HOST_KIT_REGISTRY_H_
-#define HOST_KIT_REGISTRY_H_
+#ifndef HOST_HOSTLIB_REGISTRY_H_
+#define HOST_HOSTLIB_REGISTRY_H_
 
 #include <map>
 #include <string>
@@ -70,6 +70,10 @@ class Registry {
   std::unordered_map<std::string, const KitSymbol*> m_symbolIndex;
 };
 
+// The Registry symbol of a key: a symbol id, or the host's form code "@" exchange. Null when
+// the Registry has none.
+const KitSymbol* FindSymbolByKey(const std::string& strKey);
+
 }  // namespace hostkit
 
-#endif  // HOST_KIT_REGISTRY_H_
+#endif  // HOST_HOSTLIB_REGISTRY_H_

@@ -1,9 +1,9 @@
-#include "host/kit/quote_proxy.h"
+#include "host/hostlib/quote_proxy.h"
 
 #include <gtest/gtest.h>
 
-#include "host/kit/registry.h"
-#include "host/kit/static_key.h"
+#include "host/hostlib/registry.h"
+#include "host/hostlib/static_key.h"
 #include "sdk/static_key.h"
 #include "tests/support/cp950.h"
 

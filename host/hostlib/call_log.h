@@ -1,7 +1,7 @@
 // A record of the calls that reach one of the kit's objects: each call's operation and its
 // arguments as text, in order, so a test can assert what crossed the boundary.
-#ifndef HOST_KIT_CALL_LOG_H_
-#define HOST_KIT_CALL_LOG_H_
+#ifndef HOST_HOSTLIB_CALL_LOG_H_
+#define HOST_HOSTLIB_CALL_LOG_H_
 
 #include <string>
 #include <vector>
@@ -30,4 +30,4 @@ class KitCallLog {
 
 }  // namespace hostkit
 
-#endif  // HOST_KIT_CALL_LOG_H_
+#endif  // HOST_HOSTLIB_CALL_LOG_H_

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Spread::GetInfo over the kit's registry.
+// Spread::GetInfo over the host library's registry.
 //
 // Each ladder is laid out once and handed out by reference count, so that a price text costs no
 // allocation; a ladder the registry has since replaced or dropped is laid out afresh.
@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 #include "sdk/directory.h"
 
 namespace {

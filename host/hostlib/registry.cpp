@@ -1,4 +1,4 @@
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace hostkit {
 
@@ -45,6 +45,16 @@ const KitSymbol* Registry::FindSymbol(const std::string& strID) const {
 const KitLadder* Registry::FindLadder(short nSpreadType) const {
   auto it = m_ladders.find(nSpreadType);
   return it == m_ladders.end() ? nullptr : &it->second;
+}
+
+const KitSymbol* FindSymbolByKey(const std::string& strKey) {
+  const Registry& reg = Registry::Instance();
+  if (const KitSymbol* p = reg.FindSymbol(strKey)) return p;
+  const size_t at = strKey.find('@');
+  if (at == std::string::npos) return nullptr;
+  std::string strID = strKey;
+  strID[at] = '.';
+  return reg.FindSymbol(strID);
 }
 
 }  // namespace hostkit

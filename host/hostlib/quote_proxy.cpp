@@ -1,6 +1,6 @@
-#include "host/kit/quote_proxy.h"
+#include "host/hostlib/quote_proxy.h"
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 namespace hostkit {
 

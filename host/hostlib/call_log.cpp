@@ -1,4 +1,4 @@
-#include "host/kit/call_log.h"
+#include "host/hostlib/call_log.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-// The symbol directory over the kit's registry.
+// The symbol directory over the host library's registry.
 #include "sdk/directory.h"
 
-#include "host/kit/registry.h"
+#include "host/hostlib/registry.h"
 
 CDirectory& CDirectory::instance() {
   static CDirectory s_directory;

@@ -1,4 +1,4 @@
-// The kit's side of the quote-proxy library (sdk/quote_proxy.h): the state behind the Lx*
+// The host library's quote proxy (sdk/quote_proxy.h): the state behind the Lx*
 // functions, which a test or ocohost inspects.
 //
 // LxGetSymbol gives a new handle for every call with a key the Registry knows (a symbol id,
@@ -7,14 +7,14 @@
 // Releasing a handle does not drop its subscriptions: a caller that forgets to unsubscribe shows.
 //
 // One process-wide instance, used from one thread.
-#ifndef HOST_KIT_QUOTE_PROXY_H_
-#define HOST_KIT_QUOTE_PROXY_H_
+#ifndef HOST_HOSTLIB_QUOTE_PROXY_H_
+#define HOST_HOSTLIB_QUOTE_PROXY_H_
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/kit/call_log.h"
+#include "host/hostlib/call_log.h"
 #include "sdk/quote_proxy.h"
 
 namespace hostkit {
@@ -67,4 +67,4 @@ class QuoteProxy : public KitCallLog {
 
 }  // namespace hostkit
 
-#endif  // HOST_KIT_QUOTE_PROXY_H_
+#endif  // HOST_HOSTLIB_QUOTE_PROXY_H_
