@@ -51,6 +51,7 @@ CkaTradeRule_Tarsel_OCOCheckPrice::CkaTradeRule_Tarsel_OCOCheckPrice()
       m_pStatus(new TaskStatusRecord) {}
 
 CkaTradeRule_Tarsel_OCOCheckPrice::~CkaTradeRule_Tarsel_OCOCheckPrice() {
+  DeletePlan(m_pPlan);
   delete m_pTradeData;
   m_pTradeData = nullptr;
   delete m_pStatus;

@@ -5,36 +5,15 @@
 // with a session naming that file, and `time ocohost --quiet` on it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/alloc_count.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "sdk/quote_proxy.h"
-
-namespace {
-
-std::atomic<long long> g_nAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocator; GCC takes the malloc/free pair inside them for
-// a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  ++g_nAllocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace ocohost {
 namespace {
@@ -121,9 +100,9 @@ price2 = "1"
     Timeline timeline(session);
     Maker maker;
     Replay replay(session, ticks, maker, host, timeline);
-    const long long nBefore = g_nAllocations;
+    const long long nBefore = bench::Allocations();
     replay.Run(ReplayOptions());
-    nAllocations = g_nAllocations - nBefore;
+    nAllocations = bench::Allocations() - nBefore;
   }
   state.SetItemsProcessed(state.iterations() * nTicks);
   state.counters["allocations_per_tick"] = static_cast<double>(nAllocations) / nTicks;
