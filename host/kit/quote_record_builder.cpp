@@ -56,18 +56,33 @@ QuoteRecordBuilder& QuoteRecordBuilder::SetTickSize(int nSize) {
 }
 
 bool QuoteRecordBuilder::Quote(int nCode, double fValue) {
-  return Write(m_quote, QuotePart::QUOTE, m_header.nQuoteType, nCode, fValue);
+  return Write(m_quote.data(), m_quote.size(), QuotePart::QUOTE, m_header.nQuoteType, nCode,
+               fValue);
 }
 
 bool QuoteRecordBuilder::Tick(int nCode, double fValue) {
-  return Write(m_tick, QuotePart::TICK, m_header.nTickType, nCode, fValue);
+  return Write(m_tick.data(), m_tick.size(), QuotePart::TICK, m_header.nTickType, nCode, fValue);
 }
 
-bool QuoteRecordBuilder::Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode,
+bool QuoteRecordBuilder::PatchQuote(QuoteRecord* pRecord, int nCode, double fValue) {
+  BYTE* pPart = reinterpret_cast<BYTE*>(pRecord) + sizeof(QuoteRecord);
+  const size_t nSize = pRecord->nQuoteSize > 0 ? pRecord->nQuoteSize : 0;
+  return Write(pPart, nSize, QuotePart::QUOTE, pRecord->nQuoteType, nCode, fValue);
+}
+
+bool QuoteRecordBuilder::PatchTick(QuoteRecord* pRecord, int nCode, double fValue) {
+  BYTE* pPart = reinterpret_cast<BYTE*>(pRecord) + sizeof(QuoteRecord) +
+                (pRecord->nQuoteSize > 0 ? pRecord->nQuoteSize : 0);
+  const size_t nSize = pRecord->nTickSize > 0 ? pRecord->nTickSize : 0;
+  return Write(pPart, nSize, QuotePart::TICK, pRecord->nTickType, nCode, fValue);
+}
+
+bool QuoteRecordBuilder::Write(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode,
                                double fValue) {
   const QuoteFieldRow* pRow = FindQuoteField(ePart, nType, nCode);
   if (pRow == nullptr || pRow->eKind == QuoteFieldKind::MEMBER) return false;
-  BYTE* p = part.data() + pRow->nOffset;
+  if (pRow->nOffset + static_cast<size_t>(QuoteFieldWidth(pRow->eKind)) > nPartSize) return false;
+  BYTE* p = pPart + pRow->nOffset;
   if (pRow->eKind == QuoteFieldKind::F64) {
     Store(p, fValue);
     return true;

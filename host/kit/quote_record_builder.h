@@ -41,6 +41,12 @@ class QuoteRecordBuilder {
   bool Quote(int nCode, double fValue);
   bool Tick(int nCode, double fValue);
 
+  // Writes into a record that Build made, in place, as Quote (Tick) writes into the builder's
+  // part: a replay patches the fields that change from tick to tick. False, writing nothing,
+  // where Quote (Tick) would refuse or when the field lies past the part's declared size.
+  static bool PatchQuote(QuoteRecord* pRecord, int nCode, double fValue);
+  static bool PatchTick(QuoteRecord* pRecord, int nCode, double fValue);
+
   // The record: header, quote part, tick part.
   std::vector<BYTE> Build() const;
   // The same into bytes, reusing its storage: a replay rebuilds one record per tick without
@@ -48,7 +54,8 @@ class QuoteRecordBuilder {
   void BuildInto(std::vector<BYTE>& bytes) const;
 
  private:
-  static bool Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode, double fValue);
+  static bool Write(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode,
+                    double fValue);
 
   QuoteRecord m_header;
   std::vector<BYTE> m_quote;

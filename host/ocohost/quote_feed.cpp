@@ -14,17 +14,18 @@ QuoteFeed::QuoteFeed(const Session& session) {
 
 QuoteRecord* QuoteFeed::Record(const Tick& tick) {
   Slot& slot = m_slots[tick.nSymbol];
+  if (slot.bytes.empty()) slot.builder.BuildInto(slot.bytes);
+  QuoteRecord* pRecord = hostkit::AsQuoteRecord(slot.bytes);
   const int nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
-  slot.builder.SetFlags(tick.nDate == slot.nLastDate ? 1 : 0)
-      .SetTime(tick.nTime)
-      .SetPrice(tick.nRaw);
+  pRecord->wFlags = tick.nDate == slot.nLastDate ? 1 : 0;
+  pRecord->nTime = tick.nTime;
+  pRecord->nPrice = tick.nRaw;
   slot.nLastDate = tick.nDate;
-  slot.builder.Tick(47, nSeconds);
-  slot.builder.Tick(48, tick.nRaw);
-  slot.builder.Tick(49, tick.nRaw);  // the current price of symbol type 17
-  slot.builder.Quote(5, static_cast<BYTE>(tick.cSettlement));
-  slot.builder.BuildInto(slot.bytes);
-  return hostkit::AsQuoteRecord(slot.bytes);
+  hostkit::QuoteRecordBuilder::PatchTick(pRecord, 47, nSeconds);
+  hostkit::QuoteRecordBuilder::PatchTick(pRecord, 48, tick.nRaw);
+  hostkit::QuoteRecordBuilder::PatchTick(pRecord, 49, tick.nRaw);  // the current price of type 17
+  hostkit::QuoteRecordBuilder::PatchQuote(pRecord, 5, static_cast<BYTE>(tick.cSettlement));
+  return pRecord;
 }
 
 }  // namespace ocohost

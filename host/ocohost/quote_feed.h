@@ -1,6 +1,6 @@
-// The QuoteRecords of a replay: one host-kit builder and one record buffer per symbol; each tick
-// sets its time, price and settlement code and rebuilds the record into the same buffer, so that
-// a million ticks cost no allocation.
+// The QuoteRecords of a replay: one record per symbol, built once by the host kit's builder; each
+// tick patches its flags, time, price and settlement code in place, so that a million ticks cost
+// no allocation and no rebuilding.
 #ifndef HOST_OCOHOST_QUOTE_FEED_H_
 #define HOST_OCOHOST_QUOTE_FEED_H_
 
