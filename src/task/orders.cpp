@@ -105,9 +105,10 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
   LogTask(1, "CheckSendOrder Start check sned order");
   if (m_pStatus == nullptr) return 0;
   // A watching task has no batch yet and a confirming one waits for the user: neither sends.
+  // Holding nothing is done in any state, so a host waiting for it can drop a cancelled batch.
   if ((m_pStatus->m_nStatus & TASK_SENDING) == 0) {
     if (pbSent != nullptr) *pbSent = 0;
-    if (pbDone != nullptr) *pbDone = 0;
+    if (pbDone != nullptr) *pbDone = m_arrOrders.IsEmpty() ? 1 : 0;
     return 1;
   }
 

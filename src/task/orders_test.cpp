@@ -210,22 +210,37 @@ TEST_F(TaskTest, DueTestComparesDateAndTimeTogether) {
   EXPECT_EQ(bSent, 1);
 }
 
-TEST_F(TaskTest, SendPassOnATaskThatIsNotSendingChangesNothing) {
-  for (int nStatus : {0, 1, 2, 8, 16}) {
-    SCOPED_TRACE(nStatus);
-    task->RemoveAllOrders();
-    HoldOrder("b", kNow);
-    SetStatus(nStatus, 1);
-    int bSent = -1;
-    int bDone = -1;
-    EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
-    EXPECT_EQ(bSent, 0);
-    EXPECT_EQ(bDone, 0);
-    EXPECT_EQ(task->GetStatus(), nStatus);
-    EXPECT_EQ(task->m_arrOrders.GetSize(), 1);
+TEST_F(TaskTest, SendPassOnATaskThatIsNotSendingSendsNothingAndIsDoneWhenItHoldsNothing) {
+  for (bool bHolding : {true, false}) {
+    for (int nStatus : {0, 1, 2, 8, 16}) {
+      SCOPED_TRACE(testing::Message() << nStatus << (bHolding ? " holding" : " empty"));
+      task->RemoveAllOrders();
+      if (bHolding) HoldOrder("b", kNow);
+      SetStatus(nStatus, 1);
+      int bSent = -1;
+      int bDone = -1;
+      EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+      EXPECT_EQ(bSent, 0);
+      EXPECT_EQ(bDone, bHolding ? 0 : 1);
+      EXPECT_EQ(task->GetStatus(), nStatus);
+      EXPECT_EQ(task->m_arrOrders.GetSize(), bHolding ? 1 : 0);
+    }
   }
   EXPECT_TRUE(host.Orders().Sent().empty());
   EXPECT_EQ(Status().m_nSentCount, 0);
+}
+
+TEST_F(TaskTest, ABatchCancelledWhileSendingIsDoneAtTheNextPass) {
+  task->TradeVolDivide("b", 100.0);
+  SetStatus(4, 1);
+  CString strBatch = "b";
+  EXPECT_EQ(task->CancelOrder(&strBatch), 1);
+  int bSent = -1;
+  int bDone = -1;
+  EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+  EXPECT_EQ(bSent, 0);
+  EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(task->GetStatus(), 8);
 }
 
 TEST_F(TaskTest, WithoutAnOrderHostDueOrdersAreKeptAndNotCounted) {
