@@ -12,6 +12,7 @@
 #include "bench/bench_host.h"
 #include "host/kit/quote_record_builder.h"
 #include "platform/afx/afx.h"
+#include "sdk/quote_proxy.h"
 
 namespace bench {
 namespace {
@@ -157,27 +158,46 @@ void BM_NoFireTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_NoFireTasks)->RangeMultiplier(10)->Range(1, 1000);
 
-// Heap held per task made from a stored string and not yet asked for its summary.
+// Heap held per task made from a stored string and not yet asked for its summary. The host's own
+// part (its symbol handles and subscriptions, the same for any plug-in) is counted apart.
 void BM_IdleTaskHeap(benchmark::State& state) {
   SetUp();
   DropLog log;
   LeanService service(&log);
   const int nTasks = 10000;
-  double fBytes = 0;
+  double fTask = 0, fHost = 0;
   for (auto _ : state) {
+    std::vector<HSYMBOL> handles;
+    handles.reserve(nTasks);
+    malloc_trim(0);
+    size_t nBefore = mallinfo2().uordblks;
+    for (int i = 0; i < nTasks; ++i) {
+      HSYMBOL h = LxGetSymbol("TXF.TF");
+      LxSymbolAddQuote(h, 2);
+      LxSymbolAddTick(h, 1, 0, 2);
+      handles.push_back(h);
+    }
+    fHost = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
+    for (HSYMBOL h : handles) {
+      LxSymbolRemoveQuote(h, 2);
+      LxSymbolRemoveTick(h, 1, 2);
+      LxReleaseSymbol(h);
+    }
+
     std::vector<Task*> tasks;
     tasks.reserve(nTasks);
     malloc_trim(0);
-    const size_t nBefore = mallinfo2().uordblks;
+    nBefore = mallinfo2().uordblks;
     char szGuid[40];
     for (int i = 0; i < nTasks; ++i) {
       snprintf(szGuid, sizeof szGuid, "8c1d0e5a-2b7f-4e1c-9a3d-%012d", i);
       tasks.push_back(MakeTask(&service, false, szGuid));
     }
-    fBytes = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
+    fTask = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks - fHost;
     for (Task* pTask : tasks) pTask->Release();
   }
-  state.counters["bytes_per_task"] = fBytes;
+  state.counters["bytes_per_task"] = fTask;
+  state.counters["host_bytes_per_task"] = fHost;
 }
 BENCHMARK(BM_IdleTaskHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
 

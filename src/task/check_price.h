@@ -120,7 +120,8 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   TradeData* m_pTradeData;
   TaskStatusRecord* m_pStatus;
   CArray<CZedodoOrder*, CZedodoOrder*> m_arrOrders;
-  CParamReader m_paramReader;
+  // Stateless: it takes no room in a task.
+  [[no_unique_address]] CParamReader m_paramReader;
 
  private:
   // What the trigger reads of the task's fields, worked out on the first notification and again
