@@ -46,6 +46,14 @@ class QuoteRecordBuilder {
   // where Quote (Tick) would refuse or when the field lies past the part's declared size.
   static bool PatchQuote(QuoteRecord* pRecord, int nCode, double fValue);
   static bool PatchTick(QuoteRecord* pRecord, int nCode, double fValue);
+  // The same in two steps, for a field written on every tick: where it lies in a record that
+  // Build made (p null where a patch would refuse), then writing it there.
+  struct Place {
+    BYTE* p = nullptr;
+    QuoteFieldKind eKind = QuoteFieldKind::I32;
+  };
+  static Place Locate(QuoteRecord* pRecord, QuotePart ePart, int nCode);
+  static bool Store(const Place& place, double fValue);
 
   // The record: header, quote part, tick part.
   std::vector<BYTE> Build() const;
@@ -56,6 +64,7 @@ class QuoteRecordBuilder {
  private:
   static bool Write(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode,
                     double fValue);
+  static Place Find(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode);
 
   QuoteRecord m_header;
   std::vector<BYTE> m_quote;

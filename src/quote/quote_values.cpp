@@ -31,6 +31,9 @@ class RecordSymbol {
   bool m_bFound;
 };
 
+// 10^n for n in 0 ... 9, each exact, as pow gives them.
+const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 // What a price text is made of: the price as a double and the decimals it is shown with.
 struct PriceShape {
   double fPrice;
@@ -45,7 +48,7 @@ PriceShape ShapeOf(const CSymbol* pSymbol, int nRaw) {
   SymbolTickSize(pSymbol, nRaw, &nDecimals);
   shape.nDecimals = nDecimals < 4 ? nDecimals : 4;
   shape.fPrice = nRaw;
-  if (shape.nDP >= 1 && shape.nDP <= 9) shape.fPrice = nRaw / pow(10.0, shape.nDP);
+  if (shape.nDP >= 1 && shape.nDP <= 9) shape.fPrice = nRaw / kPowersOfTen[shape.nDP];
   return shape;
 }
 
@@ -231,7 +234,7 @@ double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
     return strtod(szText, nullptr);
   }
   if (2 * nDropped > nScale) ++nKept;
-  const double fValue = static_cast<double>(nKept) / pow(10.0, shape.nDecimals);
+  const double fValue = static_cast<double>(nKept) / kPowersOfTen[shape.nDecimals];
   return nRaw < 0 ? -fValue : fValue;
 }
 

@@ -26,7 +26,7 @@ int FormatFixed4(double f, char* pBuffer, int nSize) {
 #endif
 }
 
-const CString& JoinLine(std::initializer_list<std::string_view> pieces) {
+CString& JoinLine(std::initializer_list<std::string_view> pieces) {
   static CString s_strLine;
   size_t nTotal = 0;
   for (std::string_view piece : pieces) nTotal += piece.size();

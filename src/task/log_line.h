@@ -15,7 +15,8 @@
 // unspecified) when it needs nSize bytes or more.
 int FormatFixed4(double f, char* pBuffer, int nSize);
 
-// The pieces joined in the shared buffer; the text stays until the next call.
-const CString& JoinLine(std::initializer_list<std::string_view> pieces);
+// The pieces joined in the shared buffer; the text stays until the next call. It may be handed to
+// the host's log as it is: whatever the log does to it, the next call starts afresh.
+CString& JoinLine(std::initializer_list<std::string_view> pieces);
 
 #endif  // SRC_TASK_LOG_LINE_H_

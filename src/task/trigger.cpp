@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <optional>
 #include <string_view>
 
 #include "sdk/static_key.h"
@@ -152,13 +153,13 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // alone, and the id is made on the stack.
   if (!QuoteCodeMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength())) return 0;
   char szShortID[64];
-  CString strLongID;
+  std::optional<CString> strLongID;
   const char* pszSymbol = szShortID;
   int nSymbol = QuoteSymbolIDInto(pQuote, szShortID, sizeof szShortID);
   if (nSymbol < 0) {
     strLongID = QuoteSymbolID(pQuote);
-    pszSymbol = strLongID.GetString();
-    nSymbol = strLongID.GetLength();
+    pszSymbol = strLongID->GetString();
+    nSymbol = strLongID->GetLength();
   }
   if (nSymbol == 0 || plan.strTrigger.CompareNoCase(pszSymbol) != 0) return 0;
 
@@ -182,23 +183,22 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // Both lines end in the same current price: it is written once.
   char szCurrent[48];
   int nCurrentText = -1;
-  const bool bLog = m_pHostService->GetLog() != nullptr;
-  if (bLog) {
+  if (IHostLog* pLog = m_pHostService->GetLog()) {
     nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
     if (nCurrentText < 0) {
       LogTask(1, "CheckTask - Check Price1: %.4f <= Price: %.4f", plan.fPrice1, fCurrent);
     } else {
-      WriteLog(1,
-               JoinLine({ToView(plan.strHead1), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+      pLog->Write(
+          1, &JoinLine({ToView(plan.strHead1), {szCurrent, static_cast<size_t>(nCurrentText)}}));
     }
   }
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
-  if (m_pHostService->GetLog() != nullptr) {
+  if (IHostLog* pLog = m_pHostService->GetLog()) {
     if (nCurrentText < 0) {
       LogTask(1, "CheckTask - Check Price2: %.4f >= Price: %.4f", plan.fPrice2, fCurrent);
     } else {
-      WriteLog(1,
-               JoinLine({ToView(plan.strHead2), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+      pLog->Write(
+          1, &JoinLine({ToView(plan.strHead2), {szCurrent, static_cast<size_t>(nCurrentText)}}));
     }
   }
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
