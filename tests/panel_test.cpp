@@ -724,8 +724,9 @@ TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {
 }
 
 TEST_F(RuleTest, ReceiveMsgRoutesWindowsOfTheHostInsideAPanelToThatPanel) {
-  // A host child in the panel and a popup the panel owns reach the panel's key handling, which
-  // swallows a letter while a price edit has the focus; a host window outside does not.
+  // A host child in the panel reaches the panel's key handling, which swallows a letter while a
+  // price edit has the focus; a host window outside does not, nor a popup made with the panel as
+  // its parent, which the system gives to the panel's top-level window.
   HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Panel(),
                                 nullptr, nullptr, nullptr);
   HWND hPopup =
@@ -736,14 +737,15 @@ TEST_F(RuleTest, ReceiveMsgRoutesWindowsOfTheHostInsideAPanelToThatPanel) {
   ASSERT_NE(hPopup, nullptr);
   ASSERT_NE(hOutside, nullptr);
   SetFocus(Ctl(4004));
-  for (HWND h : {hChild, hPopup}) {
-    MSG letter = {h, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-    EXPECT_EQ(Receive(&letter), TRUE);
-    MSG digit = {h, WM_KEYDOWN, '1', 1, 0, {0, 0}};
-    EXPECT_EQ(Receive(&digit), FALSE);
+  MSG letter = {hChild, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+  EXPECT_EQ(Receive(&letter), TRUE);
+  MSG digit = {hChild, WM_KEYDOWN, '1', 1, 0, {0, 0}};
+  EXPECT_EQ(Receive(&digit), FALSE);
+  EXPECT_EQ(GetWindow(hPopup, GW_OWNER), m_hHost);
+  for (HWND h : {hPopup, hOutside}) {
+    MSG outside = {h, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    EXPECT_EQ(Receive(&outside), FALSE);
   }
-  MSG outside = {hOutside, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-  EXPECT_EQ(Receive(&outside), FALSE);
   for (HWND h : {hChild, hPopup, hOutside}) DestroyWindow(h);
 }
 
