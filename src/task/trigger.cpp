@@ -30,8 +30,6 @@ enum {
 
 const int kWindowCount = 4;
 const int kNoWindow = -1;
-const int kCurrentPrice = 48;
-const int kSettlementCode = 5;
 
 const char kLinePrefix[] = " CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - ";
 
