@@ -62,10 +62,11 @@ hostkit::KitOrderSettings& Settings() {
 }
 
 CkaTradeRule_Tarsel_OCOCheckPrice* MakeTask(IHostService* pService, bool bOwnTrigger,
-                                            const char* pszGuid) {
+                                            const char* pszGuid, void* hOrdered,
+                                            const CString* pStored) {
   auto* pTask = new CkaTradeRule_Tarsel_OCOCheckPrice;
   pTask->SetHostService(pService);
-  HSYMBOL hOrdered = LxGetSymbol("TXF.TF");
+  if (hOrdered == nullptr) hOrdered = LxGetSymbol("TXF.TF");
   pTask->SetSymbol(0, hOrdered);
   pTask->SubscribeSymbol(hOrdered, true);
   if (bOwnTrigger) {
@@ -74,12 +75,18 @@ CkaTradeRule_Tarsel_OCOCheckPrice* MakeTask(IHostService* pService, bool bOwnTri
     pTask->SubscribeSymbol(hTrigger, true);
   }
   pTask->SetIdentity("0A48633E-9755-42D7-A345-3AF14B8811F0", pszGuid);
-  const std::string strParam = std::string("_#F00=1.00_#F01=2024-01-02 09:00:00_#F02=") +
-                               (bOwnTrigger ? "1" : "0") +
-                               "_#F03=1_#F04=" + (bOwnTrigger ? "2330@TW" : "TXF@TF") +
-                               "_#F05=101.5_#F06=98_#F07=" + pszGuid;
-  pTask->SetTradeData(strParam.c_str(), &Settings(), 1704157200);
+  if (pStored != nullptr) {
+    pTask->SetTradeData(*pStored, &Settings(), 1704157200);
+  } else {
+    pTask->SetTradeData(StoredString(bOwnTrigger, pszGuid).c_str(), &Settings(), 1704157200);
+  }
   return pTask;
+}
+
+std::string StoredString(bool bOwnTrigger, const char* pszGuid) {
+  return std::string("_#F00=1.00_#F01=2024-01-02 09:00:00_#F02=") + (bOwnTrigger ? "1" : "0") +
+         "_#F03=1_#F04=" + (bOwnTrigger ? "2330@TW" : "TXF@TF") +
+         "_#F05=101.5_#F06=98_#F07=" + pszGuid;
 }
 
 MinimalCheck::MinimalCheck()

@@ -97,8 +97,13 @@ hostkit::KitOrderSettings& Settings();
 
 // A watching task made as task creation makes one from a stored string; the trigger is the
 // ordered symbol TXF.TF (bOwnTrigger false) or 2330.TW, stored as the panel writes it.
+// hOrdered: the ordered symbol's handle, obtained here when null. pStored: the stored string as
+// the host keeps it, shared with the task; null: a string made here that only the task holds.
 CkaTradeRule_Tarsel_OCOCheckPrice* MakeTask(IHostService* pService, bool bOwnTrigger,
-                                            const char* pszGuid = kGuid);
+                                            const char* pszGuid = kGuid, void* hOrdered = nullptr,
+                                            const CString* pStored = nullptr);
+// The stored string of MakeTask's tasks.
+std::string StoredString(bool bOwnTrigger, const char* pszGuid);
 
 // The minimal check the task's path is measured against: the symbol id built from the header
 // and compared, the settlement byte and the price read, two comparisons. 1: a side is reached.

@@ -10,6 +10,7 @@
 
 #include "bench/alloc_count.h"
 #include "bench/bench_host.h"
+#include "host/kit/quote_proxy.h"
 #include "host/kit/quote_record_builder.h"
 #include "host/kit/static_key.h"
 #include "platform/afx/afx.h"
@@ -36,8 +37,9 @@ void SetUp() {
   bDone = true;
   FillRegistry();
   AfxSetClockOverride(1704157200);
-  // The kit's record of stock-key questions is the host's memory, not the tasks'.
+  // The kit's records of stock-key questions and quote-proxy calls are the host's memory.
   hostkit::StaticKeyCalls().SetRecording(false);
+  hostkit::QuoteProxy::Instance().SetRecording(false);
 }
 
 // Runs CheckTask on one record for the whole benchmark; counts the allocations per quote.
@@ -162,41 +164,49 @@ void BM_NoFireTasks(benchmark::State& state) {
 BENCHMARK(BM_NoFireTasks)->RangeMultiplier(10)->Range(1, 1000);
 
 // Heap held per task made from a stored string and not yet asked for its summary. The host's own
-// part (its symbol handles and subscriptions, the same for any plug-in) is counted apart.
+// part (its symbol handles, the same for any plug-in) is obtained before and counted apart.
 void BM_IdleTaskHeap(benchmark::State& state) {
   SetUp();
   DropLog log;
   LeanService service(&log);
   const int nTasks = 10000;
-  double fTask = 0, fHost = 0, fWatching = 0;
+  double fTask = 0, fHost = 0, fWatching = 0, fShared = 0;
   for (auto _ : state) {
     std::vector<HSYMBOL> handles;
-    handles.reserve(nTasks);
-    malloc_trim(0);
-    size_t nBefore = mallinfo2().uordblks;
-    for (int i = 0; i < nTasks; ++i) {
-      HSYMBOL h = LxGetSymbol("TXF.TF");
-      LxSymbolAddQuote(h, 2);
-      LxSymbolAddTick(h, 1, 0, 2);
-      handles.push_back(h);
-    }
-    fHost = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
-    for (HSYMBOL h : handles) {
-      LxSymbolRemoveQuote(h, 2);
-      LxSymbolRemoveTick(h, 1, 2);
-      LxReleaseSymbol(h);
-    }
-
     std::vector<Task*> tasks;
+    handles.reserve(nTasks);
     tasks.reserve(nTasks);
     malloc_trim(0);
+    size_t nBefore = mallinfo2().uordblks;
+    for (int i = 0; i < nTasks; ++i) handles.push_back(LxGetSymbol("TXF.TF"));
+    fHost = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
+
     nBefore = mallinfo2().uordblks;
     char szGuid[40];
     for (int i = 0; i < nTasks; ++i) {
       snprintf(szGuid, sizeof szGuid, "8c1d0e5a-2b7f-4e1c-9a3d-%012d", i);
-      tasks.push_back(MakeTask(&service, false, szGuid));
+      tasks.push_back(MakeTask(&service, false, szGuid, handles[static_cast<size_t>(i)]));
     }
-    fTask = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks - fHost;
+    fTask = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
+
+    // The same from a store of strings the host keeps and hands over.
+    std::vector<CString> store;
+    std::vector<Task*> shared;
+    store.reserve(nTasks);
+    shared.reserve(nTasks);
+    for (int i = 0; i < nTasks; ++i) {
+      snprintf(szGuid, sizeof szGuid, "8c1d0e5a-2b7f-4e1c-9a3d-%012d", i);
+      store.push_back(StoredString(false, szGuid).c_str());
+    }
+    nBefore = mallinfo2().uordblks;
+    for (int i = 0; i < nTasks; ++i) {
+      snprintf(szGuid, sizeof szGuid, "8c1d0e5a-2b7f-4e1c-9a3d-%012d", i);
+      shared.push_back(MakeTask(&service, false, szGuid, handles[static_cast<size_t>(i)],
+                                &store[static_cast<size_t>(i)]));
+    }
+    fShared = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
+    for (Task* pTask : shared) pTask->Release();
+
     // What evaluating a first quote adds: the plan of the trigger and its trading windows.
     nBefore = mallinfo2().uordblks;
     QuoteRecord* pQuote = hostkit::AsQuoteRecord(TriggerRecord());
@@ -208,6 +218,7 @@ void BM_IdleTaskHeap(benchmark::State& state) {
   }
   state.counters["bytes_per_task"] = fTask;
   state.counters["host_bytes_per_task"] = fHost;
+  state.counters["store_shared_bytes_per_task"] = fShared;
   state.counters["first_quote_bytes_per_task"] = fWatching;
 }
 BENCHMARK(BM_IdleTaskHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
