@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/afx/afx.h"
+#include "sdk/directory.h"
 #include "sdk/host_services.h"
 #include "sdk/order.h"
 #include "sdk/trade_task.h"
@@ -128,9 +129,20 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   TradeData* m_pTradeData;
   TaskStatusRecord* m_pStatus;
   CArray<CZedodoOrder*, CZedodoOrder*> m_arrOrders;
-  CParamReader m_paramReader;
+  // Stateless: it takes no room in a task.
+  [[no_unique_address]] CParamReader m_paramReader;
 
  private:
+  // What the trigger reads of the task's fields, worked out on the first notification and again
+  // when one of them has changed since (trigger.cpp).
+  struct TriggerPlan;
+  const TriggerPlan& Plan();
+  static void DeletePlan(TriggerPlan* pPlan);
+  // CheckTime for the symbol found once per notification (null: not in the directory).
+  BOOL CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol, const QuoteRecord* pQuote);
+
+  TriggerPlan* m_pPlan = nullptr;
+
   CkaTradeRule_Tarsel_OCOCheckPrice(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;
   CkaTradeRule_Tarsel_OCOCheckPrice& operator=(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;
 };
