@@ -90,6 +90,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strSvg;
   std::string strLog;
   std::string strPlugin;
+  std::vector<std::string> tickPaths;
+  std::string strSeparator;
   bool bQuiet = false;
   bool bNoProgress = false;
   app.add_option("session", strSession,
@@ -98,9 +100,14 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--svg", strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
+  app.add_option("--ticks", tickPaths,
+                 "play these tick files or folders (in this order) instead of the session's");
+  app.add_option("--separator", strSeparator,
+                 "the tick files' separator: comma, semicolon, tab or one character (default: "
+                 "found from each file's first row)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(SessionHelp());
+  app.footer(std::string(SessionHelp()) + "\n" + TickFileHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   try {
@@ -124,8 +131,15 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << error.Text() << "\n";
     return 2;
   }
+  TickOptions tickOptions;
+  if (!strSeparator.empty() && !SeparatorFromText(strSeparator, &tickOptions.cSeparator)) {
+    err << "ocohost: --separator: \"" << strSeparator
+        << "\" is none of comma, semicolon, tab or one character\n";
+    return 2;
+  }
   std::vector<Tick> ticks;
-  if (!LoadTicks(session, &ticks, &error)) {
+  if (!LoadTicks(session, tickPaths.empty() ? session.tickFiles : tickPaths, tickOptions, &ticks,
+                 &error)) {
     err << error.Text() << "\n";
     return 2;
   }

@@ -88,7 +88,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
     std::string strSession;
     std::string strExpected;  // the one line on stderr
   } cases[] = {
-      {"missing column", strSession, dir.Path("t.csv") + ":2: price: missing"},
+      {"missing column", strSession,
+       dir.Path("t.csv") +
+           ":2: 3 fields where date, time, symbol, price and an optional settlement are "
+           "expected"},
       {"no word for the side", std::string(strSession).replace(nSide, 10, "side = \"K\""),
        dir.Path("s.toml") + ":" + std::to_string(nSideLine) +
            ": order.side: the plug-in has no word for \"K\"; use \"B\" or \"S\""},

@@ -212,12 +212,7 @@ class SessionReader {
   void Read(const toml::table& root) {
     TableReader top(m_strFile, root, "");
     m_session.strTitle = top.Str("title").value_or("");
-    const toml::node* pTicks = top.Need("ticks");
-    const std::string strTicks = *top.Str("ticks");
-    if (strTicks.empty()) top.Throw(pTicks, "ticks", "names no file");
-    std::filesystem::path path(strTicks);
-    if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
-    m_session.strTickFile = path.lexically_normal().string();
+    ReadTicks(top, top.Need("ticks"));
 
     ReadExchanges(top, top.Need("exchanges"));
     if (const toml::node* p = top.Get("ladders")) ReadLadders(top, p);
@@ -239,6 +234,28 @@ class SessionReader {
   TableReader Sub(TableReader& parent, const std::string& strKey, const toml::node* p) {
     if (!p->is_table()) parent.Throw(p, strKey, "must be a table");
     return TableReader(m_strFile, *p->as_table(), parent.Field(strKey));
+  }
+
+  // One tick file or folder, or a list of them, resolved against the session's folder.
+  void ReadTicks(TableReader& top, const toml::node* p) {
+    std::vector<const toml::node*> items;
+    if (const toml::array* pList = p->as_array()) {
+      for (const toml::node& item : *pList) items.push_back(&item);
+      if (items.empty()) top.Throw(p, "ticks", "names no file");
+    } else {
+      items.push_back(p);
+    }
+    for (const toml::node* pItem : items) {
+      if (!pItem->is_string()) {
+        top.Throw(pItem, "ticks", "must be a file or folder in quotes, or a list of them");
+      }
+      const std::string strTicks(pItem->as_string()->get());
+      if (strTicks.empty()) top.Throw(pItem, "ticks", "names no file");
+      std::filesystem::path path(strTicks);
+      if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
+      m_session.tickFiles.push_back(path.lexically_normal().string());
+    }
+    m_session.strTickFile = m_session.tickFiles.front();
   }
 
   const toml::array& Array(TableReader& parent, const std::string& strKey, const toml::node* p) {
@@ -655,7 +672,8 @@ const char* SessionHelp() {
   return R"(A session is a TOML file:
 
   title = "..."                 optional, shown at the top of the timeline
-  ticks = "file.csv"            the tick file, relative to the session file
+  ticks = "file.csv"            the tick file, relative to the session file; or a folder of
+                                daily files, or a list: ["day1.csv", "day2.csv"]
 
   [exchanges]                   text code = the numeric code its quotes carry
   TW = 1
@@ -710,10 +728,6 @@ const char* SessionHelp() {
   after_sends = 1               task and the rule, open the rule again and rebuild the task;
   # at = 09:30:00               after the n-th SendOrders call, or at a time of the session
 
-The tick file is CSV: date,time,symbol,price[,settlement], e.g.
-  2024-01-02,09:00:00,2330.TW,580.00
-with an optional header line, # comments, and the settlement code a single character
-(default 0). Times never go back. Session times are Taiwan time (UTC+8).
 )";
 }
 

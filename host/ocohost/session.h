@@ -55,10 +55,21 @@ struct SessionRestart {
   int nLine = 0;
 };
 
+// One of several conditions of a session ([[condition]]): what the user prepared and filled
+// for it.
+struct SessionCondition {
+  std::string strName;
+  int nLine = 0;
+  hostkit::KitOrderSettings order;
+  SessionPanel panel;
+  std::optional<SessionConfirm> confirm;
+};
+
 struct Session {
   std::string strFile;
   std::string strTitle;
-  std::string strTickFile;  // as resolved against the session's folder
+  std::string strTickFile;             // as resolved against the session's folder
+  std::vector<std::string> tickFiles;  // all of them (files or folders), when ticks is a list
   std::vector<hostkit::KitExchange> exchanges;
   std::vector<hostkit::KitLadder> ladders;
   std::vector<SessionSymbol> symbols;
@@ -67,6 +78,8 @@ struct Session {
   SessionPanel panel;
   std::optional<SessionConfirm> confirm;
   std::vector<SessionRestart> restarts;
+  // Empty for a session of one condition (order, panel and confirm above).
+  std::vector<SessionCondition> conditions;
 
   // The symbol with this id, or -1.
   int FindSymbol(const std::string& strID) const;
