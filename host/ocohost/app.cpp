@@ -193,6 +193,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
       !WriteFile(strSvg, err, [&](std::ostream& file) { timeline.WriteSvg(file, ticks); })) {
     return 2;
   }
+  for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
+    err << "ocohost: warning: " << pWarning->strText << "\n";
+  }
   if (nResult != 0) err << "ocohost: the session ended with an error (see the timeline)\n";
   return nResult;
 }

@@ -74,6 +74,8 @@ class Replay {
   void UpdateSubscriptions();
   void OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
   void Finish();
+  // A warning for every restart and confirmation of the session that never came.
+  void WarnOfWhatNeverHappened();
   void DrawProgress(size_t nDone, bool bForce);
 
   const Session& m_session;

@@ -544,6 +544,7 @@ class SessionReader {
 
   void ReadConfirm(TableReader table) {
     SessionConfirm confirm;
+    confirm.nLine = LineOf(&table.Table());
     if (!table.Table().contains("accept")) table.Throw(nullptr, "accept", "missing");
     confirm.bAccept = *table.Bool("accept");
     confirm.nAfter = static_cast<int>(table.Int("after", 0, 86400).value_or(1));

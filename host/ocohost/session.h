@@ -45,6 +45,7 @@ struct SessionPanel {
 struct SessionConfirm {
   bool bAccept = true;
   int nAfter = 1;  // seconds after the prompt
+  int nLine = 0;
 };
 
 // A restart of the workstation: after the n-th SendOrders call, or at a moment of the session.
