@@ -11,6 +11,7 @@
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/summary.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "host/ocohost/workstation.h"
@@ -88,6 +89,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strSession;
   std::string strJson;
   std::string strSvg;
+  std::string strOrdersCsv;
   std::string strLog;
   std::string strPlugin;
   std::vector<std::string> tickPaths;
@@ -98,6 +100,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "the session file (TOML); without one, the bundled examples/default.toml");
   app.add_option("--json", strJson, "also write the events as JSON to this file");
   app.add_option("--svg", strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
+  app.add_option("--orders-csv", strOrdersCsv,
+                 "also write one row per order sent, with its fill, to this file (CSV)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
   app.add_option("--ticks", tickPaths,
@@ -107,7 +111,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "found from each file's first row)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(std::string(SessionHelp()) + "\n" + TickFileHelp());
+  app.footer(std::string(SessionHelp()) + TickFileHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   try {
@@ -191,6 +195,13 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   if (!strSvg.empty() &&
       !WriteFile(strSvg, err, [&](std::ostream& file) { timeline.WriteSvg(file, ticks); })) {
+    return 2;
+  }
+  const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
+  if (!strOrdersCsv.empty() && !summaries.empty() && summaries.back()->pRun &&
+      !WriteFile(strOrdersCsv, err, [&](std::ostream& file) {
+        WriteOrdersCsv(file, session, *summaries.back()->pRun);
+      })) {
     return 2;
   }
   for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {

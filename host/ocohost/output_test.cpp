@@ -76,8 +76,8 @@ price2 = "96"
     status.strText = "送單中";
     m_timeline->Add(status);
     Event send(EventKind::SEND, t);
-    send.orders.push_back(SentOrder{t, 'B', 2, 102.0, "0123456789abcdef"});
-    send.orders.push_back(SentOrder{t + 10, 'B', 1, 102.0, "0123456789abcdef"});
+    send.orders.push_back(SentOrder{t, 'B', 2, 102.0, "0123456789abcdef", "8888.TW", 0, 'R'});
+    send.orders.push_back(SentOrder{t + 10, 'B', 1, 102.0, "0123456789abcdef", "8888.TW", 0, 'R'});
     m_timeline->Add(send);
     Event summary(EventKind::SUMMARY, t + 10);
     summary.nOrders = 2;

@@ -7,6 +7,7 @@
 
 #include "host/kit/quote_proxy.h"
 #include "host/ocohost/os.h"
+#include "host/ocohost/summary.h"
 #include "platform/afx/afx.h"
 #include "sdk/order.h"
 
@@ -335,6 +336,9 @@ void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
       order.nLots = pOrder->m_nOrderVol;
       order.fPrice = pOrder->m_fOrderPrice;
       order.strBatch = std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength());
+      order.strSymbol = hostkit::Bytes(pOrder->m_strProdID);
+      order.nPriceType = pOrder->m_ePT;
+      order.cTimeInForce = static_cast<char>(pOrder->m_eCond);
       event.orders.push_back(order);
     }
   }
@@ -360,6 +364,7 @@ void Replay::Finish() {
       summary.nLots += order.nLots;
     }
   }
+  summary.pRun = std::make_shared<RunSummary>(Summarize(m_session, m_ticks, m_timeline.Events()));
   m_timeline.Add(std::move(summary));
   WarnOfWhatNeverHappened();
   m_host.Orders().OnSend(nullptr);

@@ -221,6 +221,7 @@ class SessionReader {
     ReadPanel(Sub(top, "panel", top.Need("panel")));
     if (const toml::node* p = top.Get("confirm")) ReadConfirm(Sub(top, "confirm", p));
     if (const toml::node* p = top.Get("restart")) ReadRestarts(top, p);
+    if (const toml::node* p = top.Get("market")) ReadMarket(Sub(top, "market", p));
     if (!m_session.panel.bSendDirectly && !m_session.confirm) {
       TableReader panel(m_strFile, *root.get("panel")->as_table(), "panel");
       panel.Throw(root.get("panel")->as_table()->get("send_directly"), "send_directly",
@@ -552,6 +553,12 @@ class SessionReader {
     m_session.confirm = confirm;
   }
 
+  void ReadMarket(TableReader table) {
+    m_session.market.nLotsPerTick =
+        static_cast<int>(table.Int("lots_per_tick", 0, 1 << 30).value_or(0));
+    table.Finish();
+  }
+
   void ReadRestarts(TableReader& top, const toml::node* p) {
     const toml::array& list = Array(top, "restart", p);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -606,7 +613,18 @@ class SessionReader {
   std::map<std::string, short> m_ladderNames;
 };
 
+template <size_t N>
+const char* WordFor(const Word (&words)[N], int nCode) {
+  for (const Word& word : words) {
+    if (word.nCode == nCode) return word.pszWord;
+  }
+  return "";
+}
+
 }  // namespace
+
+const char* PriceTypeWord(int nCode) { return WordFor(kPriceTypes, nCode); }
+const char* TimeInForceWord(int nCode) { return WordFor(kTimesInForce, nCode); }
 
 std::string InputError::Text() const {
   std::string str = strFile;
@@ -728,6 +746,9 @@ const char* SessionHelp() {
   [[restart]]                   optional, any number: store the progress string, release the
   after_sends = 1               task and the rule, open the rule again and rebuild the task;
   # at = 09:30:00               after the n-th SendOrders call, or at a time of the session
+
+  [market]                      optional: the simulated market that fills the orders
+  lots_per_tick = 0             lots one tick can fill of one order (0: any number)
 
 )";
 }

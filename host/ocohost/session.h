@@ -66,6 +66,11 @@ struct SessionCondition {
   std::optional<SessionConfirm> confirm;
 };
 
+// The simulated market that fills the orders sent.
+struct SessionMarket {
+  int nLotsPerTick = 0;  // what one tick can fill of one order; 0: all of it
+};
+
 struct Session {
   std::string strFile;
   std::string strTitle;
@@ -81,6 +86,9 @@ struct Session {
   std::vector<SessionRestart> restarts;
   // Empty for a session of one condition (order, panel and confirm above).
   std::vector<SessionCondition> conditions;
+};
+
+  SessionMarket market;
 
   // The symbol with this id, or -1.
   int FindSymbol(const std::string& strID) const;
@@ -95,6 +103,11 @@ bool LoadSession(const std::string& strPath, Session* pSession, InputError* pErr
 // The same from a text, strFile naming it in messages and resolving the tick file.
 bool ParseSession(const std::string& strText, const std::string& strFile, Session* pSession,
                   InputError* pError);
+
+// The session's word for an order's price type (m_ePT) or time in force (m_eCond); "" for a
+// code it has no word for.
+const char* PriceTypeWord(int nCode);
+const char* TimeInForceWord(int nCode);
 
 // What a session file holds, for --help.
 const char* SessionHelp();

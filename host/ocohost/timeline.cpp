@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/summary.h"
 
 namespace ocohost {
 
@@ -190,6 +191,7 @@ void Timeline::Print(std::ostream& out, const Event& e) const {
         out << "; first send " << SessionTime(e.tFirst) << ", last send " << SessionTime(e.tLast);
       }
       out << "\n";
+      if (e.pRun) WriteSummaryText(out, m_session, *e.pRun, kIndent);
       break;
   }
 }

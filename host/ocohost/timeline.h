@@ -4,6 +4,7 @@
 #ifndef HOST_OCOHOST_TIMELINE_H_
 #define HOST_OCOHOST_TIMELINE_H_
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ enum class EventKind {
   ROW,       // the task-list row: row
   RESTART,   // the workstation restarted: strText = the stored string, bSending
   FAILURE,   // an error the plug-in let through: nHResult, strText = the operation
-  SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast
+  SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast, pRun
   WARNING,   // something the session asked for never happened: strText
 };
 
@@ -38,7 +39,12 @@ struct SentOrder {
   int nLots = 0;
   double fPrice = 0.0;
   std::string strBatch;
+  std::string strSymbol;    // m_strProdID
+  int nPriceType = 0;       // m_ePT
+  char cTimeInForce = 'R';  // m_eCond
 };
+
+struct RunSummary;
 
 // The texts of a task-list row, UTF-8.
 struct RowTexts {
@@ -75,6 +81,7 @@ struct Event {
   int nLots = 0;
   __time64_t tFirst = 0;
   __time64_t tLast = 0;
+  std::shared_ptr<const RunSummary> pRun;  // SUMMARY: fills and results
 };
 
 class Timeline {
