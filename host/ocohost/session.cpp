@@ -2,16 +2,17 @@
 
 #include <stdio.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <toml++/toml.h>
 #include <utility>
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/os.h"
+#include "host/ocohost/toml_checked.h"
 #include "sdk/quote_record.h"
 
 namespace ocohost {
@@ -87,6 +88,37 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A text from the file as a message shows it: at most 40 characters, bytes that are no printable
+// UTF-8 written as \xNN, so that a bad file cannot flood or garble the terminal.
+std::string Echo(const std::string& str) {
+  const size_t kMaxChars = 40;
+  std::string out;
+  size_t nChars = 0;
+  for (size_t i = 0; i < str.size(); ++nChars) {
+    if (nChars == kMaxChars) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 0;
+    bool bValid = n > 0 && i + n <= str.size() && (n == 1 ? c >= 0x20 && c != 0x7F : c >= 0xC2);
+    for (size_t k = 1; bValid && k < n; ++k) {
+      bValid = (static_cast<unsigned char>(str[i + k]) & 0xC0) == 0x80;
+    }
+    if (bValid) {
+      out.append(str, i, n);
+      i += n;
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 // Reads one table, remembering which keys it used so that the rest can be reported as unknown.
 class TableReader {
  public:
@@ -105,7 +137,7 @@ class TableReader {
 
   std::string Field(const std::string& strKey) const {
     if (strKey.empty()) return m_strPath;
-    return m_strPath.empty() ? strKey : m_strPath + "." + strKey;
+    return m_strPath.empty() ? Echo(strKey) : m_strPath + "." + Echo(strKey);
   }
 
   const toml::node* Get(const std::string& strKey) {
@@ -144,8 +176,10 @@ class TableReader {
     const toml::node* p = Get(strKey);
     if (p == nullptr) return std::nullopt;
     if (p->is_integer()) return static_cast<double>(p->as_integer()->get());
-    if (p->is_floating_point()) return p->as_floating_point()->get();
-    Throw(p, strKey, "must be a number");
+    if (!p->is_floating_point()) Throw(p, strKey, "must be a number");
+    const double f = p->as_floating_point()->get();
+    if (!std::isfinite(f)) Throw(p, strKey, "must be a finite number, not nan or inf");
+    return f;
   }
 
   std::optional<bool> Bool(const std::string& strKey) {
@@ -175,7 +209,7 @@ class TableReader {
     for (const Word& word : words) {
       if (str == word.pszWord) return word.nCode;
     }
-    Throw(p, strKey, "the plug-in has no word for \"" + str + "\"; use " + WordList(words));
+    Throw(p, strKey, "the plug-in has no word for \"" + Echo(str) + "\"; use " + WordList(words));
   }
 
   const toml::table& Table() const { return m_table; }
@@ -276,8 +310,9 @@ class SessionReader {
       exchange.nCode = static_cast<int>(*table.Int(strCode, -32768, 32767));
       for (const hostkit::KitExchange& other : m_session.exchanges) {
         if (other.nCode == exchange.nCode) {
-          table.Throw(&entry.second, strCode,
-                      "number " + std::to_string(exchange.nCode) + " is also " + other.strCode);
+          table.Throw(
+              &entry.second, strCode,
+              "number " + std::to_string(exchange.nCode) + " is also " + Echo(other.strCode));
         }
       }
       m_session.exchanges.push_back(exchange);
@@ -288,6 +323,8 @@ class SessionReader {
 
   void ReadLadders(TableReader& top, const toml::node* p) {
     TableReader table = Sub(top, "ladders", p);
+    // Ladders are numbered as the symbols' 16-bit spread types.
+    if (table.Table().size() > 32767) table.Throw(p, "", "at most 32767 ladders");
     short nNumber = 0;
     for (const auto& entry : table.Table()) {
       const std::string strName(entry.first.str());
@@ -338,6 +375,11 @@ class SessionReader {
   void ReadSymbols(TableReader& top, const toml::node* p) {
     const toml::array& list = Array(top, "symbols", p);
     if (list.empty()) top.Throw(p, "symbols", "names no symbol");
+    if (list.size() > kMaxSessionSymbols) {
+      top.Throw(p, "symbols",
+                "a session has at most " + std::to_string(kMaxSessionSymbols) + " symbols, not " +
+                    std::to_string(list.size()));
+    }
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string strKey = "symbols[" + std::to_string(i + 1) + "]";
       if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");
@@ -364,13 +406,13 @@ class SessionReader {
         if (exchange.strCode == kit.strExchange) pExchange = &exchange;
       }
       if (pExchange == nullptr) {
-        table.Throw(pID, "exchange", "unknown exchange \"" + kit.strExchange + "\"");
+        table.Throw(pID, "exchange", "unknown exchange \"" + Echo(kit.strExchange) + "\"");
       }
       symbol.nExchangeCode = pExchange->nCode;
       kit.nExchangeID =
           static_cast<int>(table.Int("exchange_id", 0, 1 << 30).value_or(pExchange->nCode));
       if (m_session.FindSymbol(kit.strID) >= 0) {
-        table.Throw(pID, "id", "symbol " + kit.strID + " is named twice");
+        table.Throw(pID, "id", "symbol " + Echo(kit.strID) + " is named twice");
       }
       const toml::node* pName = table.Need("name");
       symbol.strNameUtf8 = *table.Str("name");
@@ -385,7 +427,8 @@ class SessionReader {
         const std::string strLadder = *table.Str("ladder");
         auto it = m_ladderNames.find(strLadder);
         if (it == m_ladderNames.end()) {
-          table.Throw(pLadder, "ladder", "no ladder named \"" + strLadder + "\" in [ladders]");
+          table.Throw(pLadder, "ladder",
+                      "no ladder named \"" + Echo(strLadder) + "\" in [ladders]");
         }
         kit.nSpreadType = it->second;
       }
@@ -406,6 +449,7 @@ class SessionReader {
         }
       }
       table.Finish();
+      m_session.symbolIndex.emplace(kit.strID, static_cast<int>(m_session.symbols.size()));
       m_session.symbols.push_back(symbol);
     }
   }
@@ -416,7 +460,7 @@ class SessionReader {
     if (!str) return std::string();
     if (m_session.FindSymbol(*str) < 0) {
       table.Throw(table.Table().get(strKey), strKey,
-                  "unknown symbol \"" + *str + "\": not in [[symbols]]");
+                  "unknown symbol \"" + Echo(*str) + "\": not in [[symbols]]");
     }
     return *str;
   }
@@ -514,15 +558,15 @@ class SessionReader {
                             (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == ' ';
           if (!bKey) {
             table.Throw(pTyped, "trigger",
-                        std::string("no key types \"") + c +
+                        "no key types \"" + Echo(std::string(1, c)) +
                             "\": use letters, digits, \".\", \"-\" "
                             "and blanks");
           }
         }
         if (m_session.SymbolForText(Trim(panel.strTriggerTyped)) < 0) {
-          table.Throw(
-              pTyped, "trigger",
-              "unknown symbol \"" + panel.strTriggerTyped + "\": no symbol has this id or code");
+          table.Throw(pTyped, "trigger",
+                      "unknown symbol \"" + Echo(panel.strTriggerTyped) +
+                          "\": no symbol has this id or code");
         }
       } else {
         panel.strTriggerSearch = SymbolID(table, "trigger_search", true);
@@ -538,7 +582,7 @@ class SessionReader {
     const toml::node* p = table.Need(strKey);
     if (!p->is_string()) table.Throw(p, strKey, "write the price as typed, in quotes: \"101.5\"");
     const std::string str(p->as_string()->get());
-    if (!IsPriceText(str)) table.Throw(p, strKey, "\"" + str + "\" is no number");
+    if (!IsPriceText(str)) table.Throw(p, strKey, "\"" + Echo(str) + "\" is no number");
     if (str.size() > 9) table.Throw(p, strKey, "the price edit takes at most 9 characters");
     return str;
   }
@@ -626,6 +670,10 @@ const char* WordFor(const Word (&words)[N], int nCode) {
 const char* PriceTypeWord(int nCode) { return WordFor(kPriceTypes, nCode); }
 const char* TimeInForceWord(int nCode) { return WordFor(kTimesInForce, nCode); }
 
+void TomlViolated(const char* pszWhat, ::toml::source_position position) {
+  throw TomlPrecondition{pszWhat, position};
+}
+
 std::string InputError::Text() const {
   std::string str = strFile;
   if (nLine > 0) str += ":" + std::to_string(nLine);
@@ -635,6 +683,10 @@ std::string InputError::Text() const {
 }
 
 int Session::FindSymbol(const std::string& strID) const {
+  if (symbolIndex.size() == symbols.size()) {
+    const auto it = symbolIndex.find(strID);
+    return it == symbolIndex.end() ? -1 : it->second;
+  }
   for (size_t i = 0; i < symbols.size(); ++i) {
     if (symbols[i].kit.strID == strID) return static_cast<int>(i);
   }
@@ -670,6 +722,13 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
     pError->nLine = static_cast<int>(e.source().begin.line);
     pError->strField.clear();
     pError->strMessage = std::string(e.description());
+  } catch (const TomlPrecondition& e) {
+    pError->strFile = strFile;
+    pError->nLine = static_cast<int>(e.position.line);
+    pError->strField.clear();
+    pError->strMessage = "cannot be read here";
+    if (e.position.column > 0)
+      pError->strMessage += " (column " + std::to_string(e.position.column) + ")";
   } catch (const Fail& fail) {
     *pError = fail.error;
   }
@@ -677,6 +736,11 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
 }
 
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError) {
+  std::error_code error;
+  if (std::filesystem::is_directory(strPath, error)) {
+    *pError = InputError{strPath, 0, "", "is a directory, not a session file"};
+    return false;
+  }
   std::ifstream in(strPath, std::ios::binary);
   if (!in) {
     *pError = InputError{strPath, 0, "", "cannot open the session file"};

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/kit/order_settings.h"
@@ -79,6 +80,7 @@ struct Session {
   std::vector<hostkit::KitExchange> exchanges;
   std::vector<hostkit::KitLadder> ladders;
   std::vector<SessionSymbol> symbols;
+  std::unordered_map<std::string, int> symbolIndex;  // id -> place in symbols, as the reader adds
   // The order the user prepared: the order-settings object the workstation hands to MakeTask.
   hostkit::KitOrderSettings order;
   SessionPanel panel;
@@ -86,8 +88,6 @@ struct Session {
   std::vector<SessionRestart> restarts;
   // Empty for a session of one condition (order, panel and confirm above).
   std::vector<SessionCondition> conditions;
-};
-
   SessionMarket market;
 
   // The symbol with this id, or -1.
@@ -97,6 +97,9 @@ struct Session {
   // The symbol that a typed trigger text names (id or code, letter case ignored), or -1.
   int SymbolForText(const std::string& strText) const;
 };
+
+// A tick names its symbol by a 16-bit place in Session::symbols.
+constexpr size_t kMaxSessionSymbols = 32767;
 
 // Reads and checks a session file. On failure returns false with *pError filled.
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError);

@@ -1,6 +1,7 @@
 // The framework's wrappers of the built-in controls: CButton ("button"), CEdit ("edit") and
 // CStatic ("static"). Each Create makes the control as a child of pParentWnd with id nID and
-// subclasses it (see cwnd.h); deleting the object destroys the control.
+// subclasses it (see cwnd.h); deleting the object destroys the control. CWnd's own Create stays
+// visible beside each control's shorter one.
 #ifndef PLATFORM_AFX_CONTROLS_H_
 #define PLATFORM_AFX_CONTROLS_H_
 
@@ -10,6 +11,7 @@
 
 class CButton : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCheck() const;
   void SetCheck(int nCheck);
@@ -20,6 +22,7 @@ class CButton : public CWnd {
 
 class CEdit : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void SetSel(int nStartChar, int nEndChar);
   void GetSel(int& nStartChar, int& nEndChar) const;
@@ -27,6 +30,7 @@ class CEdit : public CWnd {
 
 class CStatic : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 };
 
