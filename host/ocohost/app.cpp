@@ -8,6 +8,7 @@
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
+#include "host/ocohost/conditions.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
@@ -158,6 +159,15 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
   }
   SessionLog log(logFile.get());
+  if (!session.conditions.empty()) {
+    if (!strSvg.empty() || !strOrdersCsv.empty()) {
+      err << "ocohost: --svg and --orders-csv show one condition; this session has "
+          << session.conditions.size() << " (use --json)\n";
+      return 2;
+    }
+    return PlayConditions(session, ticks, &log, strPlugin.empty() ? DefaultModulePath() : strPlugin,
+                          strJson, bQuiet ? nullptr : &out, err);
+  }
   hostkit::KitRuleHost host;
   host.Service().SetLog(&log);
 

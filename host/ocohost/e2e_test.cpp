@@ -14,9 +14,11 @@
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
 #include "host/ocohost/app.h"
+#include "host/ocohost/conditions.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/ticks.h"
+#include "host/ocohost/replay.h"
 #include "host/ocohost/workstation.h"
 #include "tests/support/cp950.h"
 
@@ -128,7 +130,7 @@ TEST(AppTest, EveryBundledSessionAndItsTicksAreValid) {
     ASSERT_TRUE(LoadTicks(session, &ticks, &error)) << error.Text();
     ++nSessions;
   }
-  EXPECT_EQ(nSessions, 3);
+  EXPECT_EQ(nSessions, 4);
   EXPECT_EQ(fs::path(DefaultSessionPath()).filename(), "default.toml");
 }
 
@@ -308,6 +310,51 @@ TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
   EXPECT_EQ(nBefore, 1);
   EXPECT_EQ(nAfter, 3);
   EXPECT_EQ(nLots, 4);  // 4000 shares in lots of 1000
+}
+
+// A session of several conditions plays each of them as it would play alone: the same key
+// events, though the ticks reach each condition among the others.
+TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
+  TempDir dir;
+  const std::string strSession = (Examples() / "conditions.toml").string();
+  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("all.json")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("all.json")));
+  ASSERT_EQ(doc["conditions"].size(), 3u);
+  EXPECT_EQ(KeyEvents(doc["conditions"][0]), kGoldens[0].events);  // the default session's
+  EXPECT_EQ(doc["totals"]["fired"], 3);
+  EXPECT_EQ(doc["totals"]["orders"], 7);
+
+  PinSessionTimeZone();
+  Session session;
+  InputError error;
+  ASSERT_TRUE(LoadSession(strSession, &session, &error)) << error.Text();
+  std::vector<Tick> ticks;
+  ASSERT_TRUE(LoadTicks(session, &ticks, &error)) << error.Text();
+  for (size_t i = 1; i < session.conditions.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Session alone = ConditionSession(session, i);
+    hostkit::Registry& registry = hostkit::Registry::Instance();
+    registry.Clear();
+    for (const auto& exchange : alone.exchanges) registry.AddExchange(exchange);
+    for (const auto& ladder : alone.ladders) registry.AddLadder(ladder);
+    for (const auto& symbol : alone.symbols) registry.AddSymbol(symbol.kit);
+    hostkit::QuoteProxy::Instance().Reset();
+    Timeline timeline(alone);
+    hostkit::KitRuleHost host;
+    AfxSetClockOverride(ticks.front().t);
+    Workstation workstation(alone, host, timeline);
+    std::string strError;
+    ASSERT_TRUE(workstation.Open(DefaultModulePath(), &strError)) << strError;
+    Replay replay(alone, ticks, workstation, host, timeline);
+    ASSERT_EQ(replay.Run(ReplayOptions()), 0);
+    workstation.Close();
+    AfxClearClockOverride();
+    std::ostringstream json;
+    timeline.WriteJson(json, ticks);
+    EXPECT_EQ(KeyEvents(doc["conditions"][i]), KeyEvents(nlohmann::json::parse(json.str())));
+  }
+  hostkit::Registry::Instance().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, GoldenTest, ::testing::ValuesIn(kGoldens), [](const auto& info) {

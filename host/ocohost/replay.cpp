@@ -68,6 +68,17 @@ void Replay::SetClock(__time64_t t) {
 
 int Replay::Run(const ReplayOptions& options) {
   m_pProgress = options.pProgress;
+  if (Begin()) {
+    for (size_t i = 0; i < m_ticks.size(); ++i) {
+      if (!Advance(m_ticks[i])) break;
+      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+    }
+    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
+  }
+  return End(options.nDrainSeconds);
+}
+
+bool Replay::Begin() {
   m_restartDone.assign(m_session.restarts.size(), false);
   m_restartAt.clear();
   for (const SessionRestart& restart : m_session.restarts) {
@@ -89,17 +100,17 @@ int Replay::Run(const ReplayOptions& options) {
   }
   SetClock(m_ticks.front().t);
   m_tNextPass = m_tNow;
-  if (Start()) {
-    for (size_t i = 0; i < m_ticks.size(); ++i) {
-      const Tick& tick = m_ticks[i];
-      if (!RunPassesBefore(tick.t)) break;
-      SetClock(tick.t);
-      if (!OnTick(tick)) break;
-      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
-    }
-    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
-    if (!m_bFailed) RunPassesBefore(m_ticks.back().t + options.nDrainSeconds + 1);
-  }
+  return Start();
+}
+
+bool Replay::Advance(const Tick& tick) {
+  if (m_bFailed || !RunPassesBefore(tick.t)) return false;
+  SetClock(tick.t);
+  return OnTick(tick);
+}
+
+int Replay::End(int nDrainSeconds) {
+  if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
   Finish();
   return m_bFailed ? 1 : 0;
 }

@@ -51,6 +51,13 @@ class Replay {
   // an error through.
   int Run(const ReplayOptions& options);
 
+  // Run in steps, for a caller that plays several replays on one clock and hands each only the
+  // ticks of its symbols: Begin at the first tick (false: no task), Advance to every tick in
+  // order (false once the replay has failed), then End; End's result is Run's.
+  bool Begin();
+  bool Advance(const Tick& tick);
+  int End(int nDrainSeconds);
+
  private:
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
   template <typename F>

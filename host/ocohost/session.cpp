@@ -129,7 +129,9 @@ class TableReader {
                           const std::string& strMessage) const {
     Fail fail;
     fail.error.strFile = m_strFile;
-    fail.error.nLine = pNode != nullptr ? LineOf(pNode) : LineOf(&m_table);
+    fail.error.nLine = pNode != nullptr                   ? LineOf(pNode)
+                       : LineOf(&m_table) == 0 && m_pBase ? LineOf(m_pBase)
+                                                          : LineOf(&m_table);
     fail.error.strField = Field(strKey);
     fail.error.strMessage = strMessage;
     throw fail;
@@ -137,12 +139,28 @@ class TableReader {
 
   std::string Field(const std::string& strKey) const {
     if (strKey.empty()) return m_strPath;
-    return m_strPath.empty() ? Echo(strKey) : m_strPath + "." + Echo(strKey);
+    const std::string& strPath =
+        m_pBase != nullptr && !m_table.contains(strKey) && m_pBase->contains(strKey) ? m_strBasePath
+                                                                                     : m_strPath;
+    return strPath.empty() ? Echo(strKey) : strPath + "." + Echo(strKey);
+  }
+
+  // A table whose keys stand in for those this one leaves out: the session's [order] under a
+  // condition's own.
+  void SetBase(const toml::table* pBase, std::string strBasePath) {
+    m_pBase = pBase;
+    m_strBasePath = std::move(strBasePath);
+  }
+
+  // The key's node, here or in the base, without taking it as used.
+  const toml::node* Find(const std::string& strKey) const {
+    const toml::node* p = m_table.get(strKey);
+    return p == nullptr && m_pBase != nullptr ? m_pBase->get(strKey) : p;
   }
 
   const toml::node* Get(const std::string& strKey) {
     m_used.insert(strKey);
-    return m_table.get(strKey);
+    return Find(strKey);
   }
 
   const toml::node* Need(const std::string& strKey) {
@@ -216,13 +234,18 @@ class TableReader {
 
   // Every key the reader did not ask for is a mistake in the file.
   void Finish() const {
-    for (const auto& entry : m_table) {
-      const std::string strKey(entry.first.str());
-      if (m_used.count(strKey) == 0) Throw(&entry.second, strKey, "unknown field");
+    for (const toml::table* pTable : {&m_table, m_pBase}) {
+      if (pTable == nullptr) continue;
+      for (const auto& entry : *pTable) {
+        const std::string strKey(entry.first.str());
+        if (m_used.count(strKey) == 0) Throw(&entry.second, strKey, "unknown field");
+      }
     }
   }
 
  private:
+  const toml::table* m_pBase = nullptr;
+  std::string m_strBasePath;
   const std::string& m_strFile;
   const toml::table& m_table;
   std::string m_strPath;
@@ -251,9 +274,18 @@ class SessionReader {
     ReadExchanges(top, top.Need("exchanges"));
     if (const toml::node* p = top.Get("ladders")) ReadLadders(top, p);
     ReadSymbols(top, top.Need("symbols"));
-    ReadOrder(Sub(top, "order", top.Need("order")));
-    ReadPanel(Sub(top, "panel", top.Need("panel")));
-    if (const toml::node* p = top.Get("confirm")) ReadConfirm(Sub(top, "confirm", p));
+    if (const toml::node* p = top.Get("condition")) {
+      ReadConditions(top, p);
+      if (const toml::node* pRestart = top.Get("restart")) ReadRestarts(top, pRestart);
+      if (const toml::node* pMarket = top.Get("market")) ReadMarket(Sub(top, "market", pMarket));
+      top.Finish();
+      return;
+    }
+    ReadOrder(Sub(top, "order", top.Need("order")), &m_session.order);
+    ReadPanel(Sub(top, "panel", top.Need("panel")), m_session.order, &m_session.panel);
+    if (const toml::node* p = top.Get("confirm")) {
+      m_session.confirm = ReadConfirm(Sub(top, "confirm", p));
+    }
     if (const toml::node* p = top.Get("restart")) ReadRestarts(top, p);
     if (const toml::node* p = top.Get("market")) ReadMarket(Sub(top, "market", p));
     if (!m_session.panel.bSendDirectly && !m_session.confirm) {
@@ -269,6 +301,56 @@ class SessionReader {
   TableReader Sub(TableReader& parent, const std::string& strKey, const toml::node* p) {
     if (!p->is_table()) parent.Throw(p, strKey, "must be a table");
     return TableReader(m_strFile, *p->as_table(), parent.Field(strKey));
+  }
+
+  // [[condition]] entries: each its own order, panel and confirmation, every field it leaves out
+  // taken from the session's [order], [panel] and [confirm] when those are given.
+  void ReadConditions(TableReader& top, const toml::node* p) {
+    const toml::array& list = Array(top, "condition", p);
+    if (list.empty()) top.Throw(p, "condition", "names no condition");
+    auto base = [&](const char* pszKey) -> const toml::table* {
+      const toml::node* pBase = top.Get(pszKey);
+      if (pBase != nullptr && !pBase->is_table()) top.Throw(pBase, pszKey, "must be a table");
+      return pBase != nullptr ? pBase->as_table() : nullptr;
+    };
+    const toml::table* pOrder = base("order");
+    const toml::table* pPanel = base("panel");
+    const toml::table* pConfirm = base("confirm");
+    const toml::table kEmpty;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string strKey = "condition[" + std::to_string(i + 1) + "]";
+      if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");
+      TableReader table(m_strFile, *list[i].as_table(), strKey);
+      SessionCondition condition;
+      condition.nLine = LineOf(&list[i]);
+      condition.strName = table.Str("name").value_or("");
+      if (condition.strName.empty()) condition.strName = "condition " + std::to_string(i + 1);
+      auto part = [&](const char* pszKey, const toml::table* pBase) {
+        const toml::node* pOwn = table.Get(pszKey);
+        if (pOwn != nullptr && !pOwn->is_table()) table.Throw(pOwn, pszKey, "must be a table");
+        TableReader reader(m_strFile, pOwn != nullptr ? *pOwn->as_table() : kEmpty,
+                           table.Field(pszKey));
+        reader.SetBase(pBase, pszKey);
+        return reader;
+      };
+      ReadOrder(part("order", pOrder), &condition.order);
+      TableReader panel = part("panel", pPanel);
+      ReadPanel(panel, condition.order, &condition.panel);
+      if (table.Find("confirm") != nullptr || pConfirm != nullptr) {
+        condition.confirm = ReadConfirm(part("confirm", pConfirm));
+      }
+      if (!condition.panel.bSendDirectly && !condition.confirm) {
+        panel.Throw(panel.Find("send_directly"), "send_directly",
+                    "a condition that asks first needs a confirm table saying how the user "
+                    "answers");
+      }
+      table.Finish();
+      m_session.conditions.push_back(std::move(condition));
+    }
+    // The first condition stands for the session where one is asked for.
+    m_session.order = m_session.conditions.front().order;
+    m_session.panel = m_session.conditions.front().panel;
+    m_session.confirm = m_session.conditions.front().confirm;
   }
 
   // One tick file or folder, or a list of them, resolved against the session's folder.
@@ -459,7 +541,7 @@ class SessionReader {
     const std::optional<std::string> str = table.Str(strKey, bRequired);
     if (!str) return std::string();
     if (m_session.FindSymbol(*str) < 0) {
-      table.Throw(table.Table().get(strKey), strKey,
+      table.Throw(table.Find(strKey), strKey,
                   "unknown symbol \"" + Echo(*str) + "\": not in [[symbols]]");
     }
     return *str;
@@ -468,14 +550,13 @@ class SessionReader {
   std::string Cp950(TableReader& table, const std::string& strKey, const std::string& strUtf8) {
     std::string out;
     if (!Utf8ToCp950(strUtf8, &out)) {
-      table.Throw(table.Table().get(strKey), strKey,
-                  "has a character that code page 950 cannot write");
+      table.Throw(table.Find(strKey), strKey, "has a character that code page 950 cannot write");
     }
     return out;
   }
 
-  void ReadOrder(TableReader table) {
-    hostkit::KitOrderSettings& order = m_session.order;
+  void ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder) {
+    hostkit::KitOrderSettings& order = *pOrder;
     const std::string strProdID = SymbolID(table, "symbol", true);
     const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
     order.m_strProdID = hostkit::ToCString(strProdID);
@@ -491,7 +572,7 @@ class SessionReader {
     order.m_eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
     order.m_eTT =
         static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
-    if (!table.Table().contains("side")) table.Throw(nullptr, "side", "missing");
+    if (table.Find("side") == nullptr) table.Throw(nullptr, "side", "missing");
     order.m_eBS = *table.Code("side", kSides);
     order.m_eBS1 = table.Code("side1", kLegSides).value_or('N');
     order.m_eBS2 = table.Code("side2", kLegSides).value_or('N');
@@ -502,7 +583,7 @@ class SessionReader {
     const std::optional<double> fPrice = table.Number("price");
     const std::optional<long long> nChase = table.Int("chase_ticks", -100, 100);
     if (fPrice && nChase) {
-      table.Throw(table.Table().get("chase_ticks"), "chase_ticks",
+      table.Throw(table.Find("chase_ticks"), "chase_ticks",
                   "an order has a fixed price or follows the market by ticks, not both");
     }
     order.m_fPrice = fPrice.value_or(0.0);
@@ -520,10 +601,10 @@ class SessionReader {
     table.Finish();
   }
 
-  void ReadPanel(TableReader table) {
-    SessionPanel& panel = m_session.panel;
+  void ReadPanel(TableReader table, const hostkit::KitOrderSettings& order, SessionPanel* pPanel) {
+    SessionPanel& panel = *pPanel;
     panel.nDPI = static_cast<int>(table.Int("dpi", 48, 480).value_or(96));
-    const std::string strID = hostkit::Bytes(m_session.order.m_strProdID);
+    const std::string strID = hostkit::Bytes(order.m_strProdID);
     const size_t dot = strID.rfind('.');
     panel.strTradeFirst = strID.substr(0, dot);
     panel.strTradeSecond = strID.substr(dot + 1);
@@ -546,7 +627,7 @@ class SessionReader {
     }
     if (panel.bOwnTrigger) {
       if ((pTyped == nullptr) == (pSearch == nullptr)) {
-        table.Throw(pTyped != nullptr ? pTyped : table.Table().get("own_trigger"),
+        table.Throw(pTyped != nullptr ? pTyped : table.Find("own_trigger"),
                     pTyped != nullptr ? "trigger" : "own_trigger",
                     "give the trigger symbol either as typed (trigger) or as the search's "
                     "choice (trigger_search)");
@@ -587,14 +668,14 @@ class SessionReader {
     return str;
   }
 
-  void ReadConfirm(TableReader table) {
+  SessionConfirm ReadConfirm(TableReader table) {
     SessionConfirm confirm;
-    confirm.nLine = LineOf(&table.Table());
-    if (!table.Table().contains("accept")) table.Throw(nullptr, "accept", "missing");
+    confirm.nLine = LineOf(table.Table().empty() ? table.Find("accept") : &table.Table());
+    if (table.Find("accept") == nullptr) table.Throw(nullptr, "accept", "missing");
     confirm.bAccept = *table.Bool("accept");
     confirm.nAfter = static_cast<int>(table.Int("after", 0, 86400).value_or(1));
     table.Finish();
-    m_session.confirm = confirm;
+    return confirm;
   }
 
   void ReadMarket(TableReader table) {
