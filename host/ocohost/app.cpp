@@ -12,6 +12,7 @@
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/sweep.h"
 #include "host/ocohost/summary.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
@@ -47,15 +48,6 @@ class SessionLog : public IHostLog {
   long long m_nLines = 0;
 };
 
-void FillRegistry(const Session& session) {
-  hostkit::Registry& registry = hostkit::Registry::Instance();
-  registry.Clear();
-  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
-  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
-  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
-  hostkit::QuoteProxy::Instance().Reset();
-}
-
 bool WriteFile(const std::string& strPath, std::ostream& err,
                const std::function<void(std::ostream&)>& write) {
   std::ofstream file(strPath, std::ios::binary);
@@ -68,6 +60,15 @@ bool WriteFile(const std::string& strPath, std::ostream& err,
 }
 
 }  // namespace
+
+void FillRegistry(const Session& session) {
+  hostkit::Registry& registry = hostkit::Registry::Instance();
+  registry.Clear();
+  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
+  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
+  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
+  hostkit::QuoteProxy::Instance().Reset();
+}
 
 std::string DefaultSessionPath() {
   namespace fs = std::filesystem;
@@ -115,6 +116,10 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.footer(std::string(SessionHelp()) + TickFileHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
+  if (argc > 1 && (std::string(argv[1]) == "sweep" || std::string(argv[1]) == "sweep-merge")) {
+    return std::string(argv[1]) == "sweep" ? RunSweep(argc - 1, argv + 1, out, err)
+                                           : RunSweepMerge(argc - 1, argv + 1, out, err);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
