@@ -87,7 +87,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   CLI::App app{
       "ocohost: the reference host of the OCO trade-rule plug-in. It loads the plug-in through "
       "its two exports, fills its panel, plays a session of quotes against the condition and "
-      "shows what the plug-in sent, when and why."};
+      "shows what the plug-in sent, when and why. Parameter sweeps: ocohost sweep --help and "
+      "ocohost sweep-merge --help."};
   std::string strSession;
   std::string strJson;
   std::string strSvg;

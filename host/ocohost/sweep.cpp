@@ -726,12 +726,11 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
     while (std::getline(in, strLine)) {
       ++nLine;
       if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-      if (nLine == 1) {
-        if (strLine != Header())
-          return fail(strFile, 1, "", "not a sweep's CSV (its header differs)");
-        continue;
+      if (nLine == 1 && strLine != Header()) {
+        return fail(strFile, 1, "", "not a sweep's CSV (its header differs)");
       }
-      if (strLine.empty()) continue;
+      // Shards' outputs may come one after another in one file, each with its header.
+      if (strLine.empty() || strLine == Header()) continue;
       std::vector<std::string> fields = SplitCsv(strLine);
       if (fields.size() != table.columns.size()) {
         return fail(strFile, nLine, "",

@@ -141,6 +141,13 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult joined = RunCommand(merged);
   ASSERT_EQ(joined.nCode, 0) << joined.strErr;
   EXPECT_EQ(ReadFile(Path("merged.csv")), strOne);
+  // The shards' outputs one after another in one file, as GNU parallel gathers them.
+  std::ofstream all(Path("all.csv"), std::ios::binary);
+  for (size_t i = 1; i < merge.size(); ++i) all << ReadFile(merge[i]);
+  all.close();
+  const RunResult fromOne = RunCommand({"sweep-merge", Path("all.csv")});
+  ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
+  EXPECT_EQ(fromOne.strOut, strOne);
 
   // A shard left out is named; so is a file of another sweep.
   merge.pop_back();
