@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "host/kit/host_objects.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
 #include "host/ocohost/conditions.h"
+#include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
+#include "host/ocohost/seeded_guids.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/sweep.h"
 #include "host/ocohost/summary.h"
@@ -99,6 +102,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strSeparator;
   bool bQuiet = false;
   bool bNoProgress = false;
+  std::optional<uint64_t> nSeed;
   app.add_option("session", strSession,
                  "the session file (TOML); without one, the bundled examples/default.toml");
   app.add_option("--json", strJson, "also write the events as JSON to this file");
@@ -106,6 +110,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--orders-csv", strOrdersCsv,
                  "also write one row per order sent, with its fill, to this file (CSV)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
+  app.add_option("--seed", nSeed,
+                 "make the task and batch GUIDs the plug-in receives from this seed, so that two "
+                 "runs of a session are byte for byte the same");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
   app.add_option("--ticks", tickPaths,
                  "play these tick files or folders (in this order) instead of the session's");
@@ -114,7 +121,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "found from each file's first row)");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(std::string(SessionHelp()) + TickFileHelp());
+  app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   if (argc > 1 && (std::string(argv[1]) == "sweep" || std::string(argv[1]) == "sweep-merge")) {
@@ -166,13 +173,15 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   SessionLog log(logFile.get());
   if (!session.conditions.empty()) {
-    if (!strSvg.empty() || !strOrdersCsv.empty()) {
-      err << "ocohost: --svg and --orders-csv show one condition; this session has "
-          << session.conditions.size() << " (use --json)\n";
-      return 2;
+    SeededGuids guids;
+    std::string strError;
+    if (nSeed && !guids.Start(*nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      return 1;
     }
     return PlayConditions(session, ticks, &log, strPlugin.empty() ? DefaultModulePath() : strPlugin,
-                          strJson, bQuiet ? nullptr : &out, err);
+                          ConditionOutputs{strJson, strSvg, strOrdersCsv}, bQuiet ? nullptr : &out,
+                          err);
   }
   hostkit::KitRuleHost host;
   host.Service().SetLog(&log);
@@ -188,8 +197,14 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   AfxSetClockOverride(ticks.front().t);
   int nResult = 1;
   {
-    Workstation workstation(session, host, timeline);
+    SeededGuids guids;
     std::string strError;
+    if (nSeed && !guids.Start(*nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      AfxClearClockOverride();
+      return 1;
+    }
+    Workstation workstation(session, host, timeline);
     if (!workstation.Open(strPlugin.empty() ? DefaultModulePath() : strPlugin, &strError)) {
       err << "ocohost: " << strError << "\n";
       AfxClearClockOverride();

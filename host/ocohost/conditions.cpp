@@ -1,6 +1,7 @@
 #include "host/ocohost/conditions.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -192,9 +193,59 @@ void ConditionSet::WriteJson(std::ostream& out) const {
   out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
+void ConditionSet::WriteSvg(std::ostream& out) const {
+  std::vector<std::string> charts;
+  std::vector<int> tops;
+  int nWidth = 0, nHeight = 0;
+  for (const auto& slot : m_slots) {
+    std::ostringstream text;
+    slot->timeline->WriteSvg(text, m_ticks);
+    std::string str = text.str();
+    const size_t nRoot = str.find("<svg");
+    if (nRoot == std::string::npos) continue;
+    str.erase(0, nRoot);
+    const std::string strTag = str.substr(0, str.find('>'));
+    auto attribute = [&](const std::string& strName) {
+      const size_t at = strTag.find(" " + strName + "=\"");
+      return at == std::string::npos ? 0 : atoi(strTag.c_str() + at + strName.size() + 3);
+    };
+    tops.push_back(nHeight);
+    nWidth = std::max(nWidth, attribute("width"));
+    nHeight += attribute("height");
+    charts.push_back(std::move(str));
+  }
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nWidth << "\" height=\"" << nHeight
+      << "\">\n";
+  for (size_t i = 0; i < charts.size(); ++i) {
+    out << "<svg y=\"" << tops[i] << "\"" << charts[i].substr(4);
+    if (charts[i].back() != '\n') out << "\n";
+  }
+  out << "</svg>\n";
+}
+
+void ConditionSet::WriteOrdersCsv(std::ostream& out) const {
+  bool bHeader = true;
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    const std::vector<const Event*> summaries = m_slots[i]->timeline->Of(EventKind::SUMMARY);
+    if (summaries.empty() || !summaries.back()->pRun) continue;
+    std::ostringstream text;
+    ocohost::WriteOrdersCsv(text, m_slots[i]->session, *summaries.back()->pRun);
+    std::istringstream lines(text.str());
+    std::string strLine;
+    for (bool bFirst = true; std::getline(lines, strLine); bFirst = false) {
+      if (!bFirst) {
+        out << i + 1 << "," << strLine << "\n";
+      } else if (bHeader) {
+        out << "condition," << strLine << "\n";
+        bHeader = false;
+      }
+    }
+  }
+}
+
 int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
-                   const std::string& strModulePath, const std::string& strJson, std::ostream* pOut,
-                   std::ostream& err) {
+                   const std::string& strModulePath, const ConditionOutputs& outputs,
+                   std::ostream* pOut, std::ostream& err) {
   if (pOut != nullptr) {
     *pOut << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
           << "  session " << session.strFile << ", " << session.conditions.size() << " conditions, "
@@ -214,11 +265,16 @@ int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHost
     nResult = set.Run();
     AfxClearClockOverride();
     if (pOut != nullptr) set.WriteText(*pOut);
-    if (!strJson.empty()) {
-      std::ofstream file(strJson, std::ios::binary);
-      if (file) set.WriteJson(file);
-      if (!file) {
-        err << "ocohost: cannot write " << strJson << "\n";
+    const std::pair<const std::string*, void (ConditionSet::*)(std::ostream&) const> files[] = {
+        {&outputs.strJson, &ConditionSet::WriteJson},
+        {&outputs.strSvg, &ConditionSet::WriteSvg},
+        {&outputs.strOrdersCsv, &ConditionSet::WriteOrdersCsv}};
+    for (const auto& file : files) {
+      if (file.first->empty()) continue;
+      std::ofstream stream(*file.first, std::ios::binary);
+      if (stream) (set.*file.second)(stream);
+      if (!stream) {
+        err << "ocohost: cannot write " << *file.first << "\n";
         return 2;
       }
     }

@@ -61,6 +61,11 @@ class ConditionSet {
   // {"session", "title", "ticks", "conditions": [each condition's events document, with its
   // "name"], "totals"}.
   void WriteJson(std::ostream& out) const;
+  // Each condition's chart, one below the other.
+  void WriteSvg(std::ostream& out) const;
+  // Every condition's orders, as --orders-csv writes them, after a column naming the condition
+  // by its number.
+  void WriteOrdersCsv(std::ostream& out) const;
 
  private:
   struct Slot;
@@ -73,10 +78,15 @@ class ConditionSet {
 };
 
 // ocohost's run of a session with [[condition]] entries: the timelines and totals on *pOut (null:
-// quiet), the JSON to strJson when given, warnings and errors on err. Exit code as RunOcohost's.
+// quiet), the files asked for, warnings and errors on err. Exit code as RunOcohost's.
+struct ConditionOutputs {
+  std::string strJson;
+  std::string strSvg;
+  std::string strOrdersCsv;
+};
 int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
-                   const std::string& strModulePath, const std::string& strJson, std::ostream* pOut,
-                   std::ostream& err);
+                   const std::string& strModulePath, const ConditionOutputs& outputs,
+                   std::ostream* pOut, std::ostream& err);
 
 }  // namespace ocohost
 

@@ -97,6 +97,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
       {"no word for the side", std::string(strSession).replace(nSide, 10, "side = \"K\""),
        dir.Path("s.toml") + ":" + std::to_string(nSideLine) +
            ": order.side: the plug-in has no word for \"K\"; use \"B\" or \"S\""},
+      {"a market that takes lots away", strSession + "\n[market]\nlots_per_tick = -1\n",
+       dir.Path("s.toml") + ":" +
+           std::to_string(std::count(strSession.begin(), strSession.end(), '\n') + 3) +
+           ": market.lots_per_tick: must be from 0 to 1073741824, not -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -115,6 +119,9 @@ TEST(AppTest, HelpSaysWhatASessionHolds) {
   EXPECT_NE(run.strOut.find("A session is a TOML file"), std::string::npos);
   EXPECT_NE(run.strOut.find("--json"), std::string::npos);
   EXPECT_NE(run.strOut.find("[[restart]]"), std::string::npos);
+  EXPECT_NE(run.strOut.find("a limit buy fills at the first tick at or below"), std::string::npos);
+  EXPECT_NE(run.strOut.find("--orders-csv"), std::string::npos);
+  EXPECT_NE(run.strOut.find("--seed"), std::string::npos);
 }
 
 TEST(AppTest, EveryBundledSessionAndItsTicksAreValid) {
@@ -208,8 +215,8 @@ std::vector<std::string> KeyEvents(const nlohmann::json& doc) {
       lines.push_back(strTime + " status " + std::to_string(int(e["status"])) + " " +
                       std::string(e["word"]));
     } else if (strKind == "fired") {
-      snprintf(sz, sizeof sz, " fired side %d at %.2f mode %d", int(e["side"]), double(e["price"]),
-               int(e["send_mode"]));
+      snprintf(sz, sizeof sz, " fired side %d at %.2f mode %d batch %.8s", int(e["side"]),
+               double(e["price"]), int(e["send_mode"]), std::string(e["batch"]).c_str());
       lines.push_back(strTime + sz);
     } else if (strKind == "confirm") {
       lines.push_back(strTime + (e["accepted"] ? " confirm yes" : " confirm no"));
@@ -235,18 +242,30 @@ std::vector<std::string> KeyEvents(const nlohmann::json& doc) {
                       std::to_string(int(e["lots"])) + " lots");
     }
   }
+  const nlohmann::json& s = doc["summary"];
+  char sz[160];
+  snprintf(sz, sizeof sz, "filled %d lots at %.4f, position %d, P&L %.2f, slippage %.4f",
+           int(s["filled_lots"]), double(s["average_fill_price"]), int(s["position_lots"]),
+           double(s["pnl"]), double(s["slippage_vs_send"]));
+  lines.push_back(sz);
   return lines;
 }
 
 struct Golden {
   const char* pszSession;
   std::vector<std::string> events;
+  std::string strOrdersCsv;
 };
 
 // Worked out from the tick files: default fires at 09:42:11 on 101.50, and one tick up the
 // ladder (0.5 from 100 on) is 102.00; own_trigger's index reaches 17530 at 09:28:54 while the
 // stock last traded at 97.70, and two ticks of 0.1 give 97.90; price2 falls to 17440 at 09:13:44
-// and one tick down is 17439.
+// and one tick down is 17439. Seed 1 makes the task's GUID 910a2dec-... and the batch
+// f893a2ee-...; every limit order is marketable when it arrives and fills at the last trade.
+const char kCsvHeader[] =
+    "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,outcome,filled_lots,"
+    "fill_time,fill_price\n";
+
 const char kDefaultRow[] = "現價 ≧ 101.5\r\n或\r\n現價 ≦ 96 | 直接下單 | 間隔 10 秒送出 2 張";
 const char kOwnRow[] = "現價 ≧ 17530\r\n或\r\n現價 ≦ 17470 | 提示 | 間隔 5 秒送出 1 張";
 const char kPrice2Row[] = "現價 ≧ 17650\r\n或\r\n現價 ≦ 17440 | 直接下單 | 間隔 2 秒送出 1 口";
@@ -254,26 +273,51 @@ const char kPrice2Row[] = "現價 ≧ 17650\r\n或\r\n現價 ≦ 17440 | 直接�
 const Golden kGoldens[] = {
     {"default.toml",
      {"09:00:01 task status 1", std::string("09:00:01 row 洗價中 | ") + kDefaultRow,
-      "09:42:11 fired side 1 at 101.50 mode 1", "09:42:11 status 4 送單中",
+      "09:42:11 fired side 1 at 101.50 mode 1 batch f893a2ee", "09:42:11 status 4 送單中",
       "09:42:11 send B 2@102.00", "09:42:21 send B 2@102.00", "09:42:31 send B 1@102.00",
       "09:42:31 status 8 已完成", std::string("11:05:59 row 已完成 | ") + kDefaultRow,
-      "summary 3 orders 5 lots"}},
+      "summary 3 orders 5 lots",
+      "filled 5 lots at 101.3000, position 5, P&L 41000.00, slippage 0.0000"},
+     std::string(kCsvHeader) +
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-02 09:42:11,8888.TW,B,2,limit,102.00,ROD,"
+         "filled,2,2024-01-02 09:42:11,101.50\n"
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,2,2024-01-02 09:42:21,8888.TW,B,2,limit,102.00,ROD,"
+         "filled,2,2024-01-02 09:42:21,101.50\n"
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,3,2024-01-02 09:42:31,8888.TW,B,1,limit,102.00,ROD,"
+         "filled,1,2024-01-02 09:42:31,100.50\n"},
     // Confirmed three seconds after the firing; the restart comes right after the first send and
     // the rebuilt task sends the three orders still held, each once.
     {"own_trigger.toml",
      {"09:00:03 task status 1", std::string("09:00:03 row 洗價中 | ") + kOwnRow,
-      "09:28:54 fired side 1 at 17530.00 mode 2", "09:28:54 status 2 下單確認中",
+      "09:28:54 fired side 1 at 17530.00 mode 2 batch f893a2ee", "09:28:54 status 2 下單確認中",
       "09:28:57 confirm yes", "09:28:57 status 4 送單中", "09:28:57 send B 1@97.90",
       "09:28:57 restart sending", std::string("09:28:57 row 送單中 | ") + kOwnRow,
       "09:28:58 send B 1@97.90", "09:29:02 send B 1@97.90", "09:29:07 send B 1@97.90",
       "09:29:07 status 8 已完成", std::string("10:50:37 row 已完成 | ") + kOwnRow,
-      "summary 4 orders 4 lots"}},
+      "summary 4 orders 4 lots",
+      "filled 4 lots at 97.7250, position 4, P&L -2500.00, slippage 0.0000"},
+     // The orders rebuilt from the stored string carry no batch.
+     std::string(kCsvHeader) +
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-03 09:28:57,8888.TW,B,1,limit,97.90,ROD,"
+         "filled,1,2024-01-03 09:28:57,97.70\n"
+         ",2,2024-01-03 09:28:58,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:28:58,97.70\n"
+         ",3,2024-01-03 09:29:02,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:29:02,97.70\n"
+         ",4,2024-01-03 09:29:07,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:29:07,97.80\n"},
     {"price2.toml",
      {"08:45:01 task status 1", std::string("08:45:01 row 洗價中 | ") + kPrice2Row,
-      "09:13:44 fired side 2 at 17440.00 mode 1", "09:13:44 status 4 送單中",
+      "09:13:44 fired side 2 at 17440.00 mode 1 batch f893a2ee", "09:13:44 status 4 送單中",
       "09:13:44 send S 1@17439.00", "09:13:46 send S 1@17439.00", "09:13:48 send S 1@17439.00",
       "09:13:48 status 8 已完成", std::string("09:58:47 row 已完成 | ") + kPrice2Row,
-      "summary 3 orders 3 lots"}},
+      "summary 3 orders 3 lots",
+      "filled 3 lots at 17440.0000, position -3, P&L 303.00, slippage 0.0000"},
+     // A sell limit one tick below the market fills at the market's price.
+     std::string(kCsvHeader) +
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-04 09:13:44,IXF.TF,S,1,limit,17439,IOC,"
+         "filled,1,2024-01-04 09:13:44,17440\n"
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,2,2024-01-04 09:13:46,IXF.TF,S,1,limit,17439,IOC,"
+         "filled,1,2024-01-04 09:13:46,17440\n"
+         "f893a2ee-fb32-455e-b1c1-8690ee42c90b,3,2024-01-04 09:13:48,IXF.TF,S,1,limit,17439,IOC,"
+         "filled,1,2024-01-04 09:13:48,17440\n"},
 };
 
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
@@ -281,11 +325,51 @@ class GoldenTest : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   const Golden& golden = GetParam();
   TempDir dir;
-  const RunResult run = RunWith(
-      {(Examples() / golden.pszSession).string(), "--quiet", "--json", dir.Path("events.json")});
+  const RunResult run = RunWith({(Examples() / golden.pszSession).string(), "--quiet", "--seed",
+                                 "1", "--json", dir.Path("events.json"), "--orders-csv",
+                                 dir.Path("orders.csv"), "--svg", dir.Path("chart.svg")});
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
+  EXPECT_EQ(doc["schema_version"], 1);
+  EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
+  // The chart: a marker for every send and every fill, a panel of its own for the ordered
+  // symbol when it is not the trigger.
+  const std::string strSvg = ReadFile(dir.Path("chart.svg"));
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = strSvg.find(part); at != std::string::npos; at = strSvg.find(part, at + 1)) {
+      ++n;
+    }
+    return static_cast<int>(n);
+  };
+  const nlohmann::json& summary = doc["summary"];
+  EXPECT_EQ(count("class=\"send\""), int(summary["orders"]));
+  EXPECT_EQ(count("class=\"fill\""), int(summary["filled_orders"]));
+  EXPECT_EQ(count("class=\"panel-title\""),
+            summary["trigger_symbol"] == summary["ordered_symbol"] ? 1 : 2);
+}
+
+// Everything a run writes, for comparing runs.
+std::string Outputs(const TempDir& dir, const std::string& strSession, const char* pszSeed) {
+  const RunResult run = RunWith({strSession, "--seed", pszSeed, "--json", dir.Path("e.json"),
+                                 "--orders-csv", dir.Path("o.csv"), "--svg", dir.Path("c.svg")});
+  EXPECT_EQ(run.nCode, 0) << run.strErr;
+  return run.strOut + run.strErr + ReadFile(dir.Path("e.json")) + ReadFile(dir.Path("o.csv")) +
+         ReadFile(dir.Path("c.svg"));
+}
+
+TEST(SeedTest, RunsWithOneSeedAreByteIdenticalAndOtherSeedsDiffer) {
+  TempDir dir;
+  // The restart makes the plug-in rebuild its task from the stored string in between.
+  const std::string strSession = (Examples() / "own_trigger.toml").string();
+  const std::string strFirst = Outputs(dir, strSession, "5");
+  EXPECT_EQ(Outputs(dir, strSession, "5"), strFirst);
+  EXPECT_NE(Outputs(dir, strSession, "6"), strFirst);
+  // Without a seed the GUIDs are random again.
+  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("e.json")});
+  ASSERT_EQ(run.nCode, 0);
+  EXPECT_EQ(ReadFile(dir.Path("e.json")).find("f893a2ee"), std::string::npos);
 }
 
 TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
@@ -317,11 +401,23 @@ TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
 TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   TempDir dir;
   const std::string strSession = (Examples() / "conditions.toml").string();
-  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("all.json")});
+  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("all.json"),
+                                 "--orders-csv", dir.Path("orders.csv")});
   ASSERT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("all.json")));
   ASSERT_EQ(doc["conditions"].size(), 3u);
-  EXPECT_EQ(KeyEvents(doc["conditions"][0]), kGoldens[0].events);  // the default session's
+  // The batch texts come from one sequence of GUIDs that the conditions share: left out.
+  auto events = [](std::vector<std::string> lines) {
+    for (std::string& str : lines) {
+      const size_t at = str.find(" batch ");
+      if (at != std::string::npos) str.erase(at);
+    }
+    return lines;
+  };
+  EXPECT_EQ(events(KeyEvents(doc["conditions"][0])), events(kGoldens[0].events));
+  const std::string strOrders = ReadFile(dir.Path("orders.csv"));
+  EXPECT_EQ(strOrders.rfind("condition,", 0), 0u) << strOrders;
+  EXPECT_EQ(std::count(strOrders.begin(), strOrders.end(), '\n'), 1 + 7) << strOrders;
   EXPECT_EQ(doc["totals"]["fired"], 3);
   EXPECT_EQ(doc["totals"]["orders"], 7);
 
@@ -352,7 +448,8 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     AfxClearClockOverride();
     std::ostringstream json;
     timeline.WriteJson(json, ticks);
-    EXPECT_EQ(KeyEvents(doc["conditions"][i]), KeyEvents(nlohmann::json::parse(json.str())));
+    EXPECT_EQ(events(KeyEvents(doc["conditions"][i])),
+              events(KeyEvents(nlohmann::json::parse(json.str()))));
   }
   hostkit::Registry::Instance().Clear();
 }

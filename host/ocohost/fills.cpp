@@ -82,6 +82,25 @@ const char* FillOutcomeName(FillOutcome eOutcome) {
   return "?";
 }
 
+const char* FillModelHelp() {
+  return R"(The orders sent meet a simulated market, which decides from each order's own fields
+and the ticks of its symbol:
+  - an order arrives when the host hands it over; the price at the send is the symbol's last
+    tick at or before that moment (before its first trade: its next tick)
+  - price type "limit" is a limit order at the order's price; every other price type is taken
+    as a market order and fills at the price of the tick it meets
+  - a limit buy fills at the first tick at or below its price (a sell: at or above): at the
+    send's tick at that tick's price, later at its own price
+  - ROD (or no time in force) rests until the session's last tick; IOC and FOK meet only the
+    send's tick: IOC fills what it can and cancels the rest, FOK fills whole or is cancelled
+  - a tick fills at most [market] lots_per_tick of an order (0: all of it)
+Every order ends filled, partly_filled, cancelled or resting. The summary after the timeline
+and at the top of --json gives the firing, the fills, the average price, the slippage (per
+volume unit, + a cost) against the level that fired and the price at the send, the position
+the fills leave and its P&L at the ordered symbol's last price (price x volume units).
+)";
+}
+
 OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
                     __time64_t tArrive) {
   OrderFill fill;

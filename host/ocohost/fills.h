@@ -49,6 +49,9 @@ struct OrderFill {
   double fFillPrice = 0.0;  // lot-weighted average of the fills; 0 without one
 };
 
+// The rules above, for --help.
+const char* FillModelHelp();
+
 // What the market makes of one order that arrives at tArrive. ticks in time order.
 OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
                     __time64_t tArrive);

@@ -105,6 +105,16 @@ TEST_F(FillTest, OrdersFillByTheirPriceTypeAndTimeInForce) {
   }
 }
 
+TEST_F(FillTest, TheSessionSaysWhatOneTickFills) {
+  EXPECT_EQ(m_session.market.nLotsPerTick, 0);
+  Session session;
+  InputError error;
+  ASSERT_TRUE(ParseSession(std::string(kSession) + "[market]\nlots_per_tick = 2\n", "s.toml",
+                           &session, &error))
+      << error.Text();
+  EXPECT_EQ(session.market.nLotsPerTick, 2);
+}
+
 TEST_F(FillTest, AnOrderOfASymbolThatNeverTradesCannotFill) {
   SentOrder order{m_t0, 'B', 1, 10.0, "b", "7777.TW", 0, 'R'};
   EXPECT_EQ(FillOrder(m_session, m_ticks, order, m_t0).eOutcome, FillOutcome::RESTING);

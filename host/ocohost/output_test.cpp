@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -118,23 +121,101 @@ TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
   EXPECT_EQ(events[3]["lots"], 3);
 }
 
-TEST_F(OutputTest, SvgDrawsBothPricesTheFiringAndEverySend) {
+TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
+  std::ostringstream out;
+  m_timeline->WriteJson(out, m_ticks);
+  const std::string str = out.str();
+  EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
+  const nlohmann::json doc = nlohmann::json::parse(str);
+  const nlohmann::json& events = doc["events"];
+  EXPECT_EQ(events[0]["side_name"], "price1");
+  EXPECT_EQ(events[0]["send_mode_name"], "send_at_once");
+  EXPECT_EQ(events[1]["status_name"], "sending");
+  EXPECT_EQ(events[1]["previous_name"], "watching");
+  const nlohmann::json& order = events[2]["orders"][0];
+  EXPECT_EQ(order["side_name"], "buy");
+  EXPECT_EQ(order["price_type_name"], "limit");
+  EXPECT_EQ(order["time_in_force_name"], "ROD");
+  // Both orders reach the market with their one SendOrders call and meet the last trade.
+  ASSERT_EQ(doc["orders"].size(), 2u);
+  EXPECT_EQ(doc["orders"][1]["sequence"], 2);
+  EXPECT_EQ(doc["orders"][1]["outcome"], "filled");
+  EXPECT_EQ(doc["orders"][1]["fill_time"], "2024-01-02T09:00:05");
+  EXPECT_EQ(doc["orders"][1]["fill_price"], 101.5);
+  EXPECT_EQ(doc["summary"]["fired_side_name"], "price1");
+  EXPECT_EQ(doc["summary"]["filled_lots"], 3);
+  EXPECT_EQ(doc["summary"]["confirmation"], nullptr);
+}
+
+size_t Count(const std::string& str, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = str.find(part); at != std::string::npos; at = str.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The texts of the elements of one class, in order.
+std::vector<std::string> Texts(const std::string& str, const std::string& strClass) {
+  std::vector<std::string> texts;
+  const std::string strKey = "class=\"" + strClass + "\"";
+  for (size_t at = str.find(strKey); at != std::string::npos; at = str.find(strKey, at + 1)) {
+    const size_t open = str.find('>', at) + 1;
+    texts.push_back(str.substr(open, str.find('<', open) - open));
+  }
+  return texts;
+}
+
+TEST_F(OutputTest, SvgDrawsBothPricesTheFiringEverySendAndFill) {
   std::ostringstream out;
   m_timeline->WriteSvg(out, m_ticks);
   const std::string str = out.str();
-  auto count = [&](const std::string& part) {
-    size_t n = 0;
-    for (size_t at = str.find(part); at != std::string::npos; at = str.find(part, at + 1)) ++n;
-    return n;
-  };
   EXPECT_EQ(str.rfind("<svg ", 0), 0u);
-  EXPECT_EQ(count("<polyline"), 1u);
-  EXPECT_EQ(count("stroke-dasharray"), 2u);
-  EXPECT_EQ(count("<circle"), 1u);
-  EXPECT_EQ(count("<path "), 2u);
-  EXPECT_NE(str.find(">101.50<"), std::string::npos);
-  EXPECT_NE(str.find(">96.00<"), std::string::npos);
   EXPECT_NE(str.find("</svg>"), std::string::npos);
+  EXPECT_EQ(Count(str, "class=\"path\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"level\""), 2u);
+  EXPECT_EQ(Texts(str, "level-label"), (std::vector<std::string>{"Price 1 101.5", "Price 2 96"}));
+  EXPECT_EQ(Count(str, "class=\"fired\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"send\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"fill\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"panel-title\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"day-gap\""), 0u);
+  // Round prices from below Price 2 to above Price 1, one step apart.
+  const std::vector<std::string> prices = Texts(str, "price-label");
+  ASSERT_GE(prices.size(), 3u);
+  EXPECT_LE(atof(prices.front().c_str()), 96.0);
+  EXPECT_GE(atof(prices.back().c_str()), 101.5);
+  const double fStep = atof(prices[1].c_str()) - atof(prices[0].c_str());
+  EXPECT_TRUE(fStep == 1 || fStep == 2 || fStep == 5) << fStep;
+}
+
+TEST_F(OutputTest, SvgKeepsTradingTimeOnlyAndLabelsEveryDay) {
+  InputError error;
+  std::vector<Tick> ticks;
+  std::string strTicks;
+  // Three trading days, a weekend between the second and the third.
+  for (const char* pszDate : {"2024-01-04", "2024-01-05", "2024-01-08"}) {
+    for (int m = 0; m < 270; m += 5) {
+      char sz[64];
+      snprintf(sz, sizeof sz, "%s,%02d:%02d:00,8888.TW,%d.00\n", pszDate, 9 + m / 60, m % 60,
+               98 + m % 3);
+      strTicks += sz;
+    }
+  }
+  ASSERT_TRUE(ParseTicks(m_session, strTicks, "t.csv", &ticks, &error)) << error.Text();
+  Timeline timeline(m_session);
+  std::ostringstream out;
+  timeline.WriteSvg(out, ticks);
+  const std::string str = out.str();
+  EXPECT_EQ(Count(str, "class=\"day-gap\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"path\""), 3u);  // no line across a night
+  EXPECT_EQ(Texts(str, "date-label"),
+            (std::vector<std::string>{"2024-01-04 Thu", "2024-01-05 Fri", "2024-01-08 Mon"}));
+  const std::vector<std::string> times = Texts(str, "time-label");
+  ASSERT_GE(times.size(), 6u);
+  for (const std::string& strTime : times) {
+    EXPECT_EQ(strTime.size(), 5u) << strTime;
+    EXPECT_EQ(atoi(strTime.substr(3).c_str()) % 30, 0) << strTime;  // round steps
+  }
 }
 
 }  // namespace

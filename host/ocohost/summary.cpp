@@ -140,6 +140,13 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
   return s;
 }
 
+RunSummary Timeline::Results(const std::vector<Tick>& ticks) const {
+  for (auto it = m_events.rbegin(); it != m_events.rend(); ++it) {
+    if (it->eKind == EventKind::SUMMARY && it->pRun) return *it->pRun;
+  }
+  return Summarize(m_session, ticks, m_events);
+}
+
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& s,
                       const char* pszIndent) {
   const int nTriggerDP = DecimalsOf(session, s.nTrigger);

@@ -98,8 +98,12 @@ class Timeline {
 
   void WriteText(std::ostream& out) const;
   void WriteJson(std::ostream& out, const std::vector<Tick>& ticks) const;
-  // The trigger symbol's price path with Price 1 and Price 2, the firing and every send.
+  // The trigger symbol's price path with Price 1 and Price 2, the firing, every send and fill,
+  // confirmations and restarts; the ordered symbol in a second panel when it is another.
   void WriteSvg(std::ostream& out, const std::vector<Tick>& ticks) const;
+
+  // The run's results: those the replay stored with its summary event, else worked out now.
+  RunSummary Results(const std::vector<Tick>& ticks) const;
 
   const Session& GetSession() const { return m_session; }
 

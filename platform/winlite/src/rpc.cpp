@@ -1,16 +1,37 @@
-// GUIDs (see winlite/rpc.h): version-4 GUIDs from the kernel's random source, and their text.
+// GUIDs (see winlite/rpc.h): version-4 GUIDs from the kernel's random source, or from the hook of
+// winlite/testing.h, and their text.
 #include <sys/random.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "internal.h"
+#include "winlite/testing.h"
+
+namespace {
+
+winlite::testing::GuidHook& Hook() {
+  static winlite::testing::GuidHook hook;
+  return hook;
+}
+
+}  // namespace
+
+namespace winlite {
+namespace testing {
+
+void SetGuidHook(GuidHook hook) { Hook() = std::move(hook); }
+
+}  // namespace testing
+}  // namespace winlite
 
 extern "C" {
 
 HRESULT CoCreateGuid(GUID* guid) {
   if (!guid) return E_INVALIDARG;
+  if (Hook()) return Hook()(guid);
   unsigned char bytes[16];
   size_t got = 0;
   while (got < sizeof(bytes)) {

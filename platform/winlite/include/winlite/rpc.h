@@ -13,7 +13,8 @@ typedef unsigned char* RPC_CSTR;
 extern "C" {
 #endif
 
-// A random (version 4) GUID; E_FAIL when the random source cannot be read.
+// A random (version 4) GUID; E_FAIL when the random source cannot be read. A hook
+// (winlite/testing.h) may answer instead.
 HRESULT CoCreateGuid(GUID* pguid);
 // 36 lower-case characters, groups 8-4-4-4-12; free the text with RpcStringFreeA.
 RPC_STATUS UuidToStringA(const UUID* Uuid, RPC_CSTR* StringUuid);

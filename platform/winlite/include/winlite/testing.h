@@ -1,5 +1,5 @@
 // Test hooks and records of winlite (native only): message boxes, the control-colour answers
-// that controls got while painting, and the objects still alive.
+// that controls got while painting, the objects still alive, and where GUIDs come from.
 #ifndef WINLITE_TESTING_H_
 #define WINLITE_TESTING_H_
 
@@ -42,6 +42,10 @@ struct Fill {
 };
 const std::vector<Fill>& Fills();
 void ClearFills();
+
+// Answers CoCreateGuid instead of the kernel's random source; an empty hook restores it.
+using GuidHook = std::function<HRESULT(GUID*)>;
+void SetGuidHook(GuidHook hook);
 
 // Live objects, to show that an owner released what it made.
 int LiveWindowCount();
