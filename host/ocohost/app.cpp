@@ -11,6 +11,7 @@
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "host/ocohost/workstation.h"
@@ -90,6 +91,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strSvg;
   std::string strLog;
   std::string strPlugin;
+  std::string strState;
   bool bQuiet = false;
   bool bNoProgress = false;
   app.add_option("session", strSession,
@@ -98,6 +100,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--svg", strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
   app.add_option("--log", strLog, "write the plug-in's log lines to this file");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
+  app.add_option("--state", strState,
+                 "keep the task store, the order journal and the simulated market in this folder, "
+                 "and resume from it when started again");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
   app.footer(SessionHelp());
@@ -128,6 +133,15 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   if (!LoadTicks(session, &ticks, &error)) {
     err << error.Text() << "\n";
     return 2;
+  }
+
+  DurableState durable;
+  if (!strState.empty()) {
+    std::string strError;
+    if (!durable.Open(strState, &strError)) {
+      err << "ocohost: --state: " << strError << "\n";
+      return 2;
+    }
   }
 
   FillRegistry(session);
@@ -163,6 +177,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     Replay replay(session, ticks, workstation, host, timeline);
     ReplayOptions options;
+    if (!strState.empty()) options.pDurable = &durable;
     if (!bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
       options.pProgress = &err;
     }
