@@ -32,7 +32,8 @@ std::string Why(const std::string& strPath) { return strPath + ": " + strerror(e
 
 }  // namespace
 
-bool ReplaceFile(const std::string& strPath, const std::string& strContent, std::string* pError) {
+bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
+                      std::string* pError) {
   const std::string strTemp = strPath + ".tmp";
   FILE* pFile = fopen(strTemp.c_str(), "wb");
   if (pFile == nullptr) {

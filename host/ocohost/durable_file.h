@@ -15,7 +15,8 @@
 namespace ocohost {
 
 // Replaces strPath by strContent, or leaves it as it was: false with *pError then.
-bool ReplaceFile(const std::string& strPath, const std::string& strContent, std::string* pError);
+bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
+                      std::string* pError);
 // The whole file; false when it cannot be read (*pbMissing when it is not there).
 bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMissing);
 

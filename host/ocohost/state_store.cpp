@@ -17,26 +17,32 @@ std::string StorePath(const std::string& strDir) { return strDir + "/task"; }
 
 std::string Format(const StoredTask& task) {
   char sz[160];
-  snprintf(sz, sizeof sz, "status %d\nnow %lld\nnext_tick %zu\nnext_pass %lld\n", task.nStatus,
-           static_cast<long long>(task.tNow), task.nNextTick,
+  snprintf(sz, sizeof sz, "status %d\nnow %lld\nnext_tick %llu\nnext_pass %lld\n", task.nStatus,
+           static_cast<long long>(task.tNow), static_cast<unsigned long long>(task.nNextTick),
            static_cast<long long>(task.tNextPass));
   return kHeader + std::string(sz) + task.strParam;
 }
 
+// The header line, four lines of numbers, then the progress string's bytes to the end.
 bool Parse(const std::string& strContent, StoredTask* pTask) {
-  const size_t nHeader = sizeof kHeader - 1;
-  if (strContent.compare(0, nHeader, kHeader) != 0) return false;
-  long long tNow = 0;
-  long long tPass = 0;
-  int nConsumed = 0;
-  if (sscanf(strContent.c_str() + nHeader, "status %d\nnow %lld\nnext_tick %zu\nnext_pass %lld\n%n",
-             &pTask->nStatus, &tNow, &pTask->nNextTick, &tPass, &nConsumed) != 4 ||
-      nConsumed == 0) {
-    return false;
+  size_t nAt = sizeof kHeader - 1;
+  if (strContent.compare(0, nAt, kHeader) != 0) return false;
+  long long arrValues[4] = {};
+  const char* const arrNames[4] = {"status %lld", "now %lld", "next_tick %lld", "next_pass %lld"};
+  for (int i = 0; i < 4; ++i) {
+    const size_t nEnd = strContent.find('\n', nAt);
+    if (nEnd == std::string::npos) return false;
+    if (sscanf(strContent.substr(nAt, nEnd - nAt).c_str(), arrNames[i], &arrValues[i]) != 1) {
+      return false;
+    }
+    nAt = nEnd + 1;
   }
-  pTask->tNow = tNow;
-  pTask->tNextPass = tPass;
-  pTask->strParam = strContent.substr(nHeader + static_cast<size_t>(nConsumed));
+  if (arrValues[2] < 0) return false;
+  pTask->nStatus = static_cast<int>(arrValues[0]);
+  pTask->tNow = arrValues[1];
+  pTask->nNextTick = static_cast<size_t>(arrValues[2]);
+  pTask->tNextPass = arrValues[3];
+  pTask->strParam = strContent.substr(nAt);
   return true;
 }
 
@@ -78,7 +84,7 @@ __time64_t DurableState::ResumeMoment() const {
 }
 
 bool DurableState::Store(const StoredTask& task, std::string* pError) {
-  if (!ReplaceFile(StorePath(m_strDir), Format(task), pError)) return false;
+  if (!ReplaceWholeFile(StorePath(m_strDir), Format(task), pError)) return false;
   m_stored = task;
   KillPoint("stored");
   return true;
