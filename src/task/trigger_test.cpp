@@ -8,7 +8,7 @@
 
 #include "host/kit/quote_record_builder.h"
 #include "src/task/check_price.h"
-#include "src/task/task_test_fixture.h"
+#include "src/task/testing/task_fixture.h"
 
 namespace tasktest {
 namespace {
