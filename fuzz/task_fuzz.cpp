@@ -166,9 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   settings.m_eTT = 0;
   settings.m_eBS = (in.Byte() & 1) != 0 ? 'B' : 'S';
   settings.m_strProdID = settings.m_eType == 1 ? "TXF.TF" : "2330.TW";
-  // A host's order window bounds the volume and so the orders one firing makes; without a bound
-  // the run measures memory, not the task. The stored string's own counts stay unbounded.
-  settings.m_nVol = static_cast<int>(in.Word() % 2000001) - 1000000;
+  // Any volume, but a split into at most kMaxOrders orders per firing: past that the run measures
+  // memory, not the task.
+  settings.m_nVol = static_cast<int>(in.Word());
   settings.m_nVolDivide = static_cast<int>(in.Word());
   if (settings.m_nVolDivide > 0 && settings.m_nVol / settings.m_nVolDivide > kMaxOrders) {
     settings.m_nVolDivide = settings.m_nVol / kMaxOrders + 1;
