@@ -374,21 +374,24 @@ bool Replay::DurableFailed(const std::string& strError) {
   return false;
 }
 
-bool Replay::StoreDurable(const TaskSummary& summary) {
-  if (m_pDurable == nullptr) return true;
+StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) const {
   StoredTask task;
   task.strParam = hostkit::Bytes(summary.m_strProgress);
   task.nStatus = summary.m_nStatus;
-  const std::optional<StoredTask>& stored = m_pDurable->Stored();
-  if (stored && stored->strParam == task.strParam && stored->nStatus == task.nStatus) return true;
   task.tNow = m_tNow;
   task.nNextTick = m_nNextTick;
-  task.tNextPass = m_bInPass ? m_tNow + 1 : m_tNextPass;
-  std::string strError;
-  return m_pDurable->Store(task, &strError) || DurableFailed(strError);
+  task.tNextPass = tNextPass;
+  return task;
 }
 
-// The orders get their identities from the task's send counter, which already counts them.
+bool Replay::StoreDurable(const TaskSummary& summary) {
+  if (m_pDurable == nullptr) return true;
+  std::string strError;
+  return m_pDurable->StoreChanged(ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass),
+                                  &strError) ||
+         DurableFailed(strError);
+}
+
 bool Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   TaskStatusRecord record;
   CString strGuid;
@@ -398,32 +401,10 @@ bool Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
       !Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) {
     return false;
   }
-  std::vector<JournalEntry> orders;
-  for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
-    const CZedodoOrder* pOrder = pOrders->GetAt(i);
-    if (pOrder == nullptr) continue;
-    JournalEntry entry;
-    entry.tSend = pOrder->m_tSendTime;
-    entry.cSide = static_cast<char>(pOrder->m_eBS);
-    entry.nLots = pOrder->m_nOrderVol;
-    entry.fPrice = pOrder->m_fOrderPrice;
-    entry.tAt = m_tNow;
-    orders.push_back(entry);
-  }
-  const long long nFirst =
-      static_cast<long long>(record.m_nSentCount) - static_cast<long long>(orders.size()) + 1;
-  for (size_t i = 0; i < orders.size(); ++i) {
-    orders[i].strID =
-        hostkit::Bytes(strGuid) + "#" + std::to_string(nFirst + static_cast<long long>(i));
-  }
-  StoredTask task;
-  task.strParam = hostkit::Bytes(summary.m_strProgress);
-  task.nStatus = summary.m_nStatus;
-  task.tNow = m_tNow;
-  task.nNextTick = m_nNextTick;
-  task.tNextPass = m_tNow + 1;
   std::string strError;
-  return m_pDurable->Send(orders, task, m_tNow, &strError) || DurableFailed(strError);
+  return m_pDurable->SendOrders(pOrders, strGuid, record.m_nSentCount, ToStore(summary, m_tNow + 1),
+                                &strError) ||
+         DurableFailed(strError);
 }
 
 void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {

@@ -75,6 +75,7 @@ class Replay {
   bool StoreProgress(const TaskSummary& summary);
   // The durable side (state_store.h); true without one.
   bool StoreDurable(const TaskSummary& summary);
+  StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
   bool SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
   bool DurableFailed(const std::string& strError);
   bool AddRow();

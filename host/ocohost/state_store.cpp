@@ -90,6 +90,37 @@ bool DurableState::Store(const StoredTask& task, std::string* pError) {
   return true;
 }
 
+bool DurableState::StoreChanged(const StoredTask& task, std::string* pError) {
+  if (m_stored && m_stored->strParam == task.strParam && m_stored->nStatus == task.nStatus) {
+    return true;
+  }
+  return Store(task, pError);
+}
+
+bool DurableState::SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
+                              const CString& strTaskGuid, int nSentCount, const StoredTask& task,
+                              std::string* pError) {
+  std::vector<JournalEntry> orders;
+  for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
+    const CZedodoOrder* pOrder = pOrders->GetAt(i);
+    if (pOrder == nullptr) continue;
+    JournalEntry entry;
+    entry.tSend = pOrder->m_tSendTime;
+    entry.cSide = static_cast<char>(pOrder->m_eBS);
+    entry.nLots = pOrder->m_nOrderVol;
+    entry.fPrice = pOrder->m_fOrderPrice;
+    entry.tAt = task.tNow;
+    orders.push_back(entry);
+  }
+  const long long nFirst =
+      static_cast<long long>(nSentCount) - static_cast<long long>(orders.size()) + 1;
+  const std::string strGuid(strTaskGuid.GetString(), strTaskGuid.GetLength());
+  for (size_t i = 0; i < orders.size(); ++i) {
+    orders[i].strID = strGuid + "#" + std::to_string(nFirst + static_cast<long long>(i));
+  }
+  return Send(orders, task, task.tNow, pError);
+}
+
 bool DurableState::Send(const std::vector<JournalEntry>& orders, const StoredTask& task,
                         __time64_t tNow, std::string* pError) {
   if (!m_journal.Append(orders, pError)) return false;

@@ -20,6 +20,8 @@
 
 #include "host/ocohost/journal.h"
 #include "host/ocohost/market.h"
+#include "platform/afx/afx.h"
+#include "sdk/order.h"
 
 namespace ocohost {
 
@@ -37,6 +39,8 @@ class DurableState {
   bool Open(const std::string& strDir, std::string* pError);
 
   const std::optional<StoredTask>& Stored() const { return m_stored; }
+  // Stores task unless its string and status are the ones stored already.
+  bool StoreChanged(const StoredTask& task, std::string* pError);
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
   // and the market by one sending pass).
   __time64_t ResumeMoment() const;
@@ -45,6 +49,10 @@ class DurableState {
   // Inside SendOrders: journals the orders, stores the task, then hands them to the market.
   bool Send(const std::vector<JournalEntry>& orders, const StoredTask& task, __time64_t tNow,
             std::string* pError);
+  // The same for the orders a task hands over, named from its GUID and its send counter, which
+  // already counts them.
+  bool SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders, const CString& strTaskGuid,
+                  int nSentCount, const StoredTask& task, std::string* pError);
   // At start-up: every journaled order to the market again.
   bool PresentJournaled(__time64_t tNow, std::string* pError);
 
