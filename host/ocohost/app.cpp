@@ -11,6 +11,7 @@
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/session_log.h"
 #include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
@@ -26,25 +27,6 @@ namespace {
 
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
-
-// The plug-in's log: counted, and written to a file (UTF-8, with the session time) when asked.
-class SessionLog : public IHostLog {
- public:
-  explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
-
-  void Write(int nLevel, CString* pText) override {
-    ++m_nLines;
-    if (m_pFile == nullptr || pText == nullptr) return;
-    *m_pFile << SessionTime(AfxGetCurrentTime64()) << " " << nLevel << " "
-             << Cp950ToUtf8(std::string(pText->GetString(), pText->GetLength())) << "\n";
-  }
-
-  long long Lines() const { return m_nLines; }
-
- private:
-  std::ostream* m_pFile;
-  long long m_nLines = 0;
-};
 
 void FillRegistry(const Session& session) {
   hostkit::Registry& registry = hostkit::Registry::Instance();
@@ -155,6 +137,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   SessionLog log(logFile.get());
   hostkit::KitRuleHost host;
+  // Nothing here reads the kit's call record; a long session would only pay for it.
+  host.SetRecording(false);
   host.Service().SetLog(&log);
 
   Timeline timeline(session);

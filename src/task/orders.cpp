@@ -47,8 +47,13 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double f
   if (m_pTradeData == nullptr) return 0;
   const int nLot = LotSize();
   if (nLot < 1) {
-    // Falling back to a lot of 1 would send base units as lots.
+    // Falling back to a lot of 1 would send base units as lots. Left watching, the condition
+    // would fire again on every quote: it is shown in error once, and stops.
     LogTask(1, "TradeVolDivide lot size %d, no order made", nLot);
+    if (m_pStatus != nullptr) {
+      m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
+      m_pStatus->m_nStatus = TASK_ERROR;
+    }
     return 0;
   }
   const int nVol = m_pTradeData->m_nVol / nLot;
