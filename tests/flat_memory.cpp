@@ -1,7 +1,7 @@
 // Flat memory under long work: many tasks made through the rule's MakeTaskFromParam on the host
-// kit, fed quotes and sending passes on the session clock, with the kit's call records emptied as
-// they fill (recording off). The heap in use and the resident size are measured after a warm-up
-// and at the end; the program fails when the heap grew by more than the allowance.
+// kit with its call records off, fed quotes and sending passes on the session clock. The heap in
+// use and the resident size are measured after a warm-up and at the end; the program fails when the
+// heap grew by more than the allowance.
 //
 //   flat_memory [TASKS [QUOTES [ALLOWANCE_KB]]]   (defaults 10000, 10000000, 1024)
 //
@@ -51,11 +51,11 @@ Memory Measure() {
 
 std::string Id(int nSymbol) { return "S" + std::to_string(nSymbol) + ".TW"; }
 
+// The log lines a workstation writes out and the orders it has passed on; the call records are
+// off.
 void DropRecords(hostkit::KitRuleHost& host) {
-  host.Service().ClearCalls();
   host.Log().Clear();
   host.Orders().ClearSent();
-  hostkit::StaticKeyCalls().ClearCalls();
 }
 
 }  // namespace
@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
   }
 
   hostkit::KitRuleHost host;
+  host.SetRecording(false);
+  hostkit::StaticKeyCalls().SetRecording(false);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "FlatMemoryHost";
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
     tasks[nTask]->CheckTask(hostkit::AsQuoteRecord(bytes), &bFired, &nSendMode, &strBatch);
     if ((q + 1) % kQuotesPerSecond == 0) {
       // A second of the session: the sending cycle over every task, a summary of one in a
-      // hundred, and the kit's records emptied.
+      // hundred, and the log lines written out.
       AfxSetClockOverride(++t);
       struct tm tm;
       AfxLocalTime64(t, &tm);
