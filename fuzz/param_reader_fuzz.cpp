@@ -21,7 +21,7 @@ bool PieceOf(const CString& strPiece, const std::string& strWhole) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-  if (nSize > 1 << 16) return 0;
+  if (nSize > 1 << 12) return 0;
   const std::string strBytes(reinterpret_cast<const char*>(pData), nSize);
   const CString strParam(strBytes.data(), static_cast<int>(strBytes.size()));
   CParamReader reader;

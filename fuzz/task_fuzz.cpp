@@ -4,8 +4,8 @@
 // handle or subscription may be left, and sanitizers watch every step (the send counters of a
 // stored string with huge counts or volumes included).
 //
-// Input: the stored string up to the first NUL byte, then the order settings' volume, split and
-// interval, then one step per byte pair.
+// Input: the stored string up to the first NUL byte, then the order settings (type, side, volume,
+// split, interval, chase ticks), then one step per byte pair.
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -29,6 +29,7 @@ namespace {
 // 2024-01-02 09:00:00 in Taipei.
 const __time64_t kStart = 1704157200;
 const size_t kMaxSteps = 512;
+const int kMaxOrders = 2000;
 
 struct FuzzSymbol {
   const char* pszID;
@@ -165,8 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   settings.m_eTT = 0;
   settings.m_eBS = (in.Byte() & 1) != 0 ? 'B' : 'S';
   settings.m_strProdID = settings.m_eType == 1 ? "TXF.TF" : "2330.TW";
+  // Any volume, but a split into at most kMaxOrders orders per firing: past that the run measures
+  // memory, not the task.
   settings.m_nVol = static_cast<int>(in.Word());
   settings.m_nVolDivide = static_cast<int>(in.Word());
+  if (settings.m_nVolDivide > 0 && settings.m_nVol / settings.m_nVolDivide > kMaxOrders) {
+    settings.m_nVolDivide = settings.m_nVol / kMaxOrders + 1;
+  }
   settings.m_nInterval = static_cast<int>(in.Word());
   settings.m_nSpread = static_cast<signed char>(in.Byte());
 

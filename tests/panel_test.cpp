@@ -670,11 +670,21 @@ TEST_F(RuleTest, AnswersItsIdentity) {
   EXPECT_EQ(Bytes(strOut), "_#F07=abc");
 }
 
-TEST_F(RuleTest, InitWithoutAHostStoresNothing) {
+TEST_F(RuleTest, InitWithoutAHostKeepsTheOwnerOfItsMessageBoxes) {
+  ITradeRule* pBare = GetTradeRule(m_hHost, nullptr, nullptr, m_hHost);
+  ASSERT_NE(pBare, nullptr);
+  auto* pImpl = static_cast<CkaTradeRule_Tarsel_OCO*>(pBare);
+  EXPECT_EQ(pImpl->m_hOwner, m_hHost);
+  EXPECT_EQ(pImpl->m_pHost, nullptr);
+  EXPECT_FALSE(pImpl->CheckParam(0));  // empty prices
+  ASSERT_EQ(m_pBoxes->Boxes().size(), 1u);
+  EXPECT_EQ(m_pBoxes->Boxes()[0].hOwner, m_hHost);
+  pBare->Release();
+
   IkaTradeRuleDlg* pDlg = Rule();
   EXPECT_EQ(pDlg->Init(nullptr, nullptr), 0);
-  EXPECT_EQ(Rule()->m_pHost, &m_host);
-  EXPECT_EQ(Rule()->m_hOwner, m_hHost);
+  EXPECT_EQ(Rule()->m_pHost, &m_host);  // the host-dependent steps are skipped
+  EXPECT_EQ(Rule()->m_hOwner, nullptr);
   hostkit::KitRuleHost bare;
   bare.SetHostService(nullptr);
   EXPECT_EQ(pDlg->Init(m_hHost, &bare), 0);
@@ -691,6 +701,9 @@ TEST_F(RuleTest, MakesNoTaskYetAndRefusesNullOutputs) {
   EXPECT_EQ(pTask, nullptr);
   EXPECT_EQ(m_pRule->MakeTaskFromParam("_#F00=1.00", nullptr, &pTask, nullptr), 0);
   EXPECT_EQ(m_pRule->MakeTask(nullptr, nullptr), 0);
+  bSending = 7;
+  EXPECT_EQ(m_pRule->MakeTaskFromParam("_#F00=1.00", nullptr, nullptr, &bSending), 0);
+  EXPECT_EQ(bSending, 0);
 }
 
 TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {
@@ -708,6 +721,32 @@ TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {
   EXPECT_EQ(Receive(&other), FALSE);
   MSG dead = {reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7ff0)), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&dead), FALSE);
+}
+
+TEST_F(RuleTest, ReceiveMsgRoutesWindowsOfTheHostInsideAPanelToThatPanel) {
+  // A host child in the panel reaches the panel's key handling, which swallows a letter while a
+  // price edit has the focus; a host window outside does not, nor a popup made with the panel as
+  // its parent, which the system gives to the panel's top-level window.
+  HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Panel(),
+                                nullptr, nullptr, nullptr);
+  HWND hPopup =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, Panel(), nullptr, nullptr, nullptr);
+  HWND hOutside =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_hHost, nullptr, nullptr, nullptr);
+  ASSERT_NE(hChild, nullptr);
+  ASSERT_NE(hPopup, nullptr);
+  ASSERT_NE(hOutside, nullptr);
+  SetFocus(Ctl(4004));
+  MSG letter = {hChild, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+  EXPECT_EQ(Receive(&letter), TRUE);
+  MSG digit = {hChild, WM_KEYDOWN, '1', 1, 0, {0, 0}};
+  EXPECT_EQ(Receive(&digit), FALSE);
+  EXPECT_EQ(GetWindow(hPopup, GW_OWNER), m_hHost);
+  for (HWND h : {hPopup, hOutside}) {
+    MSG outside = {h, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    EXPECT_EQ(Receive(&outside), FALSE);
+  }
+  for (HWND h : {hChild, hPopup, hOutside}) DestroyWindow(h);
 }
 
 TEST_F(RuleTest, TwoRulesOnOneParentAreIndependentHiddenPanels) {

@@ -5,6 +5,7 @@
 namespace hostkit {
 
 void KitCallLog::Record(std::string strOp, std::vector<std::string> args) {
+  if (!m_bRecording) return;
   m_calls.push_back(KitCall{std::move(strOp), std::move(args)});
 }
 

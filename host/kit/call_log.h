@@ -17,15 +17,21 @@ struct KitCall {
 // Every recording object of the kit derives from it or holds one.
 class KitCallLog {
  public:
+  // Appends the call while recording is on.
   void Record(std::string strOp, std::vector<std::string> args = {});
   const std::vector<KitCall>& Calls() const { return m_calls; }
   int Count(const std::string& strOp) const;
   // The calls of one operation, in order.
   std::vector<KitCall> Of(const std::string& strOp) const;
   void ClearCalls() { m_calls.clear(); }
+  // Off, nothing is recorded and the argument texts are not made: a long run keeps a flat
+  // footprint and pays nothing per call. On by default, for the tests.
+  void SetRecording(bool bOn) { m_bRecording = bOn; }
+  bool Recording() const { return m_bRecording; }
 
  private:
   std::vector<KitCall> m_calls;
+  bool m_bRecording = true;
 };
 
 }  // namespace hostkit

@@ -99,12 +99,12 @@ void KitUnitService::SetUnit(int eType, int nLotSize, const std::string& strWord
 }
 
 int KitUnitService::GetUnitSize(int eType, int eTT, CString strProdID) {
-  Record("GetUnitSize", {Num(eType), Num(eTT), Bytes(strProdID)});
+  if (Recording()) Record("GetUnitSize", {Num(eType), Num(eTT), Bytes(strProdID)});
   return UnitOf(eType).nLotSize;
 }
 
 CString KitUnitService::GetUnitWord(int eType, int eTT, CString strProdID, int nReserved) {
-  Record("GetUnitWord", {Num(eType), Num(eTT), Bytes(strProdID), Num(nReserved)});
+  if (Recording()) Record("GetUnitWord", {Num(eType), Num(eTT), Bytes(strProdID), Num(nReserved)});
   return ToCString(UnitOf(eType).strWord);
 }
 
@@ -113,7 +113,7 @@ CString KitUnitService::GetUnitWord(int eType, int eTT, CString strProdID, int n
 KitHostService::KitHostService() : m_pLog(&m_log), m_pUnits(&m_units) {}
 
 IUnitService* KitHostService::GetUnitService() {
-  Record("GetUnitService");
+  if (Recording()) Record("GetUnitService");
   return m_pUnits;
 }
 
@@ -121,14 +121,14 @@ IHostLog* KitHostService::GetLog() { return m_pLog; }
 
 bool KitHostService::MakeKeyFromParts(const CString& strFirst, const CString& strSecond,
                                       CString& strKey) {
-  Record("MakeKeyFromParts", {Bytes(strFirst), Bytes(strSecond)});
+  if (Recording()) Record("MakeKeyFromParts", {Bytes(strFirst), Bytes(strSecond)});
   if (m_bRefuseKeys || strFirst.IsEmpty() || strSecond.IsEmpty()) return false;
   strKey = strFirst + "." + strSecond;
   return true;
 }
 
 bool KitHostService::SplitKey(const CString& strKey, CString& strFirst, CString& strSecond) {
-  Record("SplitKey", {Bytes(strKey)});
+  if (Recording()) Record("SplitKey", {Bytes(strKey)});
   const int p = strKey.ReverseFind('.');
   if (p <= 0 || p == strKey.GetLength() - 1) return false;
   strFirst = strKey.Left(p);
@@ -138,7 +138,8 @@ bool KitHostService::SplitKey(const CString& strKey, CString& strFirst, CString&
 
 double KitHostService::GetNextTickPrice(CString strProdID, CString strProdID2, int bUp,
                                         double fPrice) {
-  Record("GetNextTickPrice", {Bytes(strProdID), Bytes(strProdID2), Num(bUp), Price(fPrice)});
+  if (Recording())
+    Record("GetNextTickPrice", {Bytes(strProdID), Bytes(strProdID2), Num(bUp), Price(fPrice)});
   const std::string strID = Bytes(strProdID);
   double fNext = fPrice;
   const KitSymbol* pSymbol = FindSymbolByKey(strID);
@@ -162,7 +163,7 @@ double KitHostService::GetNextTickPrice(CString strProdID, CString strProdID2, i
 
 double KitHostService::GetSymbolPrice(const char* pszProdID, CString* pText) {
   const std::string strID = pszProdID == nullptr ? std::string() : pszProdID;
-  Record("GetSymbolPrice", {strID});
+  if (Recording()) Record("GetSymbolPrice", {strID});
   const KitSymbol* pSymbol = FindSymbolByKey(strID);
   auto it = m_prices.find(pSymbol != nullptr ? pSymbol->strID : strID);
   if (it == m_prices.end()) {
@@ -180,7 +181,7 @@ double KitHostService::GetSpreadPrice(const char* pszProdID, const char* pszProd
                                       int eBS2, int eTT, CString* pText) {
   const std::string strID = pszProdID == nullptr ? std::string() : pszProdID;
   const std::string strID2 = pszProdID2 == nullptr ? std::string() : pszProdID2;
-  Record("GetSpreadPrice", {strID, strID2, Num(eBS1), Num(eBS2), Num(eTT)});
+  if (Recording()) Record("GetSpreadPrice", {strID, strID2, Num(eBS1), Num(eBS2), Num(eTT)});
   auto it = m_spreadPrices.find({strID, strID2});
   const double fPrice = it == m_spreadPrices.end() ? 0.0 : it->second;
   if (pText != nullptr) {
@@ -190,13 +191,13 @@ double KitHostService::GetSpreadPrice(const char* pszProdID, const char* pszProd
 }
 
 CString KitHostService::PriceToText(double fPrice) {
-  Record("PriceToText", {Price(fPrice)});
+  if (Recording()) Record("PriceToText", {Price(fPrice)});
   return ToCString(m_nPriceDecimals < 0 ? ShortPrice(fPrice)
                                         : FixedPrice(fPrice, m_nPriceDecimals));
 }
 
 int KitHostService::IsValidNumber(CString strText) {
-  Record("IsValidNumber", {Bytes(strText)});
+  if (Recording()) Record("IsValidNumber", {Bytes(strText)});
   const char* p = strText.GetString();
   const char* pEnd = p + strText.GetLength();
   if (p < pEnd && *p == '-') ++p;
@@ -217,7 +218,7 @@ int KitHostService::IsValidNumber(CString strText) {
 void KitHostService::SearchSymbol(CWnd* pPanel, CString strStart, CString* pKey,
                                   CString* pDisplay) {
   (void)pPanel;
-  Record("SearchSymbol", {Bytes(strStart)});
+  if (Recording()) Record("SearchSymbol", {Bytes(strStart)});
   std::string strKey;
   std::string strDisplay;
   if (m_searchAnswer) {
@@ -241,17 +242,17 @@ void KitHostService::SearchSymbol(CWnd* pPanel, CString strStart, CString* pKey,
 }
 
 int KitHostService::PriceEqual(double fA, double fB) {
-  Record("PriceEqual", {Price(fA), Price(fB)});
+  if (Recording()) Record("PriceEqual", {Price(fA), Price(fB)});
   return std::fabs(fA - fB) <= kPriceTolerance ? 1 : 0;
 }
 
 int KitHostService::PriceGreaterEqual(double fA, double fB) {
-  Record("PriceGreaterEqual", {Price(fA), Price(fB)});
+  if (Recording()) Record("PriceGreaterEqual", {Price(fA), Price(fB)});
   return fA >= fB - kPriceTolerance ? 1 : 0;
 }
 
 int KitHostService::PriceLessEqual(double fA, double fB) {
-  Record("PriceLessEqual", {Price(fA), Price(fB)});
+  if (Recording()) Record("PriceLessEqual", {Price(fA), Price(fB)});
   return fA <= fB + kPriceTolerance ? 1 : 0;
 }
 
@@ -280,13 +281,13 @@ void KitHostService::SetSearchAnswer(const std::string& strKey, const std::strin
 // KitOrderHost
 
 COLORREF KitOrderHost::GetColor(int nIndex) {
-  Record("GetColor", {Num(nIndex)});
+  if (Recording()) Record("GetColor", {Num(nIndex)});
   auto it = m_colors.find(nIndex);
   return it == m_colors.end() ? RGB(240, 240, 240) : it->second;
 }
 
 int KitOrderHost::SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
-  Record("SendOrders", {Num(pOrders == nullptr ? -1 : pOrders->GetSize())});
+  if (Recording()) Record("SendOrders", {Num(pOrders == nullptr ? -1 : pOrders->GetSize())});
   KitSentBatch batch;
   if (pOrders != nullptr) {
     batch.nEntries = static_cast<int>(pOrders->GetSize());

@@ -233,6 +233,13 @@ class KitRuleHost : public IRuleHost {
   KitUnitService& Units() { return m_service.Units(); }
   // Null makes the rule host answer null; the defaults are its own objects.
   void SetHostService(IHostService* pService) { m_pService = pService; }
+  // The call record of its own service, unit service and order host (KitCallLog::SetRecording);
+  // the log's lines and the orders sent are kept either way.
+  void SetRecording(bool bOn) {
+    m_service.SetRecording(bOn);
+    m_service.Units().SetRecording(bOn);
+    m_orderHost.SetRecording(bOn);
+  }
   void SetOrderHost(IOrderHost* pOrderHost) { m_pOrderHost = pOrderHost; }
 
  private:

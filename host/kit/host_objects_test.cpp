@@ -164,6 +164,19 @@ TEST_F(HostObjectsTest, ComparisonsAllowATolerance) {
   EXPECT_FALSE(service.PriceGreaterEqual(97.9, 98.0));
 }
 
+TEST_F(HostObjectsTest, CallRecordCanBeSwitchedOff) {
+  hostkit::KitRuleHost host;
+  host.SetRecording(false);
+  host.Service().PriceLessEqual(1.0, 2.0);
+  host.Units().GetUnitSize(0, 0, "2330.TW");
+  EXPECT_TRUE(host.Service().Calls().empty());
+  EXPECT_TRUE(host.Units().Calls().empty());
+  host.SetRecording(true);
+  EXPECT_EQ(1, host.Service().PriceGreaterEqual(2.0, 1.0));
+  ASSERT_EQ(1u, host.Service().Calls().size());
+  EXPECT_EQ("PriceGreaterEqual", host.Service().Calls()[0].strOp);
+}
+
 TEST_F(HostObjectsTest, ServicesCanBeTakenAway) {
   EXPECT_EQ(service.GetLog(), &service.Log());
   EXPECT_EQ(service.GetUnitService(), &service.Units());

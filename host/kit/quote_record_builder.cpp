@@ -10,7 +10,7 @@ namespace hostkit {
 namespace {
 
 template <typename T>
-void Store(BYTE* p, T value) {
+void Put(BYTE* p, T value) {
   memcpy(p, &value, sizeof(T));
 }
 
@@ -56,38 +56,67 @@ QuoteRecordBuilder& QuoteRecordBuilder::SetTickSize(int nSize) {
 }
 
 bool QuoteRecordBuilder::Quote(int nCode, double fValue) {
-  return Write(m_quote, QuotePart::QUOTE, m_header.nQuoteType, nCode, fValue);
+  return Write(m_quote.data(), m_quote.size(), QuotePart::QUOTE, m_header.nQuoteType, nCode,
+               fValue);
 }
 
 bool QuoteRecordBuilder::Tick(int nCode, double fValue) {
-  return Write(m_tick, QuotePart::TICK, m_header.nTickType, nCode, fValue);
+  return Write(m_tick.data(), m_tick.size(), QuotePart::TICK, m_header.nTickType, nCode, fValue);
 }
 
-bool QuoteRecordBuilder::Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode,
+QuoteRecordBuilder::Place QuoteRecordBuilder::Locate(QuoteRecord* pRecord, QuotePart ePart,
+                                                     int nCode) {
+  BYTE* pPart = reinterpret_cast<BYTE*>(pRecord) + sizeof(QuoteRecord);
+  const size_t nQuote = pRecord->nQuoteSize > 0 ? pRecord->nQuoteSize : 0;
+  if (ePart == QuotePart::QUOTE) return Find(pPart, nQuote, ePart, pRecord->nQuoteType, nCode);
+  const size_t nTick = pRecord->nTickSize > 0 ? pRecord->nTickSize : 0;
+  return Find(pPart + nQuote, nTick, ePart, pRecord->nTickType, nCode);
+}
+
+bool QuoteRecordBuilder::PatchQuote(QuoteRecord* pRecord, int nCode, double fValue) {
+  return Store(Locate(pRecord, QuotePart::QUOTE, nCode), fValue);
+}
+
+bool QuoteRecordBuilder::PatchTick(QuoteRecord* pRecord, int nCode, double fValue) {
+  return Store(Locate(pRecord, QuotePart::TICK, nCode), fValue);
+}
+
+bool QuoteRecordBuilder::Write(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode,
                                double fValue) {
+  return Store(Find(pPart, nPartSize, ePart, nType, nCode), fValue);
+}
+
+QuoteRecordBuilder::Place QuoteRecordBuilder::Find(BYTE* pPart, size_t nPartSize, QuotePart ePart,
+                                                   int nType, int nCode) {
   const QuoteFieldRow* pRow = FindQuoteField(ePart, nType, nCode);
-  if (pRow == nullptr || pRow->eKind == QuoteFieldKind::MEMBER) return false;
-  BYTE* p = part.data() + pRow->nOffset;
-  if (pRow->eKind == QuoteFieldKind::F64) {
-    Store(p, fValue);
+  if (pRow == nullptr || pRow->eKind == QuoteFieldKind::MEMBER) return Place();
+  if (pRow->nOffset + static_cast<size_t>(QuoteFieldWidth(pRow->eKind)) > nPartSize) return Place();
+  return Place{pPart + pRow->nOffset, pRow->eKind};
+}
+
+bool QuoteRecordBuilder::Store(const Place& place, double fValue) {
+  BYTE* p = place.p;
+  if (p == nullptr) return false;
+  if (place.eKind == QuoteFieldKind::F64) {
+    Put(p, fValue);
     return true;
   }
   if (!(fValue > -9.2e18 && fValue < 9.2e18)) return false;  // no integer stands for it
   const int64_t nValue = static_cast<int64_t>(fValue);
-  switch (pRow->eKind) {
+  switch (place.eKind) {
     case QuoteFieldKind::I32:
     case QuoteFieldKind::SETTLED_I32:
-      Store(p, static_cast<int32_t>(nValue));
+      Put(p, static_cast<int32_t>(nValue));
       break;
     case QuoteFieldKind::U32:
-      Store(p, static_cast<uint32_t>(nValue));
+      Put(p, static_cast<uint32_t>(nValue));
       break;
     case QuoteFieldKind::I16:
-      Store(p, static_cast<int16_t>(nValue));
+      Put(p, static_cast<int16_t>(nValue));
       break;
     case QuoteFieldKind::I8:
     case QuoteFieldKind::CHAR_DEFAULT:
-      Store(p, static_cast<int8_t>(nValue));
+      Put(p, static_cast<int8_t>(nValue));
       break;
     case QuoteFieldKind::F64:
     case QuoteFieldKind::MEMBER:

@@ -41,6 +41,20 @@ class QuoteRecordBuilder {
   bool Quote(int nCode, double fValue);
   bool Tick(int nCode, double fValue);
 
+  // Writes into a record that Build made, in place, as Quote (Tick) writes into the builder's
+  // part: a replay patches the fields that change from tick to tick. False, writing nothing,
+  // where Quote (Tick) would refuse or when the field lies past the part's declared size.
+  static bool PatchQuote(QuoteRecord* pRecord, int nCode, double fValue);
+  static bool PatchTick(QuoteRecord* pRecord, int nCode, double fValue);
+  // The same in two steps, for a field written on every tick: where it lies in a record that
+  // Build made (p null where a patch would refuse), then writing it there.
+  struct Place {
+    BYTE* p = nullptr;
+    QuoteFieldKind eKind = QuoteFieldKind::I32;
+  };
+  static Place Locate(QuoteRecord* pRecord, QuotePart ePart, int nCode);
+  static bool Store(const Place& place, double fValue);
+
   // The record: header, quote part, tick part.
   std::vector<BYTE> Build() const;
   // The same into bytes, reusing its storage: a replay rebuilds one record per tick without
@@ -48,7 +62,9 @@ class QuoteRecordBuilder {
   void BuildInto(std::vector<BYTE>& bytes) const;
 
  private:
-  static bool Write(std::vector<BYTE>& part, QuotePart ePart, int nType, int nCode, double fValue);
+  static bool Write(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode,
+                    double fValue);
+  static Place Find(BYTE* pPart, size_t nPartSize, QuotePart ePart, int nType, int nCode);
 
   QuoteRecord m_header;
   std::vector<BYTE> m_quote;

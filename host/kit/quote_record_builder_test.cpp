@@ -67,3 +67,24 @@ TEST(QuoteRecordBuilder, DeclaredSizesDecideTheBytes) {
 }
 
 }  // namespace
+
+TEST(QuoteRecordBuilder, PatchesABuiltRecordAsARebuildWould) {
+  QuoteRecordBuilder builder(1, "2330", 1, 1);
+  builder.Quote(5, '1');
+  builder.Tick(48, 100);
+  std::vector<BYTE> patched = builder.Build();
+  QuoteRecord* pRecord = hostkit::AsQuoteRecord(patched);
+  EXPECT_TRUE(QuoteRecordBuilder::PatchQuote(pRecord, 5, '4'));
+  EXPECT_TRUE(QuoteRecordBuilder::PatchTick(pRecord, 48, 60500));
+  builder.Quote(5, '4');
+  builder.Tick(48, 60500);
+  EXPECT_EQ(builder.Build(), patched);
+
+  // A code the type lacks, or a field past a declared size, is refused untouched.
+  EXPECT_FALSE(QuoteRecordBuilder::PatchTick(pRecord, 9999, 1));
+  builder.SetTickSize(FindQuoteField(QuotePart::TICK, 1, 48)->nOffset + 2);
+  std::vector<BYTE> shortTick = builder.Build();
+  const std::vector<BYTE> before = shortTick;
+  EXPECT_FALSE(QuoteRecordBuilder::PatchTick(hostkit::AsQuoteRecord(shortTick), 48, 1));
+  EXPECT_EQ(before, shortTick);
+}

@@ -25,9 +25,9 @@ struct KitLadderRow {
 
 // A tick ladder, as the spread-information layout has it.
 struct KitLadder {
-  short nSpreadType = 0;  // its number; symbols name it
-  short nDecimals = 0;    // e: places in which bounds and ticks are written
-  short nFixedTick = 0;   // 0: the rows decide
+  short nSpreadType = 0;           // its number; symbols name it
+  short nDecimals = 0;             // e: places in which bounds and ticks are written
+  short nFixedTick = 0;            // 0: the rows decide
   std::vector<KitLadderRow> rows;  // at most 16
 };
 

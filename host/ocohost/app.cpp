@@ -17,6 +17,8 @@
 #include "host/ocohost/session.h"
 #include "host/ocohost/sweep.h"
 #include "host/ocohost/summary.h"
+#include "host/ocohost/session_log.h"
+#include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "host/ocohost/workstation.h"
@@ -31,25 +33,6 @@ namespace {
 
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
-
-// The plug-in's log: counted, and written to a file (UTF-8, with the session time) when asked.
-class SessionLog : public IHostLog {
- public:
-  explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
-
-  void Write(int nLevel, CString* pText) override {
-    ++m_nLines;
-    if (m_pFile == nullptr || pText == nullptr) return;
-    *m_pFile << SessionTime(AfxGetCurrentTime64()) << " " << nLevel << " "
-             << Cp950ToUtf8(std::string(pText->GetString(), pText->GetLength())) << "\n";
-  }
-
-  long long Lines() const { return m_nLines; }
-
- private:
-  std::ostream* m_pFile;
-  long long m_nLines = 0;
-};
 
 bool WriteFile(const std::string& strPath, std::ostream& err,
                const std::function<void(std::ostream&)>& write) {
@@ -100,6 +83,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string strPlugin;
   std::vector<std::string> tickPaths;
   std::string strSeparator;
+  std::string strState;
   bool bQuiet = false;
   bool bNoProgress = false;
   std::optional<uint64_t> nSeed;
@@ -119,6 +103,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--separator", strSeparator,
                  "the tick files' separator: comma, semicolon, tab or one character (default: "
                  "found from each file's first row)");
+  app.add_option("--state", strState,
+                 "keep the task store, the order journal and the simulated market in this folder, "
+                 "and resume from it when started again");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
   app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp());
@@ -162,6 +149,20 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return 2;
   }
 
+  if (!strState.empty() && !session.conditions.empty()) {
+    err << "ocohost: --state keeps the task of one condition; this session has "
+        << session.conditions.size() << "\n";
+    return 2;
+  }
+  DurableState durable;
+  if (!strState.empty()) {
+    std::string strError;
+    if (!durable.Open(strState, &strError)) {
+      err << "ocohost: --state: " << strError << "\n";
+      return 2;
+    }
+  }
+
   FillRegistry(session);
   std::unique_ptr<std::ofstream> logFile;
   if (!strLog.empty()) {
@@ -184,6 +185,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                           err);
   }
   hostkit::KitRuleHost host;
+  // Nothing here reads the kit's call record; a long session would only pay for it.
+  host.SetRecording(false);
   host.Service().SetLog(&log);
 
   Timeline timeline(session);
@@ -212,6 +215,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     Replay replay(session, ticks, workstation, host, timeline);
     ReplayOptions options;
+    if (!strState.empty()) options.pDurable = &durable;
     if (!bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
       options.pProgress = &err;
     }

@@ -21,12 +21,11 @@ std::vector<std::string>& Shown() {
   return texts;
 }
 
-// Converts with iconv; an invalid or incomplete sequence gives pszBad and skips one byte when
-// pszBad is set, else fails.
-bool Convert(const char* pszTo, const char* pszFrom, const std::string& strIn, const char* pszBad,
-             std::string* pOut) {
-  iconv_t cd = iconv_open(pszTo, pszFrom);
+// Converts with cd, which its caller keeps open; an invalid or incomplete sequence gives pszBad
+// and skips one byte when pszBad is set, else fails.
+bool Convert(iconv_t cd, const std::string& strIn, const char* pszBad, std::string* pOut) {
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buf[256];
   char* pIn = const_cast<char*>(strIn.data());
@@ -47,7 +46,6 @@ bool Convert(const char* pszTo, const char* pszFrom, const std::string& strIn, c
       --nIn;
     }
   }
-  iconv_close(cd);
   if (bOk) *pOut = std::move(out);
   return bOk;
 }
@@ -109,12 +107,14 @@ std::vector<std::string> TakeMessageBoxTexts() {
 
 std::string Cp950ToUtf8(const std::string& strCp950) {
   std::string out;
-  if (!Convert("UTF-8", "CP950", strCp950, "\xEF\xBF\xBD", &out)) return strCp950;
+  static const iconv_t cd = iconv_open("UTF-8", "CP950");
+  if (!Convert(cd, strCp950, "\xEF\xBF\xBD", &out)) return strCp950;
   return out;
 }
 
 bool Utf8ToCp950(const std::string& strUtf8, std::string* pOut) {
-  return Convert("CP950", "UTF-8", strUtf8, nullptr, pOut);
+  static const iconv_t cd = iconv_open("CP950", "UTF-8");
+  return Convert(cd, strUtf8, nullptr, pOut);
 }
 
 }  // namespace ocohost

@@ -1,6 +1,6 @@
-// The QuoteRecords of a replay: one host-kit builder and one record buffer per symbol; each tick
-// sets its time, price and settlement code and rebuilds the record into the same buffer, so that
-// a million ticks cost no allocation.
+// The QuoteRecords of a replay: one record per symbol, built once by the host kit's builder; each
+// tick patches its flags, time, price and settlement code in place, so that a million ticks cost
+// no allocation and no rebuilding.
 #ifndef HOST_OCOHOST_QUOTE_FEED_H_
 #define HOST_OCOHOST_QUOTE_FEED_H_
 
@@ -33,6 +33,8 @@ class QuoteFeed {
     hostkit::QuoteRecordBuilder builder;
     std::vector<BYTE> bytes;
     int nLastDate;
+    // In bytes, once built: tick codes 47, 48, 49 and quote code 5.
+    hostkit::QuoteRecordBuilder::Place seconds, price, price17, settlement;
   };
 
   std::vector<Slot> m_slots;

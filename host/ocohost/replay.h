@@ -17,6 +17,7 @@
 #include "host/kit/host_objects.h"
 #include "host/ocohost/quote_feed.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "sdk/trade_task.h"
@@ -40,6 +41,8 @@ struct ReplayOptions {
   std::ostream* pProgress = nullptr;
   // How long the sending cycle may go on after the last tick, in simulated seconds.
   int nDrainSeconds = 6 * 3600;
+  // The task store, order journal and market to run against and resume from; null: memory only.
+  DurableState* pDurable = nullptr;
 };
 
 class Replay {
@@ -77,6 +80,11 @@ class Replay {
   // Reports a status change and stores the progress string.
   bool Observe();
   bool StoreProgress(const TaskSummary& summary);
+  // The durable side (state_store.h); true without one.
+  bool StoreDurable(const TaskSummary& summary);
+  StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
+  bool SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  bool DurableFailed(const std::string& strError);
   bool AddRow();
   void UpdateSubscriptions();
   void OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
@@ -108,6 +116,9 @@ class Replay {
   bool m_bFailed = false;
   std::ostream* m_pProgress = nullptr;
   int m_nProgressShown = -1;
+  DurableState* m_pDurable = nullptr;
+  size_t m_nNextTick = 0;  // where a resumed replay goes on
+  bool m_bInPass = false;
 };
 
 }  // namespace ocohost

@@ -750,9 +750,29 @@ const char* WordFor(const Word (&words)[N], int nCode) {
 
 const char* PriceTypeWord(int nCode) { return WordFor(kPriceTypes, nCode); }
 const char* TimeInForceWord(int nCode) { return WordFor(kTimesInForce, nCode); }
+namespace {
+thread_local const char* t_pszReaderFault = nullptr;
+}  // namespace
 
 void TomlViolated(const char* pszWhat, ::toml::source_position position) {
   throw TomlPrecondition{pszWhat, position};
+}
+
+void TomlViolated(const char* pszWhat, TomlOutsideParser) {
+  if (t_pszReaderFault == nullptr) t_pszReaderFault = pszWhat;
+}
+
+void TomlUnreachable(::toml::source_position position) {
+  throw TomlPrecondition{"unreachable", position};
+}
+
+// Nothing outside the parser is compiled with an unreachable branch that a text can reach.
+void TomlUnreachable(TomlOutsideParser) { abort(); }
+
+const char* TomlReaderFault() {
+  const char* psz = t_pszReaderFault;
+  t_pszReaderFault = nullptr;
+  return psz;
 }
 
 std::string InputError::Text() const {
@@ -794,22 +814,32 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
                   InputError* pError) {
   *pSession = Session();
   pSession->strFile = strFile;
+  TomlReaderFault();
+  std::optional<toml::table> root;
+  bool bParsed = false;
+  pError->nLine = 0;
   try {
-    toml::table root = toml::parse(std::string_view(strText), std::string_view(strFile));
-    SessionReader(strFile, pSession).Read(root);
-    return true;
+    root = toml::parse(std::string_view(strText), std::string_view(strFile));
+    bParsed = true;
   } catch (const toml::parse_error& e) {
-    pError->strFile = strFile;
-    pError->nLine = static_cast<int>(e.source().begin.line);
-    pError->strField.clear();
-    pError->strMessage = std::string(e.description());
+    *pError = InputError{strFile, static_cast<int>(e.source().begin.line), "",
+                         std::string(e.description())};
   } catch (const TomlPrecondition& e) {
-    pError->strFile = strFile;
-    pError->nLine = static_cast<int>(e.position.line);
-    pError->strField.clear();
-    pError->strMessage = "cannot be read here";
-    if (e.position.column > 0)
+    *pError = InputError{strFile, static_cast<int>(e.position.line), "", "cannot be read here"};
+    if (e.position.column > 0) {
       pError->strMessage += " (column " + std::to_string(e.position.column) + ")";
+    }
+  }
+  // Whatever the parser made of a text its reader lost its place in is not the file.
+  if (TomlReaderFault() != nullptr) {
+    *pError = InputError{strFile, bParsed ? 0 : pError->nLine, "",
+                         "cannot be read: the TOML reader lost its place in it"};
+    return false;
+  }
+  if (!bParsed) return false;
+  try {
+    SessionReader(strFile, pSession).Read(*root);
+    return true;
   } catch (const Fail& fail) {
     *pError = fail.error;
   }

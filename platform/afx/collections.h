@@ -141,6 +141,14 @@ class CMap {
   INT_PTR GetSize() const { return m_nCount; }
   BOOL IsEmpty() const { return m_nCount == 0; }
 
+  // The table of nHashSize chains, made now (bAllocNow is accepted for the framework's
+  // signature); only before the first entry, as the framework requires. A map of a few entries
+  // keeps its memory small with a small table.
+  void InitHashTable(UINT nHashSize, BOOL bAllocNow = TRUE) {
+    (void)bAllocNow;
+    if (m_nCount == 0 && nHashSize > 0) m_buckets.assign(nHashSize, nullptr);
+  }
+
   // Copies the value of key into rValue and returns TRUE; FALSE and rValue untouched when absent.
   BOOL Lookup(ARG_KEY key, VALUE& rValue) const {
     const CAssoc* pAssoc = Find(key, HashKey(key));

@@ -231,24 +231,38 @@ void CString::Format(const char* pszFormat, ...) {
 }
 
 void CString::FormatV(const char* pszFormat, va_list args) {
+  // One pass into the stack for the common short text; a longer one is sized by that same pass
+  // and made again into its own buffer. Never into the old buffer: the arguments may point into it.
+  char szShort[256];
   va_list probe;
   va_copy(probe, args);
-  int n = AFX_VSNPRINTF(nullptr, 0, pszFormat, probe);
+  const int n = AFX_VSNPRINTF(szShort, sizeof szShort, pszFormat, probe);
   va_end(probe);
   if (n <= 0) {
     Release();
     return;
   }
-  // Into a fresh buffer: the arguments may point into the old one.
   CStringData* d = AllocRaw(n);
-  va_list out;
-  va_copy(out, args);
-  AFX_VSNPRINTF(d->data(), static_cast<size_t>(n) + 1, pszFormat, out);
-  va_end(out);
+  if (static_cast<size_t>(n) < sizeof szShort) {
+    memcpy(d->data(), szShort, static_cast<size_t>(n));
+  } else {
+    va_list out;
+    va_copy(out, args);
+    AFX_VSNPRINTF(d->data(), static_cast<size_t>(n) + 1, pszFormat, out);
+    va_end(out);
+  }
   d->nDataLength = n;
   d->data()[n] = '\0';
   Release();
   m_pchData = d->data();
+}
+
+int AfxFormatInto(char* pBuffer, size_t nSize, const char* pszFormat, ...) {
+  va_list args;
+  va_start(args, pszFormat);
+  const int n = AFX_VSNPRINTF(pBuffer, nSize, pszFormat, args);
+  va_end(args);
+  return n;
 }
 
 void CString::AppendFormat(const char* pszFormat, ...) {
@@ -380,7 +394,9 @@ CString& CString::TrimLeft(const char* pszTargets) {
 }
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
 CString& CString::Trim(char chTarget) { return TrimRight(chTarget).TrimLeft(chTarget); }
-CString& CString::Trim(const char* pszTargets) { return TrimRight(pszTargets).TrimLeft(pszTargets); }
+CString& CString::Trim(const char* pszTargets) {
+  return TrimRight(pszTargets).TrimLeft(pszTargets);
+}
 
 CString& CString::MakeUpper() {
   CopyBeforeWrite();
@@ -539,7 +555,8 @@ void CString::ReleaseBuffer(int nNewLength) {
   d = GetData();
   if (nNewLength < 0) {
     const void* nul = memchr(m_pchData, '\0', static_cast<size_t>(d->nAllocLength));
-    nNewLength = nul ? static_cast<int>(static_cast<const char*>(nul) - m_pchData) : d->nAllocLength;
+    nNewLength =
+        nul ? static_cast<int>(static_cast<const char*>(nul) - m_pchData) : d->nAllocLength;
   }
   if (nNewLength > d->nAllocLength) nNewLength = d->nAllocLength;
   SetLength(nNewLength);

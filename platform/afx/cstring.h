@@ -163,4 +163,8 @@ inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
 
+// Formats into a caller's buffer exactly as CString::Format would (the same printf), for texts
+// made on every notification: what vsnprintf returns.
+int AfxFormatInto(char* pBuffer, size_t nSize, const char* pszFormat, ...) AFX_PRINTF_FORMAT(3, 4);
+
 #endif  // PLATFORM_AFX_CSTRING_H_

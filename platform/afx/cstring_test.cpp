@@ -133,3 +133,17 @@ TEST(Collections, ArraysAndMaps) {
 }
 
 }  // namespace
+
+TEST(CStringFormat, LongTextsAndTextsOfItself) {
+  CString str;
+  const std::string strLong(1000, 'x');
+  str.Format("%s-%d", strLong.c_str(), 7);
+  EXPECT_EQ(strLong + "-7", std::string(str.GetString(), str.GetLength()));
+  str.Format("[%s]", str.GetString());  // the argument is the string's own buffer
+  EXPECT_EQ("[" + strLong + "-7]", std::string(str.GetString(), str.GetLength()));
+  str.Format("%s", "");
+  EXPECT_TRUE(str.IsEmpty());
+  char szBuffer[8];
+  EXPECT_EQ(8, AfxFormatInto(szBuffer, sizeof szBuffer, "%.4f", -12.5));  // cut, as vsnprintf cuts
+  EXPECT_STREQ("-12.500", szBuffer);
+}

@@ -6,6 +6,21 @@
 
 CMyApp theApp;
 
+namespace {
+
+// Whether hWnd sits in one of this module's panels: it, or a window up its parents (the owner,
+// for a popup), has a rule of this module as its window object. Temporary wrappers never count.
+bool InsideRulePanel(HWND hWnd) {
+  for (; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+    if (dynamic_cast<CkaTradeRule_Tarsel_OCO*>(CWnd::FromHandlePermanent(hWnd)) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 ITradeRule* OCO_CDECL GetTradeRule(HWND hOwner, IRuleHost* pHost, void*, HWND hParent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   auto* pRule = new CkaTradeRule_Tarsel_OCO;
@@ -20,7 +35,6 @@ ITradeRule* OCO_CDECL GetTradeRule(HWND hOwner, IRuleHost* pHost, void*, HWND hP
 BOOL OCO_CDECL ReceiveMsg(MSG* pMsg) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (pMsg == nullptr) return FALSE;
-  // Only the module's own windows: no wrapper is made for a window of the host.
-  if (pMsg->hwnd != nullptr && CWnd::FromHandlePermanent(pMsg->hwnd) == nullptr) return FALSE;
+  if (pMsg->hwnd != nullptr && !InsideRulePanel(pMsg->hwnd)) return FALSE;
   return theApp.PreTranslateMessage(pMsg);
 }

@@ -1,6 +1,7 @@
 #include "src/quote/quote_values.h"
 
 #include <math.h>
+#include <stdlib.h>
 #include <stdint.h>
 #include <time.h>
 
@@ -30,15 +31,32 @@ class RecordSymbol {
   bool m_bFound;
 };
 
-CString PriceText(const CSymbol* pSymbol, int nRaw) {
-  if (pSymbol == nullptr) return kNoValueText;
-  const int nDP = pSymbol->GetDP();
+// 10^n for n in 0 ... 9, each exact, as pow gives them.
+const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// What a price text is made of: the price as a double and the decimals it is shown with.
+struct PriceShape {
+  double fPrice;
+  int nDP;        // the symbol's
+  int nDecimals;  // shown, at most 4
+};
+
+PriceShape ShapeOf(const CSymbol* pSymbol, int nRaw) {
+  PriceShape shape;
+  shape.nDP = pSymbol->GetDP();
   int nDecimals = 0;
   SymbolTickSize(pSymbol, nRaw, &nDecimals);
-  double fPrice = nRaw;
-  if (nDP >= 1 && nDP <= 9) fPrice = nRaw / pow(10.0, nDP);
+  shape.nDecimals = nDecimals < 4 ? nDecimals : 4;
+  shape.fPrice = nRaw;
+  if (shape.nDP >= 1 && shape.nDP <= 9) shape.fPrice = nRaw / kPowersOfTen[shape.nDP];
+  return shape;
+}
+
+CString PriceText(const CSymbol* pSymbol, int nRaw) {
+  if (pSymbol == nullptr) return kNoValueText;
+  const PriceShape shape = ShapeOf(pSymbol, nRaw);
   CString strText;
-  strText.Format("%.*f", nDecimals < 4 ? nDecimals : 4, fPrice);
+  strText.Format("%.*f", shape.nDecimals, shape.fPrice);
   return strText;
 }
 
@@ -51,8 +69,7 @@ int TickThenQuote(const QuoteRecord* pQuote, int nCode, bool bZeroMissing) {
 
 bool IsType2Or3(int nType) { return nType == 2 || nType == 3; }
 
-int CurrentPrice(const QuoteRecord* pQuote, const RecordSymbol& symbol) {
-  const int nType = symbol.Type();
+int CurrentPrice(const QuoteRecord* pQuote, int nType) {
   if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValue(pQuote, 48) == 0)
     return QUOTE_NO_VALUE;
   return TickThenQuote(pQuote, nType == 17 ? 49 : 48, false);
@@ -63,15 +80,23 @@ int ReferencePrice(const QuoteRecord* pQuote) {
   return v != QUOTE_NO_VALUE ? v : QuotePartValue(pQuote, 82);
 }
 
-int SettlementCode(const QuoteRecord* pQuote, CString& strText) {
-  if (HasQuotePart(pQuote) && QuoteExchangeID(pQuote) == 7) {
+int CurrentPrice(const QuoteRecord* pQuote, const RecordSymbol& symbol) {
+  return CurrentPrice(pQuote, symbol.Type());
+}
+
+// nExchangeID: of the record's symbol, QUOTE_NO_VALUE when it is not found; asked for only when
+// the record has a quote part.
+template <typename ExchangeOf>
+int SettlementValue(const QuoteRecord* pQuote, ExchangeOf exchangeID) {
+  if (HasQuotePart(pQuote) && exchangeID() == 7) {
     const int v = QuotePartValue(pQuote, 532);
-    if (v == 10 || v == 11) {
-      strText = QuoteNumberText(v);
-      return v;
-    }
+    if (v == 10 || v == 11) return v;
   }
-  const int v = QuotePartValue(pQuote, 5);
+  return QuotePartValue(pQuote, 5);
+}
+
+int SettlementCode(const QuoteRecord* pQuote, CString& strText) {
+  const int v = SettlementValue(pQuote, [pQuote] { return QuoteExchangeID(pQuote); });
   if (v != QUOTE_NO_VALUE) strText = QuoteNumberText(v);
   return v;
 }
@@ -178,6 +203,40 @@ int ChangeRatio(const QuoteRecord* pQuote, CString& strText) {
 }
 
 }  // namespace
+
+int SymbolCurrentPrice(const QuoteRecord* pQuote, const CSymbol* pSymbol) {
+  if (pQuote == nullptr) return QUOTE_NO_VALUE;
+  return CurrentPrice(pQuote, pSymbol == nullptr ? QUOTE_NO_VALUE : pSymbol->GetSymbType());
+}
+
+int SymbolSettlementCode(const QuoteRecord* pQuote, const CSymbol* pSymbol) {
+  if (pQuote == nullptr) return QUOTE_NO_VALUE;
+  return SettlementValue(
+      pQuote, [pSymbol] { return pSymbol == nullptr ? QUOTE_NO_VALUE : pSymbol->GetExchangeID(); });
+}
+
+double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
+  if (pSymbol == nullptr) return 0.0;  // "--"
+  const PriceShape shape = ShapeOf(pSymbol, nRaw);
+  // Shown with all its decimals the text is the exact decimal, which reads back as the double it
+  // came from: a raw price is far too small for the double's error to reach the fourth place.
+  if (shape.nDP < 1 || shape.nDP > 9 || shape.nDecimals >= shape.nDP) return shape.fPrice;
+  // Fewer decimals: printf rounds the double, whose error is far smaller than a raw unit, so the
+  // raw digits decide, except exactly half way, where only the double's binary value can.
+  int64_t nScale = 1;
+  for (int i = shape.nDecimals; i < shape.nDP; ++i) nScale *= 10;
+  const int64_t nAbs = nRaw < 0 ? -static_cast<int64_t>(nRaw) : nRaw;
+  int64_t nKept = nAbs / nScale;
+  const int64_t nDropped = nAbs % nScale;
+  if (2 * nDropped == nScale) {
+    char szText[64];
+    AfxFormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
+    return strtod(szText, nullptr);
+  }
+  if (2 * nDropped > nScale) ++nKept;
+  const double fValue = static_cast<double>(nKept) / kPowersOfTen[shape.nDecimals];
+  return nRaw < 0 ? -fValue : fValue;
+}
 
 CString QuoteNumberText(int nValue) {
   if (nValue == QUOTE_NO_VALUE) return kNoValueText;

@@ -8,6 +8,7 @@
 #define SRC_QUOTE_QUOTE_VALUES_H_
 
 #include "platform/afx/afx.h"
+#include "sdk/directory.h"
 #include "sdk/quote_record.h"
 
 // The value of quote-field code nCode, with its display text in strText. strText is emptied
@@ -20,6 +21,15 @@ int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText);
 // A raw price of the record's symbol as shown: with the symbol's decimals and its tick's display
 // decimals (at most 4); "--" when the symbol is not in the directory.
 CString QuotePriceText(const QuoteRecord* pQuote, int nRaw);
+
+// For a caller that looks at every notification and has looked its symbol up once (null: not in
+// the directory): the values of codes 48 and 5 as QuoteFieldValue answers them, without their
+// texts.
+int SymbolCurrentPrice(const QuoteRecord* pQuote, const CSymbol* pSymbol);
+int SymbolSettlementCode(const QuoteRecord* pQuote, const CSymbol* pSymbol);
+// The number the price text of nRaw reads as (strtod of QuotePriceText's text, 0 for "--"),
+// made without the text and without the heap.
+double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw);
 
 // "%d" of nValue, or "--" for QUOTE_NO_VALUE.
 CString QuoteNumberText(int nValue);

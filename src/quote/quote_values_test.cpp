@@ -1,5 +1,8 @@
 #include "src/quote/quote_values.h"
 
+#include <stdlib.h>
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 
 #include "host/kit/quote_record_builder.h"
 #include "host/kit/registry.h"
+#include "src/quote/symbol_info.h"
 
 namespace {
 
@@ -390,3 +394,39 @@ TEST(QuoteNumberText, PlainNumbers) {
 }
 
 }  // namespace
+
+// The per-notification reads answer what QuoteFieldValue and the price text answer, over
+// symbols whose shown decimals are as many as theirs, fewer (half-way raws included) or none.
+TEST_F(QuoteValuesTest, ReadsForASymbolFoundOnceAgreeWithTheTexts) {
+  AddSymbol("D4", 6, 0, 1, 1000, 4, 0);
+  AddSymbol("D0", 6, 0, 1, 1000, 0, 0);
+  AddSymbol("E7", 6, 0, 7);
+  hostkit::KitLadder tens;  // shows one decimal of two
+  tens.nSpreadType = 2;
+  tens.nDecimals = 2;
+  tens.nFixedTick = 10;
+  Registry::Instance().AddLadder(tens);
+  AddSymbol("T1", 6, 0, 1, 1000, 2, 2);
+  for (const char* pszCode : {"S", "D4", "D0", "E7", "T1", "NONE"}) {
+    const std::string strID = std::string(pszCode) + ".X";
+    CSymbol symbol;
+    const CSymbol* pSymbol =
+        FindSymbolByID(strID.c_str(), static_cast<int>(strID.size()), &symbol) ? &symbol : nullptr;
+    for (int nRaw :
+         {0, 1, 5, -5, 15, 25, -25, 10149, 10150, 10155, 20345, -20345, 2147483647, -2147483647}) {
+      SCOPED_TRACE(strID + " " + std::to_string(nRaw));
+      QuoteRecordBuilder b(kExchange, pszCode, 1, 1);
+      b.Tick(48, nRaw);
+      b.Quote(5, nRaw & 1 ? '4' : '1');
+      b.Quote(532, 10);
+      std::vector<BYTE> bytes = b.Build();
+      const QuoteRecord* pQuote = AsQuoteRecord(bytes);
+      CString strText;
+      EXPECT_EQ(SymbolCurrentPrice(pQuote, pSymbol), QuoteFieldValue(pQuote, 48, strText));
+      EXPECT_EQ(SymbolSettlementCode(pQuote, pSymbol), QuoteFieldValue(pQuote, 5, strText));
+      const double fText = strtod(QuotePriceText(pQuote, nRaw).GetString(), nullptr);
+      const double fNumber = SymbolPriceNumber(pSymbol, nRaw);
+      EXPECT_EQ(0, memcmp(&fText, &fNumber, sizeof fText)) << fText << " " << fNumber;
+    }
+  }
+}

@@ -67,10 +67,11 @@ bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
-// The directory's id of the record's symbol into strID; false when there is none.
-bool RecordSymbolID(const QuoteRecord* pQuote, std::string& strID) {
+// The record's code text, blanks around it removed, and its exchange's text; false when either is
+// missing or empty.
+bool RecordSymbolParts(const QuoteRecord* pQuote, const char** ppCode, size_t* pnCode,
+                       std::string& strExchange) {
   if (pQuote == nullptr) return false;
-  std::string strExchange;
   if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, strExchange) != 0) return false;
   const char* pszCode = pQuote->szCode;
   const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
@@ -78,10 +79,33 @@ bool RecordSymbolID(const QuoteRecord* pQuote, std::string& strID) {
   while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
   while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
   if (pszCode == pEnd || strExchange.empty()) return false;
-  strID.assign(pszCode, pEnd);
+  *ppCode = pszCode;
+  *pnCode = static_cast<size_t>(pEnd - pszCode);
+  return true;
+}
+
+// The directory's id of the record's symbol into strID; false when there is none.
+bool RecordSymbolID(const QuoteRecord* pQuote, std::string& strID) {
+  const char* pCode = nullptr;
+  size_t nCode = 0;
+  std::string strExchange;
+  if (!RecordSymbolParts(pQuote, &pCode, &nCode, strExchange)) return false;
+  strID.assign(pCode, nCode);
   strID += '.';
   strID += strExchange;
   return true;
+}
+
+bool FindByID(const std::string& strID, CSymbol* pSymbol) {
+  StackArena arena;
+  std::shared_ptr<CSymbol> pFound = std::allocate_shared<CSymbol>(ArenaAllocator<CSymbol>(&arena));
+  if (CDirectory::instance().FindSymbol(pFound, strID) != 0 || !pFound) return false;
+  *pSymbol = *pFound;
+  return true;
+}
+
+unsigned char FoldAscii(unsigned char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
 }
 
 int64_t Pow10(int n) {
@@ -96,12 +120,44 @@ constexpr int kMaxLadderShift = 9;
 
 bool QuoteFindSymbol(const QuoteRecord* pQuote, CSymbol* pSymbol) {
   std::string strID;
-  if (!RecordSymbolID(pQuote, strID)) return false;
-  StackArena arena;
-  std::shared_ptr<CSymbol> pFound = std::allocate_shared<CSymbol>(ArenaAllocator<CSymbol>(&arena));
-  if (CDirectory::instance().FindSymbol(pFound, strID) != 0 || !pFound) return false;
-  *pSymbol = *pFound;
+  return RecordSymbolID(pQuote, strID) && FindByID(strID, pSymbol);
+}
+
+int QuoteSymbolIDInto(const QuoteRecord* pQuote, char* pBuffer, int nSize) {
+  const char* pCode = nullptr;
+  size_t nCode = 0;
+  std::string strExchange;
+  if (!RecordSymbolParts(pQuote, &pCode, &nCode, strExchange)) return 0;
+  const size_t nLength = nCode + 1 + strExchange.size();
+  if (nSize <= 0 || nLength >= static_cast<size_t>(nSize)) return -1;
+  memcpy(pBuffer, pCode, nCode);
+  pBuffer[nCode] = '.';
+  memcpy(pBuffer + nCode + 1, strExchange.data(), strExchange.size());
+  pBuffer[nLength] = '\0';
+  return static_cast<int>(nLength);
+}
+
+bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength) {
+  if (pQuote == nullptr || pszID == nullptr) return false;
+  const char* pszCode = pQuote->szCode;
+  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
+  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
+  while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
+  while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
+  const int nCode = static_cast<int>(pEnd - pszCode);
+  if (nCode == 0 || nCode + 1 >= nLength || pszID[nCode] != '.') return false;
+  // Folding every byte matches at least what a comparison that knows trail bytes matches.
+  for (int i = 0; i < nCode; ++i) {
+    const unsigned char a = static_cast<unsigned char>(pszCode[i]);
+    const unsigned char b = static_cast<unsigned char>(pszID[i]);
+    if (a != b && FoldAscii(a) != FoldAscii(b)) return false;
+  }
   return true;
+}
+
+bool FindSymbolByID(const char* pszID, int nLength, CSymbol* pSymbol) {
+  if (pszID == nullptr || nLength <= 0) return false;
+  return FindByID(std::string(pszID, static_cast<size_t>(nLength)), pSymbol);
 }
 
 CString QuoteSymbolID(const QuoteRecord* pQuote) {

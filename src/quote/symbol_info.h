@@ -38,6 +38,15 @@ int QuoteTickSize(const QuoteRecord* pQuote, int nRaw, int* pnDecimals);
 // Fills *pSymbol and returns true when the record's symbol is in the directory; false (and
 // *pSymbol untouched) otherwise.
 bool QuoteFindSymbol(const QuoteRecord* pQuote, CSymbol* pSymbol);
+// QuoteSymbolID into pBuffer (nSize bytes, the terminator included) for a caller that looks at
+// every notification: its length; 0 where QuoteSymbolID gives ""; -1, pBuffer untouched, when it
+// does not fit.
+int QuoteSymbolIDInto(const QuoteRecord* pQuote, char* pBuffer, int nSize);
+// False when the record's symbol id cannot equal pszID (nLength bytes) ignoring letter case: a
+// test of the code text alone, which asks the directory nothing. True says nothing.
+bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength);
+// QuoteFindSymbol for an id already made (nLength bytes).
+bool FindSymbolByID(const char* pszID, int nLength, CSymbol* pSymbol);
 // QuoteTickSize for a symbol already looked up; null stands for a symbol that was not found.
 int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals);
 

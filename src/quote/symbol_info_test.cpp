@@ -74,8 +74,40 @@ TEST_F(SymbolInfoTest, SymbolIdIsTrimmedCodeDotExchange) {
   for (const Case& c : kCases) {
     std::vector<BYTE> bytes = Record(c.strCode, c.nExchange);
     EXPECT_STREQ(c.pszWant, QuoteSymbolID(AsQuoteRecord(bytes))) << c.strCode;
+    // The same id on the stack, and the code test that comes before it lets it through.
+    char szID[32] = "untouched";
+    const int nWant = static_cast<int>(strlen(c.pszWant));
+    EXPECT_EQ(nWant, QuoteSymbolIDInto(AsQuoteRecord(bytes), szID, sizeof szID)) << c.strCode;
+    if (nWant > 0) {
+      EXPECT_STREQ(c.pszWant, szID);
+      EXPECT_TRUE(QuoteCodeMayName(AsQuoteRecord(bytes), c.pszWant, nWant)) << c.strCode;
+    }
   }
   EXPECT_STREQ("", QuoteSymbolID(nullptr));
+  EXPECT_EQ(0, QuoteSymbolIDInto(nullptr, nullptr, 0));
+  // A buffer too short is left as it was.
+  std::vector<BYTE> bytes = Record("ABC");
+  char szShort[5] = "xxxx";
+  EXPECT_EQ(-1, QuoteSymbolIDInto(AsQuoteRecord(bytes), szShort, sizeof szShort));
+  EXPECT_STREQ("xxxx", szShort);
+}
+
+TEST_F(SymbolInfoTest, CodeTestRefusesOnlyIdsTheRecordCannotHave) {
+  std::vector<BYTE> bytes = Record(" Ab1 ");
+  const QuoteRecord* pQuote = AsQuoteRecord(bytes);
+  struct Case {
+    const char* pszID;
+    bool bMay;
+  } const kCases[] = {
+      {"AB1.X", true},   {"ab1.Y", true},  // the exchange is not looked at
+      {"AB1X", false},   {"AB1.", false},  {"AB.X", false},
+      {"AB12.X", false}, {"AC1.X", false}, {"", false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.bMay, QuoteCodeMayName(pQuote, c.pszID, static_cast<int>(strlen(c.pszID))))
+        << c.pszID;
+  }
+  EXPECT_FALSE(QuoteCodeMayName(nullptr, "AB1.X", 5));
 }
 
 TEST_F(SymbolInfoTest, CodeFieldIsNotReadPastItsTwentyFirstByte) {

@@ -36,8 +36,9 @@ int CkaTradeRule_Tarsel_OCO::MakeTask(COrderSettings* pSettings, ITradeTask** pp
 
 int CkaTradeRule_Tarsel_OCO::MakeTaskFromParam(const CString& strParam, COrderSettings* pSettings,
                                                ITradeTask** ppTask, int* pbSending) {
+  // A host that gave somewhere to answer reads 0 there whenever no task is made.
+  if (pbSending != nullptr) *pbSending = 0;
   if (ppTask == nullptr || pbSending == nullptr) return 0;
-  *pbSending = 0;
   return MakeTaskCenter(strParam, pSettings, ppTask, pbSending);
 }
 
@@ -69,8 +70,9 @@ CString CkaTradeRule_Tarsel_OCO::GetVersion() { return "1.00"; }
 int CkaTradeRule_Tarsel_OCO::GetFlag() { return 1; }
 
 INT_PTR CkaTradeRule_Tarsel_OCO::Init(HWND hOwner, IRuleHost* pHost) {
-  if (pHost == nullptr) return 0;
+  // Message boxes stay owned by the host's window even when it gave no host object.
   m_hOwner = hOwner;
+  if (pHost == nullptr) return 0;
   m_pOrderHost = pHost->GetOrderHost();
   m_pHostService = pHost->GetHostService();
   m_pHost = pHost;

@@ -51,10 +51,19 @@ void CParamReader::SplitProgress(CString strParam, CStringArray* pItems) {
   pItems->RemoveAll();
   const int p = strParam.Find(kProgressKey);
   if (p < 0) return;
-  // Walking from comma to comma visits each one once; text after the last is not an item.
+  // One walk from the key on, character by character: a Find from each comma would scan the
+  // string from its start again to know where characters begin. Text after the last comma is
+  // not an item.
+  const char* s = strParam.GetString();
+  const int n = strParam.GetLength();
   int nStart = p + kKeyLength;
-  for (int e; (e = strParam.Find(',', nStart)) >= 0; nStart = e + 1) {
-    pItems->Add(Piece(strParam, nStart, e));
+  for (int i = nStart; i < n;) {
+    if (s[i] == ',') {
+      pItems->Add(Piece(strParam, nStart, i));
+      nStart = ++i;
+    } else {
+      i += AfxIsDBCSLeadByte950(static_cast<unsigned char>(s[i])) && i + 1 < n ? 2 : 1;
+    }
   }
 }
 

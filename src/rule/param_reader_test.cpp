@@ -136,6 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+TEST(SplitProgressBytes, AHundredThousandItemsSplitInOneWalk) {
+  // Double-byte items between them keep the walk on character boundaries all the way.
+  std::string param = kWritten + "_#F08=";
+  for (int i = 0; i < 100000; ++i) {
+    param += i % 1000 == 7 ? Cp950("一") + "@" : std::to_string(i);
+    param += ',';
+  }
+  const Values items = Progress(param + "tail");
+  ASSERT_EQ(items.size(), 100000u);
+  EXPECT_EQ(items[0], "0");
+  EXPECT_EQ(items[7], Cp950("一") + "@");
+  EXPECT_EQ(items[99007], Cp950("一") + "@");
+  EXPECT_EQ(items[99999], "99999");
+}
+
 TEST(SplitProgressBytes, NoProgressKeyGivesNoItems) {
   EXPECT_EQ(Progress(kWritten), Values{});
   EXPECT_EQ(Progress("1,2,3,"), Values{});

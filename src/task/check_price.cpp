@@ -13,6 +13,7 @@
 namespace {
 
 const char kClassPrefix[] = " CkaTradeRule_Tarsel_OCOCheckPrice::";
+const int FIELD_GUID = 7;
 const int kSlotCount = 4;
 
 // Reads "%d-%d-%d %d:%d:%d" as scanf would, but refuses a number that does not fit an int
@@ -42,15 +43,30 @@ bool ReadCreationTime(const char* p, int* pValues) {
   return true;
 }
 
+// A host may hold thousands of waiting tasks: texts that they all hold alike share one buffer.
+void ShareCommonText(CString& str) {
+  static const CString kCommon[] = {"0", "1", "1.00"};
+  for (const CString& strCommon : kCommon) {
+    if (str == strCommon) {
+      str = strCommon;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 CkaTradeRule_Tarsel_OCOCheckPrice::CkaTradeRule_Tarsel_OCOCheckPrice()
     : m_pHostService(nullptr),
       m_pOrderHost(nullptr),
       m_pTradeData(new TradeData),
-      m_pStatus(new TaskStatusRecord) {}
+      m_pStatus(new TaskStatusRecord) {
+  // At most four slots: one chain is as quick as a table, and far smaller.
+  m_mapSymbols.InitHashTable(1);
+}
 
 CkaTradeRule_Tarsel_OCOCheckPrice::~CkaTradeRule_Tarsel_OCOCheckPrice() {
+  DeletePlan(m_pPlan);
   delete m_pTradeData;
   m_pTradeData = nullptr;
   delete m_pStatus;
@@ -105,7 +121,10 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::ReleaseSymbols() {
 
 void CkaTradeRule_Tarsel_OCOCheckPrice::SetIdentity(CString strRuleGUID, CString strTaskGUID) {
   if (m_pStatus == nullptr) return;
-  m_pStatus->m_strRuleGUID = strRuleGUID;
+  // Every task of a rule type carries its identity: one buffer serves them all.
+  static CString s_strRuleGUID;
+  if (s_strRuleGUID != strRuleGUID) s_strRuleGUID = strRuleGUID;
+  m_pStatus->m_strRuleGUID = s_strRuleGUID;
   m_pStatus->m_strTaskGUID = strTaskGUID;
 }
 
@@ -139,6 +158,14 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::SetOrderParam(CString strParam, CStringArray* pFields) {
   m_paramReader.SplitFields(strParam, pFields);
+  if (pFields == &m_arrParam) {
+    for (INT_PTR i = 0; i < m_arrParam.GetSize(); ++i) ShareCommonText(m_arrParam[i]);
+    if (m_pStatus != nullptr && m_arrParam.GetSize() > FIELD_GUID &&
+        m_arrParam[FIELD_GUID] == m_pStatus->m_strTaskGUID) {
+      m_arrParam[FIELD_GUID] = m_pStatus->m_strTaskGUID;
+    }
+    m_arrParam.FreeExtra();
+  }
   CStringArray arrItems;
   m_paramReader.SplitProgress(strParam, &arrItems);
   if (RestoreOrders(&arrItems) == 0) {

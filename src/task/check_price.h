@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/afx/afx.h"
+#include "sdk/directory.h"
 #include "sdk/host_services.h"
 #include "sdk/order.h"
 #include "sdk/trade_task.h"
@@ -25,6 +26,11 @@ enum TaskStatusFlag {
   TASK_FINISHED = 8,
   TASK_ERROR = 16,
 };
+
+// The last item of the progress field of a condition that ended without sending (refused, or
+// cancelled before its first send). It stands where no order pair can, after the pairs and
+// unpaired, so readers that know only pairs pass over it.
+extern const char kProgressEndedItem[];
 
 class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public ITradeTask {
  public:
@@ -52,10 +58,14 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // limit (the host answers the same price) or at a price that is not finite.
   double GetOrderPrice(double fBasePrice) override;
   // Appends one batch of orders due from now on. 0 without TradeData, with a lot size below 1
-  // (no order made) or when filling an order fails (the orders made so far stay).
+  // (no order made, the task put in error) or when filling an order fails (the orders made so
+  // far stay).
   int TradeVolDivide(CString strBatch, double fBasePrice) override;
   // Rebuilds the held orders from the progress items (sends made, a time, then volume and price
-  // pairs in lots). 0, changing nothing, for fewer than two items.
+  // pairs in lots, then the ended mark if any). Pairs that the writer could not have written
+  // (below one lot or beyond the volume, a price not finite or negative for a one-legged
+  // product) are logged and dropped; a send count beyond what the volume allows is held to it.
+  // 0, changing nothing, for fewer than two items.
   int RestoreOrders(CStringArray* pItems) override;
 
   // The 17th entry of the first table: task creation destroys a task it gives up on this way.
@@ -119,9 +129,20 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   TradeData* m_pTradeData;
   TaskStatusRecord* m_pStatus;
   CArray<CZedodoOrder*, CZedodoOrder*> m_arrOrders;
-  CParamReader m_paramReader;
+  // Stateless: it takes no room in a task.
+  [[no_unique_address]] CParamReader m_paramReader;
 
  private:
+  // What the trigger reads of the task's fields, worked out on the first notification and again
+  // when one of them has changed since (trigger.cpp).
+  struct TriggerPlan;
+  const TriggerPlan& Plan();
+  static void DeletePlan(TriggerPlan* pPlan);
+  // CheckTime for the symbol found once per notification (null: not in the directory).
+  BOOL CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol, const QuoteRecord* pQuote);
+
+  TriggerPlan* m_pPlan = nullptr;
+
   CkaTradeRule_Tarsel_OCOCheckPrice(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;
   CkaTradeRule_Tarsel_OCOCheckPrice& operator=(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;
 };

@@ -122,6 +122,15 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
     return 0;
   };
 
+  // A stored condition that still holds orders sends them without its trigger or its prices:
+  // their problem is logged and refuses the condition only if no order comes back.
+  CStringArray arrProgress;
+  if (bStored) m_paramReader.SplitProgress(strParam, &arrProgress);
+  const bool bHoldsOrders = arrProgress.GetSize() >= 4;
+  UINT nHeldProblemID = 0;
+  const char* pszHeldProblemLog = nullptr;
+  CString strHeldPriceProblem;
+
   PendingTask task;
   task->SetHostService(m_pHostService);
   task->SetOrderHost(m_pOrderHost);
@@ -169,15 +178,21 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
       pTrigger->GetWindowText(strShown);
       pFocus = pTrigger;
     }
+    HSYMBOL hTrigger = nullptr;
     if (strShown.IsEmpty()) {
-      return refuse(IDS_TRIGGER_EMPTY, pFocus, "MakeTaskCenter new stockkey2 error");
+      nHeldProblemID = IDS_TRIGGER_EMPTY;
+      pszHeldProblemLog = "MakeTaskCenter new stockkey2 error";
+    } else {
+      hTrigger = LxGetSymbol(m_paramReader.SymbolPart(strTrigger, 2, m_pHostService));
+      if (hTrigger == nullptr) {
+        nHeldProblemID = IDS_SPREAD_NEEDS_OWN_TRIGGER;
+        pszHeldProblemLog = "MakeTaskCenter new Symbol2 handle error";
+      }
     }
-    HSYMBOL hTrigger = LxGetSymbol(m_paramReader.SymbolPart(strTrigger, 2, m_pHostService));
-    if (hTrigger == nullptr) {
-      return refuse(IDS_SPREAD_NEEDS_OWN_TRIGGER, pFocus,
-                    "MakeTaskCenter new Symbol2 handle error");
+    if (nHeldProblemID != 0 && !bHoldsOrders) {
+      return refuse(nHeldProblemID, pFocus, pszHeldProblemLog);
     }
-    Hold(task.Get(), SLOT_TRIGGER, hTrigger);
+    if (hTrigger != nullptr) Hold(task.Get(), SLOT_TRIGGER, hTrigger);
   }
 
   const __time64_t tNow = AfxGetCurrentTime64();
@@ -199,15 +214,28 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   if (bStored) {
     // An empty Price 1 would read 0 and fire on the first quote.
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-    const CString strProblem =
+    strHeldPriceProblem =
         StoredPriceProblem(m_pHostService, arrFields[FIELD_PRICE1], arrFields[FIELD_PRICE2]);
-    if (!strProblem.IsEmpty()) {
-      WriteLog("MakeTaskCenter stored price error" + strProblem);
+    if (!strHeldPriceProblem.IsEmpty() && !bHoldsOrders) {
+      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
       return 0;
     }
   }
 
   task->SetTradeData(strParam, pSettings, tNow);
+  if (nHeldProblemID != 0 || !strHeldPriceProblem.IsEmpty()) {
+    const bool bSending = (task->GetStatus() & TASK_SENDING) != 0;
+    if (!strHeldPriceProblem.IsEmpty()) {
+      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
+      if (!bSending) return 0;
+    }
+    if (nHeldProblemID != 0) {
+      if (!bSending) return refuse(nHeldProblemID, nullptr, pszHeldProblemLog);
+      AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+      WriteLog(pszHeldProblemLog + AfxLoadString(nHeldProblemID));
+    }
+    WriteLog("MakeTaskCenter held orders sent without watching");
+  }
   *pbSending = (task->GetStatus() & TASK_SENDING) != 0 ? 1 : 0;
   *ppTask = task.Hand();
   return 1;

@@ -377,6 +377,13 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
       {"stored prices reversed", nothing, Stored("0", "TXF@TF", "98", "101.5"), "", 0,
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
+      // Held orders that do not come back (0 lots) leave nothing to send without watching.
+      {"stored trigger unknown, no held order back", nothing,
+       Stored("1", "9999.TW") + "_#F08=0,t,0,100.0000,", strSpread, 4002,
+       strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
+      {"stored prices reversed, no held order back", nothing,
+       Stored("0", "TXF@TF", "98", "101.5") + "_#F08=0,t,0,100.0000,", "", 0,
+       strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -414,6 +421,44 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
   }
 }
 
+TEST_F(MakeTaskTest, AHalfSentConditionSendsItsHeldOrdersWhateverBecameOfItsTrigger) {
+  const std::string strPrefix = "CkaTradeRule_Tarsel_OCO::";
+  const std::string strHeld = "_#F08=1,2024/01/02_08:30:05,2,101.5000,";
+  struct Case {
+    const char* pszName;
+    std::string strParam;
+    std::string strProblem;  // the log line of what would have refused it
+  } const kCases[] = {
+      {"trigger unknown", Stored("1", "9999.TW") + strHeld,
+       "MakeTaskCenter new Symbol2 handle error" +
+           Cp950("不支援選擇權價差商品洗價，請於下方選擇「委託不同商品」")},
+      {"trigger empty", Stored("1", "") + strHeld,
+       "MakeTaskCenter new stockkey2 error" + Cp950("觸發商品不得為空值")},
+      {"prices reversed", Stored("0", "TXF@TF", "98", "101.5") + strHeld,
+       "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    m_pBoxes->Clear();
+    m_host.Log().Clear();
+    Task* pTask = nullptr;
+    int bSending = -1;
+    ASSERT_EQ(Make(c.strParam, &pTask, &bSending), 1);
+    EXPECT_EQ(bSending, 1);
+    EXPECT_EQ(pTask->GetStatus(), 4);
+    ASSERT_EQ(pTask->m_arrOrders.GetSize(), 1);
+    EXPECT_EQ(pTask->m_arrOrders[0]->m_nOrderVol, 2);
+    EXPECT_EQ(SlotKey(pTask, 0), "TXF.TF");
+    EXPECT_EQ(SlotKey(pTask, 1), "");
+    EXPECT_TRUE(m_pBoxes->Boxes().empty());
+    EXPECT_TRUE(m_host.Log().Contains(strPrefix + c.strProblem));
+    EXPECT_EQ(m_host.Log().Last().strText,
+              strPrefix + "MakeTaskCenter held orders sent without watching");
+    ReleaseAll();
+  }
+  ExpectNothingLeft();
+}
+
 TEST_F(MakeTaskTest, WithoutOrderSettingsOrHostServiceNothingIsAsked) {
   Fill(false, "", "101.5", "98");
   m_host.Log().Clear();
@@ -449,7 +494,7 @@ TEST_F(MakeTaskTest, NullOutputsAreRefusedBeforeAnyWork) {
   EXPECT_EQ(
       m_pRule->MakeTaskFromParam(Stored("0", "TXF@TF").c_str(), &m_settings, nullptr, &bSending),
       0);
-  EXPECT_EQ(bSending, 7);
+  EXPECT_EQ(bSending, 0);  // a given flag reads 0 whatever else is missing
   EXPECT_EQ(m_pRule->MakeTaskFromParam("", &m_settings, &pTask, nullptr), 0);
   EXPECT_EQ(Rule()->MakeTaskCenter("", &m_settings, &pTask, nullptr), 0);
   EXPECT_EQ(pTask, nullptr);

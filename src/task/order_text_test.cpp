@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/task/check_price.h"
-#include "src/task/task_test_fixture.h"
+#include "src/task/testing/task_fixture.h"
 
 namespace tasktest {
 namespace {

@@ -18,6 +18,15 @@ int ReadInt(const CString& str) {
   return static_cast<int>(n);
 }
 
+// a + b held to the int range: counters of a long life, or read from a stored string, stop at
+// the bound instead of wrapping.
+int SaturatingAdd(int a, int b) {
+  const long long n = static_cast<long long>(a) + b;
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
+}
+
 // atof's reading, without its undefined behaviour for values out of range.
 double ReadDouble(const CString& str) { return strtod(str.GetString(), nullptr); }
 
@@ -32,12 +41,19 @@ bool LocalMoment(__time64_t t, int* pnDate, int* pnTime) {
 
 }  // namespace
 
+const char kProgressEndedItem[] = "ended";
+
 int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double fBasePrice) {
   if (m_pTradeData == nullptr) return 0;
   const int nLot = LotSize();
   if (nLot < 1) {
-    // Falling back to a lot of 1 would send base units as lots.
+    // Falling back to a lot of 1 would send base units as lots. Left watching, the condition
+    // would fire again on every quote: it is shown in error once, and stops.
     LogTask(1, "TradeVolDivide lot size %d, no order made", nLot);
+    if (m_pStatus != nullptr) {
+      m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
+      m_pStatus->m_nStatus = TASK_ERROR;
+    }
     return 0;
   }
   const int nVol = m_pTradeData->m_nVol / nLot;
@@ -105,9 +121,10 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
   LogTask(1, "CheckSendOrder Start check sned order");
   if (m_pStatus == nullptr) return 0;
   // A watching task has no batch yet and a confirming one waits for the user: neither sends.
+  // Holding nothing is done in any state, so a host waiting for it can drop a cancelled batch.
   if ((m_pStatus->m_nStatus & TASK_SENDING) == 0) {
     if (pbSent != nullptr) *pbSent = 0;
-    if (pbDone != nullptr) *pbDone = 0;
+    if (pbDone != nullptr) *pbDone = m_arrOrders.IsEmpty() ? 1 : 0;
     return 1;
   }
 
@@ -138,8 +155,9 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
       for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrOwned.Add(m_arrOrders[arrDue[i]]);
       for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
       for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) {
-        m_pStatus->m_nSentCount += 1;
-        m_pStatus->m_nSentVolume += arrOwned[i]->m_nOrderVol;
+        m_pStatus->m_nSentCount = SaturatingAdd(m_pStatus->m_nSentCount, 1);
+        m_pStatus->m_nSentVolume =
+            SaturatingAdd(m_pStatus->m_nSentVolume, arrOwned[i]->m_nOrderVol);
       }
       LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrOwned.GetSize()));
       bSent = 1;
@@ -186,48 +204,77 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
   RemoveAllOrders();
 
   TaskStatusRecord& status = *m_pStatus;
-  status.m_nSentCount = ReadInt((*pItems)[0]);
+  const TradeData& data = *m_pTradeData;
+  int nSends = ReadInt((*pItems)[0]);
 
   // The stored pairs are in lots already; only the volume sent needs the lot size, and a lot
   // below 1 gives none.
   const int nLot = LotSize();
   const bool bLotKnown = nLot >= 1;
   int nVol = 0;
+  int nPer = 0;
+  int nMaxOrders = INT_MAX;  // the sends of one firing, as TradeVolDivide makes its orders
   if (bLotKnown) {
-    nVol = m_pTradeData->m_nVol / nLot;
-    const int nPer = (m_pTradeData->m_nVolDivide < 0 ? 0 : m_pTradeData->m_nVolDivide) / nLot;
-    if (nPer >= 1) {
-      const long long nSent = static_cast<long long>(nPer) * status.m_nSentCount;
-      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
-    } else {
-      // One order of the whole volume per firing: once it was sent, all of it was.
-      status.m_nSentVolume = status.m_nSentCount >= 1 ? nVol : 0;
-    }
+    nVol = data.m_nVol / nLot;
+    nPer = (data.m_nVolDivide < 0 ? 0 : data.m_nVolDivide) / nLot;
+    nMaxOrders = nPer >= 1 ? nVol / nPer + (nVol % nPer > 0 ? 1 : 0) : 1;
   } else {
     LogTask(1, "RestoreOrders lot size %d, volume sent not reckoned", nLot);
   }
+  // A damaged count is held to what the volume allows: read as more sends than were made, it
+  // could only let orders go twice.
+  if (nSends < 0 || nSends > nMaxOrders) {
+    const int nKept = nSends < 0 ? 0 : nMaxOrders;
+    LogTask(1, "RestoreOrders send count %d out of range, read as %d", nSends, nKept);
+    nSends = nKept;
+  }
+  status.m_nSentCount = nSends;
+  if (bLotKnown) {
+    if (nPer >= 1) {
+      const long long nSent = static_cast<long long>(nPer) * nSends;
+      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
+    } else {
+      // One order of the whole volume per firing: once it was sent, all of it was.
+      status.m_nSentVolume = nSends >= 1 ? nVol : 0;
+    }
+  }
 
-  const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
+  // A two-legged product is priced by the difference of its legs, which may be negative.
+  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
+  const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
   __time64_t t = AfxGetCurrentTime64();
   for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
+    const int nOrderVol = ReadInt((*pItems)[i]);
+    const double fPrice = ReadDouble((*pItems)[i + 1]);
+    // Whole lots within the volume and a price the host can take, as the writer writes them.
+    const bool bVolume = nOrderVol >= 1 && (!bLotKnown || nOrderVol <= nVol);
+    const bool bPrice = isfinite(fPrice) && (fPrice >= 0.0 || bTwoLegs);
+    if (!bVolume || !bPrice) {
+      LogTask(1, "RestoreOrders order [%s,%s] dropped", (*pItems)[i].GetString(),
+              (*pItems)[i + 1].GetString());
+      continue;
+    }
     CZedodoOrder* pOrder = new CZedodoOrder;
     pOrder->m_tSendTime = t;
     t += step;
-    pOrder->m_nOrderVol = ReadInt((*pItems)[i]);
+    pOrder->m_nOrderVol = nOrderVol;
     if (FillOrder(pOrder, 0.0) == 0) {
       delete pOrder;
       return 0;
     }
-    pOrder->m_fOrderPrice = ReadDouble((*pItems)[i + 1]);
+    pOrder->m_fOrderPrice = fPrice;
     m_arrOrders.Add(pOrder);
   }
+  // An unpaired last item is no order; the writer puts the ended mark there.
+  const bool bEnded =
+      pItems->GetSize() % 2 == 1 && (*pItems)[pItems->GetUpperBound()] == kProgressEndedItem;
 
   status.m_nPrevStatus = status.m_nStatus;
   if (!m_arrOrders.IsEmpty()) {
     status.m_strVolumeText.Format("%d", m_arrOrders[0]->m_nOrderVol);
     status.m_nStatus = TASK_SENDING;
-  } else if (status.m_nSentCount >= 1) {
-    // Everything it held was sent: watching again would fire a second time.
+  } else if (bEnded || status.m_nSentCount >= 1) {
+    // Ended, or everything it held was sent: watching again would fire a second time.
     status.m_nStatus = TASK_FINISHED;
   } else {
     status.m_nStatus = bLotKnown && status.m_nSentVolume == nVol ? TASK_FINISHED : TASK_WATCHING;

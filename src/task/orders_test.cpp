@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "src/task/check_price.h"
-#include "src/task/task_test_fixture.h"
+#include "src/task/testing/task_fixture.h"
 
 namespace tasktest {
 namespace {
@@ -210,22 +210,51 @@ TEST_F(TaskTest, DueTestComparesDateAndTimeTogether) {
   EXPECT_EQ(bSent, 1);
 }
 
-TEST_F(TaskTest, SendPassOnATaskThatIsNotSendingChangesNothing) {
-  for (int nStatus : {0, 1, 2, 8, 16}) {
-    SCOPED_TRACE(nStatus);
-    task->RemoveAllOrders();
-    HoldOrder("b", kNow);
-    SetStatus(nStatus, 1);
-    int bSent = -1;
-    int bDone = -1;
-    EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
-    EXPECT_EQ(bSent, 0);
-    EXPECT_EQ(bDone, 0);
-    EXPECT_EQ(task->GetStatus(), nStatus);
-    EXPECT_EQ(task->m_arrOrders.GetSize(), 1);
+TEST_F(TaskTest, SendPassOnATaskThatIsNotSendingSendsNothingAndIsDoneWhenItHoldsNothing) {
+  for (bool bHolding : {true, false}) {
+    for (int nStatus : {0, 1, 2, 8, 16}) {
+      SCOPED_TRACE(testing::Message() << nStatus << (bHolding ? " holding" : " empty"));
+      task->RemoveAllOrders();
+      if (bHolding) HoldOrder("b", kNow);
+      SetStatus(nStatus, 1);
+      int bSent = -1;
+      int bDone = -1;
+      EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+      EXPECT_EQ(bSent, 0);
+      EXPECT_EQ(bDone, bHolding ? 0 : 1);
+      EXPECT_EQ(task->GetStatus(), nStatus);
+      EXPECT_EQ(task->m_arrOrders.GetSize(), bHolding ? 1 : 0);
+    }
   }
   EXPECT_TRUE(host.Orders().Sent().empty());
   EXPECT_EQ(Status().m_nSentCount, 0);
+}
+
+TEST_F(TaskTest, ABatchCancelledWhileSendingIsDoneAtTheNextPass) {
+  task->TradeVolDivide("b", 100.0);
+  SetStatus(4, 1);
+  CString strBatch = "b";
+  EXPECT_EQ(task->CancelOrder(&strBatch), 1);
+  int bSent = -1;
+  int bDone = -1;
+  EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+  EXPECT_EQ(bSent, 0);
+  EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(task->GetStatus(), 8);
+}
+
+TEST_F(TaskTest, SentCountersStopAtTheirBound) {
+  HoldOrder("b", kNow, 7);
+  HoldOrder("b", kNow, 7);
+  SetStatus(4, 1);
+  Status().m_nSentCount = INT_MAX - 1;
+  Status().m_nSentVolume = INT_MAX - 10;
+  int bSent = -1;
+  int bDone = -1;
+  EXPECT_EQ(task->CheckSendOrder(20240102, 90000, &bSent, &bDone), 1);
+  EXPECT_EQ(bSent, 1);
+  EXPECT_EQ(Status().m_nSentCount, INT_MAX);
+  EXPECT_EQ(Status().m_nSentVolume, INT_MAX);
 }
 
 TEST_F(TaskTest, WithoutAnOrderHostDueOrdersAreKeptAndNotCounted) {
@@ -369,7 +398,7 @@ TEST_F(TaskTest, RestoreWithALotOfZeroKeepsTheStoredLots) {
   EXPECT_EQ(task->GetStatus(), 4);
 }
 
-TEST_F(TaskTest, RestoreRefusesTooFewItemsAndReadsOddTextsAsZero) {
+TEST_F(TaskTest, RestoreRefusesTooFewItems) {
   HoldOrder("kept", kNow);
   SetStatus(2, 1);
   CStringArray items;
@@ -378,13 +407,49 @@ TEST_F(TaskTest, RestoreRefusesTooFewItemsAndReadsOddTextsAsZero) {
   EXPECT_EQ(task->m_arrOrders.GetSize(), 1);
   EXPECT_EQ(task->GetStatus(), 2);
   EXPECT_EQ(Status().m_nSentCount, 0);
+}
 
-  EXPECT_EQ(task->RestoreOrders(Items(&items, {"x", "t", "lots", "price", "99999999999", "1e999"})),
-            1);
-  EXPECT_EQ(Volumes(), (std::vector<int>{0, INT_MAX}));
-  EXPECT_EQ(task->m_arrOrders[0]->m_fOrderPrice, 0.0);
-  EXPECT_TRUE(std::isinf(task->m_arrOrders[1]->m_fOrderPrice));
-  EXPECT_EQ(Status().m_nSentCount, 0);
+TEST_F(TaskTest, RestoreDropsPairsAndCountsTheWriterCannotHaveWritten) {
+  // 10 lots in orders of 3: four sends at most (3, 3, 3, 1).
+  struct Case {
+    const char* pszName;
+    int eType;
+    std::vector<const char*> items;
+    std::vector<int> volumes;  // of the orders kept
+    int nSentCount;
+    int nDropped;  // log lines
+  } const kCases[] = {
+      {"as written",
+       1,
+       {"1", "t", "3", "101.5000", "3", "101.5000", "1", "101.5000"},
+       {3, 3, 1},
+       1,
+       0},
+      {"lots below one", 1, {"0", "t", "-5", "100.0", "0", "100.0", "2", "100.0"}, {2}, 0, 2},
+      {"lots beyond the volume", 1, {"0", "t", "11", "100.0", "99999999999", "1"}, {}, 0, 2},
+      {"prices not finite", 1, {"0", "t", "1", "nan", "1", "1e999", "1", "-inf"}, {}, 0, 3},
+      {"negative price", 1, {"0", "t", "3", "-1e300", "3", "-0.5", "3", "0.0"}, {3}, 0, 2},
+      {"two legs take a negative difference", 6, {"0", "t", "3", "-1.5000", "3", "nan"}, {3}, 0, 1},
+      {"texts that are no numbers", 1, {"x", "t", "lots", "price"}, {}, 0, 1},
+      {"send count beyond the volume", 1, {"9", "t"}, {}, 4, 1},
+      {"negative send count", 1, {"-3", "t", "3", "100.0"}, {3}, 0, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Data().m_eType = c.eType;
+    Data().m_nVol = 10;
+    Data().m_nVolDivide = 3;
+    Log().Clear();
+    CStringArray items;
+    for (const char* psz : c.items) items.Add(psz);
+    EXPECT_EQ(task->RestoreOrders(&items), 1);
+    EXPECT_EQ(Volumes(), c.volumes);
+    EXPECT_EQ(Status().m_nSentCount, c.nSentCount);
+    EXPECT_EQ(Log().CountContaining("RestoreOrders"), c.nDropped);
+    for (INT_PTR i = 0; i < task->m_arrOrders.GetSize(); ++i) {
+      EXPECT_TRUE(std::isfinite(task->m_arrOrders[i]->m_fOrderPrice));
+    }
+  }
 }
 
 TEST_F(TaskTest, AFailedRestoreIsDroppedByTheSetUp) {

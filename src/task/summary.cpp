@@ -138,6 +138,11 @@ CString ProgressText(const Task& task) {
     if (pOrder == nullptr) continue;
     strText.AppendFormat("%d,%.4f,", pOrder->m_nOrderVol, pOrder->m_fOrderPrice);
   }
+  // Finished without a send reads like never fired: the mark keeps it from watching again.
+  if (st.m_nStatus == TASK_FINISHED && st.m_nSentCount < 1 && task.m_arrOrders.IsEmpty()) {
+    strText += kProgressEndedItem;
+    strText += ',';
+  }
   return strText;
 }
 

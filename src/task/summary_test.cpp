@@ -5,7 +5,7 @@
 
 #include "host/kit/quote_record_builder.h"
 #include "src/task/check_price.h"
-#include "src/task/task_test_fixture.h"
+#include "src/task/testing/task_fixture.h"
 
 namespace tasktest {
 namespace {
@@ -254,6 +254,71 @@ TEST_F(SummaryTest, AnUnconfirmedBatchIsNotStoredAsOrders) {
   EXPECT_EQ(pRebuilt->GetStatus(), 1);
   EXPECT_TRUE(pRebuilt->m_arrOrders.IsEmpty());
   pRebuilt->Release();
+}
+
+TEST_F(SummaryTest, AConditionEndedWithoutASendStaysEndedWhenRebuilt) {
+  Start("1", "0", "2330.TW");
+  ASSERT_EQ(task->TradeVolDivide("b", 100.0), 1);
+  SetStatus(2, 1);
+  CString strBatch = "b";
+  ASSERT_EQ(task->CancelOrder(&strBatch), 1);  // the user refused the batch
+  ASSERT_EQ(task->GetStatus(), 8);
+  const std::string strField = "0,2024/01/02_09:00:00,ended,";
+  const CString strProgress = Summary().m_strProgress;
+  EXPECT_EQ(Bytes(strProgress), Bytes(Param("1", "0", "2330.TW")) + "_#F08=" + strField);
+
+  // The field's readers still split it: the mark is one more comma-terminated item.
+  CStringArray fields;
+  CParamReader().SplitFields(strProgress, &fields);
+  ASSERT_EQ(fields.GetSize(), 9);
+  EXPECT_EQ(Bytes(fields[8]), strField);
+  CStringArray items;
+  CParamReader().SplitProgress(strProgress, &items);
+  EXPECT_EQ(items.GetSize(), 3);
+  CString strStripped;
+  EXPECT_EQ(StripProgress(strProgress, &strStripped), 1);
+  EXPECT_EQ(Bytes(strStripped), Bytes(Param("1", "0", "2330.TW")));
+
+  // Rebuilt from the marked string the condition is finished and writes the same string; from
+  // the same string as written before the mark it watches, as it always did.
+  struct Case {
+    std::string strTail;
+    int nStatus;
+  } const kCases[] = {{strField, 8}, {"0,2024/01/02_09:00:00,", 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.strTail);
+    Task* pRebuilt = new Task;
+    pRebuilt->SetHostService(&host.Service());
+    pRebuilt->SetTradeData(Param("1", "0", "2330.TW") + ("_#F08=" + c.strTail).c_str(), &settings,
+                           kNow);
+    EXPECT_EQ(pRebuilt->GetStatus(), c.nStatus);
+    EXPECT_TRUE(pRebuilt->m_arrOrders.IsEmpty());
+    TaskSummary rebuilt;
+    ASSERT_EQ(pRebuilt->GetTaskSummary(&rebuilt), 1);
+    EXPECT_EQ(Bytes(rebuilt.m_strProgress),
+              Bytes(Param("1", "0", "2330.TW")) + "_#F08=" + c.strTail);
+    pRebuilt->Release();
+  }
+}
+
+TEST_F(SummaryTest, OnlyAnEndWithoutASendIsMarked) {
+  // Sent and finished, or stopped after the end: the string is as it always was.
+  struct Case {
+    int nStatus, nPrevStatus, nSentCount;
+    const char* pszField;
+  } const kCases[] = {
+      {8, 4, 2, "2,2024/01/02_09:00:10,"},
+      {0, 8, 0, "0,2024/01/02_09:00:00,"},
+      {16, 1, 0, "0,2024/01/02_09:00:00,"},
+      {8, 1, 0, "0,2024/01/02_09:00:00,ended,"},
+  };
+  Start("1", "1", "2330.TW");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszField);
+    SetStatus(c.nStatus, c.nPrevStatus);
+    Status().m_nSentCount = c.nSentCount;
+    EXPECT_EQ(Bytes(Summary().m_strProgress), Stored() + "_#F08=" + c.pszField);
+  }
 }
 
 TEST_F(SummaryTest, AHalfSentTaskRebuildsFromItsProgressWithTheSameOrders) {

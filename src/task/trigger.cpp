@@ -3,11 +3,15 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <optional>
+#include <string_view>
+
 #include "sdk/static_key.h"
 #include "src/module/module_state.h"
 #include "src/quote/quote_values.h"
 #include "src/quote/symbol_info.h"
 #include "src/task/check_price.h"
+#include "src/task/log_line.h"
 #include "src/task/task_strings.h"
 
 HRESULT(WINAPI* CkaTradeRule_Tarsel_OCOCheckPrice::s_pfnCreateGuid)(GUID* pGuid) = CoCreateGuid;
@@ -28,6 +32,12 @@ const int kWindowCount = 4;
 const int kNoWindow = -1;
 const int kCurrentPrice = 48;
 const int kSettlementCode = 5;
+
+const char kLinePrefix[] = " CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - ";
+
+std::string_view ToView(const CString& str) {
+  return std::string_view(str.GetString(), static_cast<size_t>(str.GetLength()));
+}
 
 // atof's reading: the leading number, 0 for none.
 double ReadNumber(const CString& str) { return strtod(str.GetString(), nullptr); }
@@ -59,6 +69,68 @@ bool CkaTradeRule_Tarsel_OCOCheckPrice::NewGuidText(CString* pText) {
   return true;
 }
 
+// Every text it was made from is held, so a field written anew since has another buffer.
+struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
+  IHostService* pService = nullptr;
+  int eType = 0;
+  CString strMode, strTriggerField, strPrice1, strPrice2, strGuid, strProdID;
+
+  bool bRefuseSpread = false;  // the ordered symbol of an option spread cannot trigger
+  CString strTrigger;          // the key notifications are compared with, up to a NUL
+  double fPrice1 = 0.0;
+  double fPrice2 = 0.0;
+  // The two lines' heads, up to the current price.
+  CString strHead1, strHead2;
+
+  bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
+    const CStringArray& arr = task.m_arrParam;
+    return pService == task.m_pHostService && eType == task.m_pTradeData->m_eType &&
+           strProdID.GetString() == task.m_pTradeData->m_strProdID.GetString() &&
+           strGuid.GetString() == task.m_pStatus->m_strTaskGUID.GetString() &&
+           strMode.GetString() == arr[FIELD_TRIGGER_MODE].GetString() &&
+           strTriggerField.GetString() == arr[FIELD_TRIGGER].GetString() &&
+           strPrice1.GetString() == arr[FIELD_PRICE1].GetString() &&
+           strPrice2.GetString() == arr[FIELD_PRICE2].GetString();
+  }
+};
+
+void CkaTradeRule_Tarsel_OCOCheckPrice::DeletePlan(TriggerPlan* pPlan) { delete pPlan; }
+
+const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
+  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
+  if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
+  TriggerPlan& plan = *m_pPlan;
+  const TradeData& data = *m_pTradeData;
+  plan.pService = m_pHostService;
+  plan.eType = data.m_eType;
+  plan.strProdID = data.m_strProdID;
+  plan.strGuid = m_pStatus->m_strTaskGUID;
+  plan.strMode = m_arrParam[FIELD_TRIGGER_MODE];
+  plan.strTriggerField = m_arrParam[FIELD_TRIGGER];
+  plan.strPrice1 = m_arrParam[FIELD_PRICE1];
+  plan.strPrice2 = m_arrParam[FIELD_PRICE2];
+
+  const bool bOrderedSymbol = plan.strMode == "0";
+  plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
+  CString strTrigger;
+  if (!bOrderedSymbol || data.m_eType == 6) {
+    // Compared in the form task creation subscribed: first@second stands for the host's key
+    // of the two parts, which is what the quote's symbol id reads.
+    strTrigger = m_paramReader.SymbolPart(plan.strTriggerField, 2, m_pHostService);
+  } else if (!plan.bRefuseSpread) {
+    strTrigger = data.m_strProdID;
+  }
+  plan.strTrigger = strTrigger.GetString();
+  plan.fPrice1 = ReadNumber(plan.strPrice1);
+  plan.fPrice2 = ReadNumber(plan.strPrice2);
+  CString strPrice;
+  strPrice.Format("%.4f", plan.fPrice1);
+  plan.strHead1 = plan.strGuid + kLinePrefix + "Check Price1: " + strPrice + " <= Price: ";
+  strPrice.Format("%.4f", plan.fPrice2);
+  plan.strHead2 = plan.strGuid + kLinePrefix + "Check Price2: " + strPrice + " >= Price: ";
+  return plan;
+}
+
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
                                                  CString* pstrBatch) {
   if (m_pStatus == nullptr || m_pTradeData == nullptr || m_pStatus->m_nStatus != TASK_WATCHING ||
@@ -70,42 +142,66 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   const TradeData& data = *m_pTradeData;
   const bool bOrderedSymbol = m_arrParam[FIELD_TRIGGER_MODE] == "0";
   const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
+  const TriggerPlan& plan = Plan();
 
-  const CString strSymbol = QuoteSymbolID(pQuote);
-  CString strTrigger;
-  if (!bOrderedSymbol || data.m_eType == 6) {
-    // Compared in the form task creation subscribed: first@second stands for the host's key
-    // of the two parts, which is what the quote's symbol id reads.
-    strTrigger = m_paramReader.SymbolPart(m_arrParam[FIELD_TRIGGER], 2, m_pHostService);
-  } else if (data.m_eType == 3) {
+  if (plan.bRefuseSpread) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
     LogTask(1, "CheckTask - %s", AfxLoadString(IDS_SPREAD_TRIGGER).GetString());
     return 0;
-  } else {
-    strTrigger = data.m_strProdID;
   }
-  if (strSymbol.IsEmpty() || strSymbol.CompareNoCase(strTrigger) != 0) return 0;
+  // Every notification of a subscribed symbol comes here: most are told apart by their code
+  // alone, and the id is made on the stack.
+  if (!QuoteCodeMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength())) return 0;
+  char szShortID[64];
+  std::optional<CString> strLongID;
+  const char* pszSymbol = szShortID;
+  int nSymbol = QuoteSymbolIDInto(pQuote, szShortID, sizeof szShortID);
+  if (nSymbol < 0) {
+    strLongID = QuoteSymbolID(pQuote);
+    pszSymbol = strLongID->GetString();
+    nSymbol = strLongID->GetLength();
+  }
+  if (nSymbol == 0 || plan.strTrigger.CompareNoCase(pszSymbol) != 0) return 0;
 
+  // One look-up serves the trading hours, the settlement code and the current price.
+  CSymbol symbol;
+  const CSymbol* pSymbol = FindSymbolByID(pszSymbol, nSymbol, &symbol) ? &symbol : nullptr;
   const int nTime = pQuote->nTime;
-  if (!CheckTime(strSymbol, pQuote)) {
+  if (!CheckTimeOf(pszSymbol, pSymbol, pQuote)) {
     CString strLine;
     strLine.Format("CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime Fail - Symbol:%s Time:%d",
-                   strSymbol.GetString(), nTime);
+                   pszSymbol, nTime);
     WriteLog(2, strLine);
     return 0;
   }
 
-  CString strCurrent;
-  if (QuoteFieldValue(pQuote, kCurrentPrice, strCurrent) == QUOTE_NO_VALUE) return 0;
-  const double fCurrent = ReadNumber(strCurrent);
+  const int nCurrent = SymbolCurrentPrice(pQuote, pSymbol);
+  if (nCurrent == QUOTE_NO_VALUE) return 0;
+  const double fCurrent = SymbolPriceNumber(pSymbol, nCurrent);
   if (fCurrent == 0.0) return 0;
 
-  const double fPrice1 = ReadNumber(m_arrParam[FIELD_PRICE1]);
-  LogTask(1, "CheckTask - Check Price1: %.4f <= Price: %.4f", fPrice1, fCurrent);
-  const bool bHit1 = m_pHostService->PriceLessEqual(fPrice1, fCurrent) != 0;
-  const double fPrice2 = ReadNumber(m_arrParam[FIELD_PRICE2]);
-  LogTask(1, "CheckTask - Check Price2: %.4f >= Price: %.4f", fPrice2, fCurrent);
-  const bool bHit2 = m_pHostService->PriceGreaterEqual(fPrice2, fCurrent) != 0;
+  // Both lines end in the same current price: it is written once.
+  char szCurrent[48];
+  int nCurrentText = -1;
+  if (IHostLog* pLog = m_pHostService->GetLog()) {
+    nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
+    if (nCurrentText < 0) {
+      LogTask(1, "CheckTask - Check Price1: %.4f <= Price: %.4f", plan.fPrice1, fCurrent);
+    } else {
+      pLog->Write(
+          1, &JoinLine({ToView(plan.strHead1), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+    }
+  }
+  const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
+  if (IHostLog* pLog = m_pHostService->GetLog()) {
+    if (nCurrentText < 0) {
+      LogTask(1, "CheckTask - Check Price2: %.4f >= Price: %.4f", plan.fPrice2, fCurrent);
+    } else {
+      pLog->Write(
+          1, &JoinLine({ToView(plan.strHead2), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+    }
+  }
+  const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
   // An empty batch would name every held order to CancelOrder and ScheduleOrders.
@@ -161,15 +257,24 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
 BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime(const CString& strSymbolID, QuoteRecord* pQuote) {
   if (strSymbolID.IsEmpty() || pQuote == nullptr) return FALSE;
+  CSymbol symbol;
+  const bool bFound = QuoteFindSymbol(pQuote, &symbol);
+  return CheckTimeOf(strSymbolID.GetString(), bFound ? &symbol : nullptr, pQuote);
+}
+
+BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol,
+                                                    const QuoteRecord* pQuote) {
+  if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
 
   CUIntArray* pWindows = nullptr;
-  const bool bCached = m_mapTradeTimes.Lookup(strSymbolID, pWindows) && pWindows != nullptr;
+  const bool bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
   if (!bCached || pQuote->wFlags == 0) {
     if (bCached) {
       pWindows->RemoveAll();
     } else {
       pWindows = new CUIntArray;
     }
+    const CString strSymbolID(pszSymbolID);
     CStaticKey key(strSymbolID);
     for (int i = 0; i < kWindowCount; ++i) {
       pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
@@ -191,10 +296,9 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime(const CString& strSymbolID, Qu
   }
 
   // Refused whatever the hours: 0, none, or the digits 4 to 9.
-  CString strCode;
-  const int nCode = QuoteFieldValue(pQuote, kSettlementCode, strCode);
+  const int nCode = SymbolSettlementCode(pQuote, pSymbol);
   if (nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9')) {
-    LogTask(1, "CheckTime - $Settlement = %s -> return FALSE", strCode.GetString());
+    LogTask(1, "CheckTime - $Settlement = %s -> return FALSE", QuoteNumberText(nCode).GetString());
     return FALSE;
   }
   return bInHours;

@@ -8,7 +8,7 @@
 
 #include "host/kit/quote_record_builder.h"
 #include "src/task/check_price.h"
-#include "src/task/task_test_fixture.h"
+#include "src/task/testing/task_fixture.h"
 
 namespace tasktest {
 namespace {
@@ -440,16 +440,65 @@ TEST_F(TriggerTest, SymbolPriceThatIsNoNumberPreparesNothing) {
   EXPECT_DOUBLE_EQ(task->m_arrOrders[0]->m_fOrderPrice, 100.5);
 }
 
-TEST_F(TriggerTest, FailedPreparationDropsWhatWasMade) {
-  // A lot of 0: dividing fails before it makes any order.
-  host.Units().SetUnit(1, 0, "");
-  Start("0", "1", "");
-  const Answer a = CheckTXF(10150);
-  EXPECT_EQ(a.nResult, 1);
-  EXPECT_EQ(a.bFired, 1);
-  EXPECT_EQ(a.nSendMode, -1);
-  EXPECT_EQ(task->GetStatus(), 1);  // nothing was made, nothing to finish
-  EXPECT_TRUE(task->m_arrOrders.IsEmpty());
+TEST_F(TriggerTest, ALotBelowOneFailsOnceVisiblyAndStopsWatching) {
+  for (int nLot : {0, -5}) {
+    SCOPED_TRACE(nLot);
+    host.Units().SetUnit(1, nLot, "");
+    Start("0", "1", "");
+    SetStatus(1, 1);
+    const Answer a = CheckTXF(10150);
+    EXPECT_EQ(a.nResult, 1);
+    EXPECT_EQ(a.bFired, 1);
+    EXPECT_EQ(a.nSendMode, -1);
+    EXPECT_EQ(task->GetStatus(), 16);  // the task list shows it in error
+    EXPECT_EQ(Status().m_nPrevStatus, 1);
+    EXPECT_TRUE(task->m_arrOrders.IsEmpty());
+    // Later quotes that qualify fire nothing more.
+    for (int i = 0; i < 3; ++i) {
+      const Answer again = CheckTXF(10200);
+      EXPECT_EQ(again.nResult, 0);
+      EXPECT_EQ(again.bFired, -1);
+      EXPECT_EQ(again.strBatch, "untouched");
+    }
+    EXPECT_EQ(Log().CountContaining("no order made"), 1);
+    EXPECT_TRUE(task->m_arrOrders.IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace tasktest
+
+namespace tasktest {
+namespace {
+
+// What the trigger works out once stays until a field it read changes, however it is changed.
+TEST_F(TriggerTest, WorkedOutOnceUntilAFieldChanges) {
+  Start("1", "1", "2330@TW", "200", "50");
+  host.Service().ClearCalls();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Check(Record(kTW, "2330", 10000)).nResult, 1);
+  EXPECT_EQ(host.Service().Count("MakeKeyFromParts"), 1);  // the key is asked for once
+  EXPECT_EQ(Log().Count(), 6);
+
+  // Fields written in place, a new identity, another host service: each is seen at once.
+  task->m_arrParam[5] = "99.5";
+  Log().Clear();
+  EXPECT_EQ(Check(Record(kTW, "2330", 10000)).bFired, 1);
+  EXPECT_EQ(Log().Lines()[0].strText,
+            TaskLine("CheckTask - Check Price1: 99.5000 <= Price: 100.0000"));
+
+  Rewatch();
+  task->m_arrParam[5] = "200";
+  task->m_arrParam[4] = "TXF@TF";
+  task->SetIdentity("rule-guid", "another-guid");
+  hostkit::KitRuleHost other;
+  task->SetHostService(&other.Service());
+  EXPECT_EQ(Check(Record(kTW, "2330", 10000)).nResult, 0);
+  EXPECT_EQ(Check(Record(kTF, "TXF", 10000)).nResult, 1);
+  ASSERT_EQ(other.Log().Count(), 2);
+  EXPECT_EQ(other.Log().Lines()[1].strText,
+            "another-guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check Price2: 50.0000 >= "
+            "Price: 100.0000");
+  task->SetHostService(&host.Service());
 }
 
 }  // namespace

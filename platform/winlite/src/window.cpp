@@ -327,6 +327,11 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
   w.id = child ? static_cast<UINT>(reinterpret_cast<uintptr_t>(menu)) : 0;
   w.parent = child ? parent : nullptr;
   w.owner = child ? nullptr : parent;
+  // As on Win32: a window given a child as its owner is owned by that child's top-level window.
+  for (Window* p = FindWindowRecord(w.owner); p != nullptr && p->parent != nullptr;
+       p = FindWindowRecord(p->parent)) {
+    w.owner = p->parent;
+  }
   w.rect = {x, y, x + cx, y + cy};
   S().windows[h] = w;
   if (child) FindWindowRecord(parent)->children.push_back(h);

@@ -1,6 +1,7 @@
-// A task built by hand on the host kit, as task creation would build it, for the task's tests.
-#ifndef SRC_TASK_TASK_TEST_FIXTURE_H_
-#define SRC_TASK_TASK_TEST_FIXTURE_H_
+// Test fixture of the task suite: a task built by hand on the host kit, as task creation would
+// build it. Test code only.
+#ifndef SRC_TASK_TESTING_TASK_FIXTURE_H_
+#define SRC_TASK_TESTING_TASK_FIXTURE_H_
 
 #include <string>
 #include <vector>
@@ -124,4 +125,4 @@ class TaskTest : public ::testing::Test {
 
 }  // namespace tasktest
 
-#endif  // SRC_TASK_TASK_TEST_FIXTURE_H_
+#endif  // SRC_TASK_TESTING_TASK_FIXTURE_H_

@@ -1,40 +1,22 @@
-// How fast the replay loop plays a long session, and what it allocates per tick. The task here
-// only watches (it never fires), so the figures are the host's own: clock, QuoteRecord, the
-// subscription test, the call, the status check. Timing the real plug-in is
-//   examples/gen_ticks.py examples/default.toml --count 1000000 --out /tmp/m.csv
-// with a session naming that file, and `time ocohost --quiet` on it.
+// How fast ocohost's replay loop plays a long session, and what it allocates per tick: with a
+// stand-in task that only watches (the host's own share: clock, QuoteRecord, the subscription
+// test, the call, the status check), and with the built plug-in loaded as ocohost loads it, its
+// condition never firing, without a log file and with one (--log).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/alloc_count.h"
 #include "host/kit/quote_proxy.h"
 #include "host/kit/registry.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
+#include "host/ocohost/session_log.h"
+#include "host/ocohost/workstation.h"
 #include "sdk/quote_proxy.h"
-
-namespace {
-
-std::atomic<long long> g_nAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocator; GCC takes the malloc/free pair inside them for
-// a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  ++g_nAllocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace ocohost {
 namespace {
@@ -121,14 +103,87 @@ price2 = "1"
     Timeline timeline(session);
     Maker maker;
     Replay replay(session, ticks, maker, host, timeline);
-    const long long nBefore = g_nAllocations;
+    const long long nBefore = bench::Allocations();
     replay.Run(ReplayOptions());
-    nAllocations = g_nAllocations - nBefore;
+    nAllocations = bench::Allocations() - nBefore;
   }
   state.SetItemsProcessed(state.iterations() * nTicks);
   state.counters["allocations_per_tick"] = static_cast<double>(nAllocations) / nTicks;
 }
 BENCHMARK(BM_ReplayOfAMillionTicks)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A million ticks of the default session's stock, a hundred a second, between its two prices.
+void BM_ReplayWithThePlugin(benchmark::State& state) {
+  PinSessionTimeZone();
+  const std::filesystem::path examples = std::filesystem::path(OCO_SOURCE_DIR) / "examples";
+  Session session;
+  InputError error;
+  if (!LoadSession((examples / "default.toml").string(), &session, &error)) {
+    state.SkipWithError("session");
+    return;
+  }
+  const int nTicks = static_cast<int>(state.range(0));
+  std::string strCsv;
+  strCsv.reserve(static_cast<size_t>(nTicks) * 36);
+  char line[64];
+  for (int i = 0; i < nTicks; ++i) {
+    const int s = 9 * 3600 + 60 + i / 100;
+    snprintf(line, sizeof line, "2024-01-02,%02d:%02d:%02d,8888.TW,%d.%d0\n", s / 3600, s / 60 % 60,
+             s % 60, 97 + i % 4, i % 2 * 5);
+    strCsv += line;
+  }
+  std::vector<Tick> ticks;
+  if (!ParseTicks(session, strCsv, "t.csv", &ticks, &error)) {
+    state.SkipWithError("ticks");
+    return;
+  }
+  const bool bLogFile = state.range(1) != 0;
+  const std::string strLogPath =
+      (std::filesystem::temp_directory_path() / "replay_bench.log").string();
+  long long nLines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    hostkit::Registry& registry = hostkit::Registry::Instance();
+    registry.Clear();
+    for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
+    for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
+    for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
+    hostkit::QuoteProxy::Instance().Reset();
+    std::ofstream file;
+    if (bLogFile) file.open(strLogPath, std::ios::binary);
+    SessionLog log(bLogFile ? &file : nullptr);
+    hostkit::KitRuleHost host;
+    host.SetRecording(false);
+    host.Service().SetLog(&log);
+    Timeline timeline(session);
+    AfxSetClockOverride(ticks.front().t);
+    {
+      Workstation workstation(session, host, timeline);
+      std::string strError;
+      if (!workstation.Open(DefaultModulePath(), &strError)) {
+        state.SkipWithError(strError.c_str());
+        break;
+      }
+      Replay replay(session, ticks, workstation, host, timeline);
+      state.ResumeTiming();
+      replay.Run(ReplayOptions());
+      state.PauseTiming();
+      workstation.Close();
+    }
+    AfxClearClockOverride();
+    host.Service().SetLog(nullptr);
+    nLines = log.Lines();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(strLogPath);
+  state.SetItemsProcessed(state.iterations() * nTicks);
+  state.counters["log_lines_per_tick"] = static_cast<double>(nLines) / nTicks;
+}
+BENCHMARK(BM_ReplayWithThePlugin)
+    ->ArgNames({"ticks", "log_file"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadTicks(benchmark::State& state) {
   PinSessionTimeZone();
