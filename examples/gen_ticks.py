@@ -316,6 +316,10 @@ def generate_any(session_path, session, args):
             days.append((day, lines))
         day += datetime.timedelta(days=1)
     target, daily = target_of(session_path, session, args.out)
+    for name in WALKS:
+        bundled = tomllib.loads((HERE / name).read_text(encoding="utf-8"))["ticks"]
+        if not args.out and target.resolve() == (HERE / bundled).resolve():
+            fail(f"{target} is the tick file of the bundled {name}; give --out")
     write(target, daily, days)
 
 
