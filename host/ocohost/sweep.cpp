@@ -34,8 +34,8 @@ const char* const kColumns[] = {
     "result",       "fired", "fired_time", "fired_price", "orders", "lots",     "filled_lots",
     "average_fill", "pnl",   "position"};
 const long long kDefaultMaxRuns = 100000;
-// Runs of fewer seconds than this end before a bar would help.
-const int kProgressAfterRuns = 2;
+// Sweeps that end within this many seconds show no bar.
+const int kProgressAfterSeconds = 2;
 
 std::string Header() {
   std::string str;
@@ -244,7 +244,7 @@ class Progress {
     if (m_pOut == nullptr) return;
     const double fElapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_tStart).count();
-    if (fElapsed < kProgressAfterRuns && m_nDone < m_nTotal) return;
+    if (fElapsed < kProgressAfterSeconds && m_nDone < m_nTotal) return;
     char bar[41];
     const int nFull = static_cast<int>(m_nDone * 40 / std::max(m_nTotal, 1LL));
     for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';

@@ -133,7 +133,7 @@ bool ParseTime(std::string_view s, int* pTime, uint16_t* pMilli) {
 
 enum class PriceResult { OK, NOT_A_NUMBER, TOO_PRECISE, TOO_LARGE };
 
-// The decimal text as an integer in units of 10^-nDP, exactly. cPoint is the decimal point.
+// The decimal text as an integer in units of 10^-nDP, exactly; bDecimalComma reads 1,5 as 1.5.
 PriceResult ParsePrice(std::string_view s, int nDP, bool bDecimalComma, int* pRaw) {
   size_t i = 0;
   bool bNegative = false;
