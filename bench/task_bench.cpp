@@ -11,6 +11,7 @@
 #include "bench/alloc_count.h"
 #include "bench/bench_host.h"
 #include "host/kit/quote_record_builder.h"
+#include "host/kit/static_key.h"
 #include "platform/afx/afx.h"
 #include "sdk/quote_proxy.h"
 
@@ -35,6 +36,8 @@ void SetUp() {
   bDone = true;
   FillRegistry();
   AfxSetClockOverride(1704157200);
+  // The kit's record of stock-key questions is the host's memory, not the tasks'.
+  hostkit::StaticKeyCalls().SetRecording(false);
 }
 
 // Runs CheckTask on one record for the whole benchmark; counts the allocations per quote.
@@ -165,7 +168,7 @@ void BM_IdleTaskHeap(benchmark::State& state) {
   DropLog log;
   LeanService service(&log);
   const int nTasks = 10000;
-  double fTask = 0, fHost = 0;
+  double fTask = 0, fHost = 0, fWatching = 0;
   for (auto _ : state) {
     std::vector<HSYMBOL> handles;
     handles.reserve(nTasks);
@@ -194,10 +197,18 @@ void BM_IdleTaskHeap(benchmark::State& state) {
       tasks.push_back(MakeTask(&service, false, szGuid));
     }
     fTask = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks - fHost;
+    // What evaluating a first quote adds: the plan of the trigger and its trading windows.
+    nBefore = mallinfo2().uordblks;
+    QuoteRecord* pQuote = hostkit::AsQuoteRecord(TriggerRecord());
+    int bFired = 0, nSendMode = 0;
+    CString strBatch;
+    for (Task* pTask : tasks) pTask->CheckTask(pQuote, &bFired, &nSendMode, &strBatch);
+    fWatching = static_cast<double>(mallinfo2().uordblks - nBefore) / nTasks;
     for (Task* pTask : tasks) pTask->Release();
   }
   state.counters["bytes_per_task"] = fTask;
   state.counters["host_bytes_per_task"] = fHost;
+  state.counters["first_quote_bytes_per_task"] = fWatching;
 }
 BENCHMARK(BM_IdleTaskHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,17 @@ endif()
 
 set(OCO_LABELS platform module rule panel task quote host e2e)
 
+# The toolchain file asks for scalar SSE2; a preset that sets its own flags would drop it and
+# bring back x87 arithmetic, whose layouts and prices differ from the native build's.
+if(OCO_WIN32)
+  foreach(_lang C CXX)
+    if(NOT CMAKE_${_lang}_FLAGS MATCHES "-mfpmath=sse")
+      message(FATAL_ERROR "win32: CMAKE_${_lang}_FLAGS must keep -msse2 -mfpmath=sse "
+                          "(cmake/mingw-i686.cmake); it is '${CMAKE_${_lang}_FLAGS}'")
+    endif()
+  endforeach()
+endif()
+
 # Tests see the users' setting: Taipei time, code page 950. msvcrt reads TZ itself and only knows
 # the "NAMEoffset" form (it would take "Asia/Taipei" as UTC); "CST-8" means UTC+8 to it, to glibc
 # and to Wine's own time-zone detection alike.

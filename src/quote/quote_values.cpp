@@ -216,7 +216,8 @@ int SymbolSettlementCode(const QuoteRecord* pQuote, const CSymbol* pSymbol) {
 }
 
 double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
-  if (pSymbol == nullptr) return 0.0;  // "--"
+  // "--" reads as 0, signed as the runtime reads it.
+  if (pSymbol == nullptr) return strtod(kNoValueText, nullptr);
   const PriceShape shape = ShapeOf(pSymbol, nRaw);
   // Shown with all its decimals the text is the exact decimal, which reads back as the double it
   // came from: a raw price is far too small for the double's error to reach the fourth place.

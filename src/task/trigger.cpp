@@ -79,8 +79,8 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   CString strTrigger;          // the key notifications are compared with, up to a NUL
   double fPrice1 = 0.0;
   double fPrice2 = 0.0;
-  // The two lines' heads, up to the current price.
-  CString strHead1, strHead2;
+  // The two prices as the lines show them.
+  CString strPrice1Text, strPrice2Text;
 
   bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
     const CStringArray& arr = task.m_arrParam;
@@ -123,11 +123,8 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   plan.strTrigger = strTrigger.GetString();
   plan.fPrice1 = ReadNumber(plan.strPrice1);
   plan.fPrice2 = ReadNumber(plan.strPrice2);
-  CString strPrice;
-  strPrice.Format("%.4f", plan.fPrice1);
-  plan.strHead1 = plan.strGuid + kLinePrefix + "Check Price1: " + strPrice + " <= Price: ";
-  strPrice.Format("%.4f", plan.fPrice2);
-  plan.strHead2 = plan.strGuid + kLinePrefix + "Check Price2: " + strPrice + " >= Price: ";
+  plan.strPrice1Text.Format("%.4f", plan.fPrice1);
+  plan.strPrice2Text.Format("%.4f", plan.fPrice2);
   return plan;
 }
 
@@ -188,8 +185,12 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
     if (nCurrentText < 0) {
       LogTask(1, "CheckTask - Check Price1: %.4f <= Price: %.4f", plan.fPrice1, fCurrent);
     } else {
-      pLog->Write(
-          1, &JoinLine({ToView(plan.strHead1), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+      pLog->Write(1, &JoinLine({ToView(plan.strGuid),
+                                kLinePrefix,
+                                "Check Price1: ",
+                                ToView(plan.strPrice1Text),
+                                " <= Price: ",
+                                {szCurrent, static_cast<size_t>(nCurrentText)}}));
     }
   }
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
@@ -197,8 +198,12 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
     if (nCurrentText < 0) {
       LogTask(1, "CheckTask - Check Price2: %.4f >= Price: %.4f", plan.fPrice2, fCurrent);
     } else {
-      pLog->Write(
-          1, &JoinLine({ToView(plan.strHead2), {szCurrent, static_cast<size_t>(nCurrentText)}}));
+      pLog->Write(1, &JoinLine({ToView(plan.strGuid),
+                                kLinePrefix,
+                                "Check Price2: ",
+                                ToView(plan.strPrice2Text),
+                                " >= Price: ",
+                                {szCurrent, static_cast<size_t>(nCurrentText)}}));
     }
   }
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
@@ -272,6 +277,8 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
     if (bCached) {
       pWindows->RemoveAll();
     } else {
+      // Only the trigger's id passes the symbol test: one chain holds the cache.
+      if (m_mapTradeTimes.IsEmpty()) m_mapTradeTimes.InitHashTable(1);
       pWindows = new CUIntArray;
     }
     const CString strSymbolID(pszSymbolID);
