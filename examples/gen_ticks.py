@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
-"""Writes the tick files of the bundled sessions: a seeded random walk on each symbol's tick
-ladder, inside the symbol's trading windows, so that every run gives the same file.
+"""Writes tick files for ocohost sessions: a seeded random walk on each symbol's tick ladder,
+inside the symbol's trading windows, so that every run with the same settings gives the same file.
 
-    examples/gen_ticks.py                      all bundled sessions
-    examples/gen_ticks.py examples/default.toml
-    examples/gen_ticks.py examples/default.toml --count 1000000 --out /tmp/million.csv
+    examples/gen_ticks.py                      the bundled sessions' own tick files
+    examples/gen_ticks.py my.toml              a tick file for any session (to its "ticks")
+    examples/gen_ticks.py my.toml --seed 7 --days 5 --per-minute 30 --volatility 2 \\
+        --start 2330.TW=580 --out days/      five daily files in days/
 
-The session file gives the symbols, their decimals, ladders and windows; the walk's own settings
-(seed, opening prices, drift, pace) are below, per session. --count makes a longer walk of the
-same session for timing a replay; such files are not committed.
+For a session of its own the walk starts each symbol at --start, or else the trigger symbol
+midway between Price 1 and Price 2 (of its first condition) and any other symbol at its order's
+price, or 100; it moves each symbol's price by about --volatility ladder ticks per tick
+(Gaussian, rounded), --drift ticks per tick on average, with --per-minute ticks of each symbol
+per minute of its trading windows (gaps drawn at random), on --days weekdays from --date. Symbols
+without trading windows never trade and get no ticks. --out names a file, or a folder (ending in
+"/" or existing) for one file per day; without it the session's "ticks" says where (a folder
+there gets daily files too).
+
+The bundled sessions keep their own settings (below) so that their committed files stay as they
+are; --count makes a longer walk of a bundled session for timing a replay (not committed).
 """
 
 import argparse
 import datetime
+import math
 import pathlib
 import random
 import sys
@@ -20,9 +30,9 @@ import tomllib
 
 HERE = pathlib.Path(__file__).resolve().parent
 
-# Per session: the seed, the day, when the walk starts, how many ticks, the mean gap between two
-# ticks in seconds, and for each symbol its opening price and its drift (ticks per step, on
-# average; negative falls).
+# Per bundled session: the seed, the day, when the walk starts, how many ticks, the mean gap
+# between two ticks in seconds, and for each symbol its opening price and its drift (ticks per
+# step, on average; negative falls).
 WALKS = {
     "default.toml": {
         "seed": 4,
@@ -54,6 +64,10 @@ WALKS = {
 }
 
 
+def fail(message):
+    sys.exit(f"gen_ticks: {message}")
+
+
 def ladder_tick(ladder, units, up):
     """The tick, in ladder units, for a step from units; as the host kit steps it."""
     if ladder.get("fixed_tick", 0):
@@ -83,9 +97,11 @@ def in_windows(windows, second):
 
 
 def raw_of(text, decimals):
-    whole, _, frac = text.partition(".")
+    text = str(text).strip()
+    sign = -1 if text.startswith("-") else 1
+    whole, _, frac = text.lstrip("+-").partition(".")
     frac = (frac + "0" * decimals)[:decimals]
-    return int(whole) * 10**decimals + (int(frac) if decimals else 0)
+    return sign * (int(whole or "0") * 10**decimals + (int(frac) if decimals else 0))
 
 
 def price_text(raw, decimals):
@@ -96,77 +112,262 @@ def price_text(raw, decimals):
     return f"{sign}{raw // 10**decimals}.{raw % 10**decimals:0{decimals}d}"
 
 
-def generate(session_path, count=None, out_path=None):
-    session_path = pathlib.Path(session_path).resolve()
-    walk = WALKS.get(session_path.name)
-    if walk is None:
-        sys.exit(f"gen_ticks: no walk settings for {session_path.name}")
-    session = tomllib.loads(session_path.read_text(encoding="utf-8"))
+class Walker:
+    """One symbol's price, stepped on its own ladder."""
+
+    def __init__(self, symbol, ladders, raw):
+        self.symbol = symbol
+        self.ladder = ladders.get(symbol.get("ladder"))
+        decimals = symbol["decimals"]
+        self.scale = 10 ** (decimals - (self.ladder["decimals"] if self.ladder else decimals))
+        self.raw = raw
+        self.windows = windows_of(symbol)
+
+    def step(self, ticks):
+        for _ in range(abs(ticks)):
+            up = ticks > 0
+            if self.ladder:
+                units = self.raw // self.scale
+                size = ladder_tick(self.ladder, units, up) * self.scale
+            else:
+                size = 1
+            if not up and self.raw - size <= 0:
+                break  # a walk that reaches zero stays above it
+            self.raw += size if up else -size
+
+    def text(self):
+        return price_text(self.raw, self.symbol["decimals"])
+
+
+def target_of(session_path, session, out_path):
+    """Where the ticks go, and whether as one file per day."""
+    if out_path:
+        path = pathlib.Path(out_path)
+        return path, out_path.endswith("/") or path.is_dir()
+    ticks = session["ticks"]
+    if isinstance(ticks, list):
+        if len(ticks) != 1:
+            fail("the session names several tick files; say which with --out")
+        ticks = ticks[0]
+    path = session_path.parent / ticks
+    return path, ticks.endswith("/") or path.is_dir()
+
+
+def write(target, daily, days):
+    """days: a list of (date, lines) in order."""
+    if daily:
+        target.mkdir(parents=True, exist_ok=True)
+        for day, lines in days:
+            path = target / f"{day.isoformat()}.csv"
+            path.write_text("\n".join(["date,time,symbol,price"] + lines) + "\n", encoding="utf-8")
+        count = sum(len(lines) for _, lines in days)
+        print(f"gen_ticks: {count} ticks in {len(days)} daily files -> {target}")
+    else:
+        lines = [line for _, day_lines in days for line in day_lines]
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text("\n".join(["date,time,symbol,price"] + lines) + "\n", encoding="utf-8")
+        print(f"gen_ticks: {len(lines)} ticks -> {target}")
+
+
+def generate_bundled(session_path, session, walk, count, out_path):
+    """The bundled sessions' walk, exactly as their committed files were made."""
     ladders = session.get("ladders", {})
     symbols = {s["id"]: s for s in session["symbols"]}
     rng = random.Random(walk["seed"])
     states = {}
     for sid, settings in walk["symbols"].items():
-        symbol = symbols[sid]
-        ladder = ladders.get(symbol.get("ladder"))
-        scale = 10 ** (symbol["decimals"] - (ladder["decimals"] if ladder else symbol["decimals"]))
-        states[sid] = {
-            "symbol": symbol,
-            "ladder": ladder,
-            "scale": scale,  # raw units per ladder unit
-            "raw": raw_of(settings["open"], symbol["decimals"]),
-            "drift": settings["drift"],
-            "windows": windows_of(symbol),
-        }
+        walker = Walker(symbols[sid], ladders, raw_of(settings["open"], symbols[sid]["decimals"]))
+        states[sid] = (walker, settings["drift"])
     day = datetime.date.fromisoformat(walk["date"])
     h, m, s = map(int, walk["start"].split(":"))
     second = h * 3600 + m * 60 + s
     total = count if count is not None else walk["count"]
     ids = list(states)
-    lines = ["date,time,symbol,price"]
-    written = 0
-    while written < total:
+    lines = []
+    while len(lines) < total:
         second += max(1, round(rng.expovariate(1.0 / walk["gap"])))
         if second >= 24 * 3600:
             second -= 24 * 3600
             day += datetime.timedelta(days=1)
         sid = ids[rng.randrange(len(ids))]
-        state = states[sid]
-        if not in_windows(state["windows"], second):
+        walker, drift = states[sid]
+        if not in_windows(walker.windows, second):
             # Jump to the next window's start rather than walk through the night.
-            starts = [a for a, _ in state["windows"] if a > second]
+            starts = [a for a, _ in walker.windows if a > second]
             if starts:
                 second = min(starts)
             else:
-                second = min(a for a, _ in state["windows"])
+                second = min(a for a, _ in walker.windows)
                 day += datetime.timedelta(days=1)
             continue
-        step = rng.choices((-1, 0, 1), weights=(1.0 - state["drift"], 1.0, 1.0 + state["drift"]))[0]
-        if step and state["ladder"]:
-            units = state["raw"] // state["scale"]
-            state["raw"] += step * ladder_tick(state["ladder"], units, step > 0) * state["scale"]
+        step = rng.choices((-1, 0, 1), weights=(1.0 - drift, 1.0, 1.0 + drift))[0]
+        if step and walker.ladder:
+            units = walker.raw // walker.scale
+            walker.raw += step * ladder_tick(walker.ladder, units, step > 0) * walker.scale
         elif step:
-            state["raw"] += step
+            walker.raw += step
         hh, mm, ss = second // 3600, second // 60 % 60, second % 60
-        lines.append(f"{day.isoformat()},{hh:02d}:{mm:02d}:{ss:02d},{sid},"
-                     f"{price_text(state['raw'], state['symbol']['decimals'])}")
-        written += 1
-    target = pathlib.Path(out_path) if out_path else session_path.parent / session["ticks"]
-    target.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    print(f"gen_ticks: {written} ticks -> {target}")
+        lines.append(f"{day.isoformat()},{hh:02d}:{mm:02d}:{ss:02d},{sid},{walker.text()}")
+    target, daily = target_of(session_path, session, out_path)
+    if daily:
+        fail("a bundled session's walk writes one file; give --out FILE")
+    write(target, False, [(None, lines)])
+
+
+def conditions_of(session):
+    """The (order, panel) of every condition, the top-level tables filling what each leaves out."""
+    order, panel = session.get("order", {}), session.get("panel", {})
+    conditions = session.get("condition", [])
+    if not conditions:
+        return [(order, panel)]
+    return [({**order, **c.get("order", {})}, {**panel, **c.get("panel", {})}) for c in conditions]
+
+
+def trigger_of(session, order, panel):
+    """The id of the symbol whose quotes decide a condition."""
+    if not panel.get("own_trigger"):
+        return order.get("symbol")
+    if "trigger_search" in panel:
+        return panel["trigger_search"]
+    typed = str(panel.get("trigger", "")).strip().lower()
+    for symbol in session["symbols"]:
+        code = symbol.get("code", symbol["id"].rpartition(".")[0])
+        if typed in (symbol["id"].lower(), code.lower()):
+            return symbol["id"]
+    return None
+
+
+def start_prices(session, given):
+    """Each symbol's first price, as a text."""
+    starts = {}
+    for order, panel in reversed(conditions_of(session)):
+        trigger = trigger_of(session, order, panel)
+        try:
+            mid = (float(panel["price1"]) + float(panel["price2"])) / 2
+            if trigger:
+                starts[trigger] = f"{mid:.6f}"
+        except (KeyError, ValueError):
+            pass
+        if "price" in order and order.get("symbol") and order["symbol"] not in starts:
+            starts[order["symbol"]] = str(order["price"])
+    for text in given:
+        sid, sep, price = text.partition("=")
+        if not sep:
+            fail(f"--start {text}: write SYMBOL=PRICE")
+        starts[sid] = price
+    return starts
+
+
+def on_ladder(walker, raw):
+    """raw moved down to a price the ladder has (whole ticks from the row's start)."""
+    if not walker.ladder or walker.ladder.get("fixed_tick"):
+        unit = walker.scale * (walker.ladder.get("fixed_tick", 1) if walker.ladder else 1)
+        return raw - raw % unit
+    units = raw // walker.scale
+    for row in walker.ladder["rows"]:
+        if row["from"] <= units < row.get("to", 0x7FFFFFFF):
+            units -= (units - row["from"]) % row["tick"]
+            break
+    return units * walker.scale
+
+
+def generate_any(session_path, session, args):
+    symbols = session.get("symbols", [])
+    ladders = session.get("ladders", {})
+    known = {s["id"] for s in symbols}
+    starts = start_prices(session, args.start or [])
+    for sid in starts:
+        if sid not in known:
+            fail(f"--start: the session has no symbol {sid}")
+    rng = random.Random(args.seed)
+    walkers = []
+    for symbol in symbols:
+        if not symbol.get("windows"):
+            continue
+        decimals = symbol["decimals"]
+        walker = Walker(symbol, ladders, 0)
+        try:
+            raw = raw_of(starts.get(symbol["id"], "100"), decimals + 6) // 10**6
+        except ValueError:
+            fail(f"--start: {starts[symbol['id']]} is no price")
+        walker.raw = max(on_ladder(walker, raw), 1)
+        walkers.append(walker)
+    if not walkers:
+        fail(f"{session_path.name}: no symbol has trading windows, so none trades")
+    day = datetime.date.fromisoformat(args.date)
+    days = []
+    rate = args.per_minute / 60.0
+    while len(days) < args.days:
+        if day.weekday() < 5:
+            rows = []
+            for index, walker in enumerate(walkers):
+                for a, b in walker.windows:
+                    t = float(a)
+                    while True:
+                        t += rng.expovariate(rate)
+                        if t > b:
+                            break
+                        step = round(rng.gauss(args.drift, args.volatility))
+                        walker.step(step)
+                        rows.append((int(t), index, walker.text()))
+            rows.sort(key=lambda row: (row[0], row[1]))
+            lines = [f"{day.isoformat()},{t // 3600:02d}:{t // 60 % 60:02d}:{t % 60:02d},"
+                     f"{walkers[i].symbol['id']},{text}" for t, i, text in rows]
+            days.append((day, lines))
+        day += datetime.timedelta(days=1)
+    target, daily = target_of(session_path, session, args.out)
+    for name in WALKS:
+        bundled = tomllib.loads((HERE / name).read_text(encoding="utf-8"))["ticks"]
+        if not args.out and target.resolve() == (HERE / bundled).resolve():
+            fail(f"{target} is the tick file of the bundled {name}; give --out")
+    write(target, daily, days)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\n")[0], formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog=__doc__.split("\n\n", 2)[2])
     parser.add_argument("sessions", nargs="*", help="session files (default: the bundled ones)")
-    parser.add_argument("--count", type=int, help="ticks to write instead of the session's own")
     parser.add_argument("--out", help="write here instead of the session's tick file")
+    parser.add_argument("--count", type=int, help="bundled sessions: ticks instead of their own")
+    parser.add_argument("--seed", type=int, default=1, help="the walk's seed (1)")
+    parser.add_argument("--date", default="2024-01-02", help="the first day (2024-01-02)")
+    parser.add_argument("--days", type=int, default=1, help="weekdays to walk (1)")
+    parser.add_argument("--per-minute", type=float, default=20.0,
+                        help="ticks of each symbol per minute of its windows (20)")
+    parser.add_argument("--volatility", type=float, default=1.0,
+                        help="ladder ticks a price moves per tick, standard deviation (1)")
+    parser.add_argument("--drift", type=float, default=0.0,
+                        help="ladder ticks a price moves per tick, on average (0)")
+    parser.add_argument("--start", action="append", metavar="SYMBOL=PRICE",
+                        help="a symbol's first price (any number of times)")
+    parser.add_argument("--own-walk", action="store_true",
+                        help="walk a bundled session with the settings above, not its own")
     args = parser.parse_args()
-    sessions = args.sessions or [HERE / name for name in WALKS]
+    if args.days < 1 or args.per_minute <= 0 or args.volatility < 0:
+        fail("--days and --per-minute must be above 0, --volatility not below 0")
+    try:
+        datetime.date.fromisoformat(args.date)
+    except ValueError:
+        fail(f"--date {args.date}: write YYYY-MM-DD")
+    sessions = [pathlib.Path(p) for p in args.sessions] or [HERE / name for name in WALKS]
     if args.out and len(sessions) != 1:
-        sys.exit("gen_ticks: --out takes one session")
+        fail("--out takes one session")
     for path in sessions:
-        generate(path, args.count, args.out)
+        path = path.resolve()
+        try:
+            session = tomllib.loads(path.read_text(encoding="utf-8"))
+        except (OSError, tomllib.TOMLDecodeError) as e:
+            fail(f"{path}: {e}")
+        if "ticks" not in session or "symbols" not in session:
+            fail(f"{path}: not a session (no ticks or symbols)")
+        walk = WALKS.get(path.name) if path.parent == HERE and not args.own_walk else None
+        if walk is not None:
+            generate_bundled(path, session, walk, args.count, args.out)
+        elif args.count is not None:
+            fail("--count is for the bundled sessions; use --days and --per-minute")
+        else:
+            generate_any(path, session, args)
 
 
 if __name__ == "__main__":

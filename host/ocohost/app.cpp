@@ -9,13 +9,16 @@
 #include "host/kit/host_objects.h"
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
+#include "host/ocohost/conditions.h"
 #include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/seeded_guids.h"
 #include "host/ocohost/session.h"
-#include "host/ocohost/session_log.h"
+#include "host/ocohost/sweep.h"
 #include "host/ocohost/summary.h"
+#include "host/ocohost/session_log.h"
+#include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "host/ocohost/workstation.h"
@@ -31,15 +34,6 @@ namespace {
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
 
-void FillRegistry(const Session& session) {
-  hostkit::Registry& registry = hostkit::Registry::Instance();
-  registry.Clear();
-  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
-  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
-  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
-  hostkit::QuoteProxy::Instance().Reset();
-}
-
 bool WriteFile(const std::string& strPath, std::ostream& err,
                const std::function<void(std::ostream&)>& write) {
   std::ofstream file(strPath, std::ios::binary);
@@ -52,6 +46,15 @@ bool WriteFile(const std::string& strPath, std::ostream& err,
 }
 
 }  // namespace
+
+void FillRegistry(const Session& session) {
+  hostkit::Registry& registry = hostkit::Registry::Instance();
+  registry.Clear();
+  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
+  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
+  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
+  hostkit::QuoteProxy::Instance().Reset();
+}
 
 std::string DefaultSessionPath() {
   namespace fs = std::filesystem;
@@ -70,13 +73,17 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   CLI::App app{
       "ocohost: the reference host of the OCO trade-rule plug-in. It loads the plug-in through "
       "its two exports, fills its panel, plays a session of quotes against the condition and "
-      "shows what the plug-in sent, when and why."};
+      "shows what the plug-in sent, when and why. Parameter sweeps: ocohost sweep --help and "
+      "ocohost sweep-merge --help."};
   std::string strSession;
   std::string strJson;
   std::string strSvg;
   std::string strOrdersCsv;
   std::string strLog;
   std::string strPlugin;
+  std::vector<std::string> tickPaths;
+  std::string strSeparator;
+  std::string strState;
   bool bQuiet = false;
   bool bNoProgress = false;
   std::optional<uint64_t> nSeed;
@@ -91,11 +98,23 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "make the task and batch GUIDs the plug-in receives from this seed, so that two "
                  "runs of a session are byte for byte the same");
   app.add_option("--plugin", strPlugin, "the plug-in module to load (default: the built one)");
+  app.add_option("--ticks", tickPaths,
+                 "play these tick files or folders (in this order) instead of the session's");
+  app.add_option("--separator", strSeparator,
+                 "the tick files' separator: comma, semicolon, tab or one character (default: "
+                 "found from each file's first row)");
+  app.add_option("--state", strState,
+                 "keep the task store, the order journal and the simulated market in this folder, "
+                 "and resume from it when started again");
   app.add_flag("-q,--quiet", bQuiet, "print no timeline");
   app.add_flag("--no-progress", bNoProgress, "no progress bar on stderr");
-  app.footer(std::string(SessionHelp()) + "\n" + FillModelHelp());
+  app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp());
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
+  if (argc > 1 && (std::string(argv[1]) == "sweep" || std::string(argv[1]) == "sweep-merge")) {
+    return std::string(argv[1]) == "sweep" ? RunSweep(argc - 1, argv + 1, out, err)
+                                           : RunSweepMerge(argc - 1, argv + 1, out, err);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -117,10 +136,31 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << error.Text() << "\n";
     return 2;
   }
+  TickOptions tickOptions;
+  if (!strSeparator.empty() && !SeparatorFromText(strSeparator, &tickOptions.cSeparator)) {
+    err << "ocohost: --separator: \"" << strSeparator
+        << "\" is none of comma, semicolon, tab or one character\n";
+    return 2;
+  }
   std::vector<Tick> ticks;
-  if (!LoadTicks(session, &ticks, &error)) {
+  if (!LoadTicks(session, tickPaths.empty() ? session.tickFiles : tickPaths, tickOptions, &ticks,
+                 &error)) {
     err << error.Text() << "\n";
     return 2;
+  }
+
+  if (!strState.empty() && !session.conditions.empty()) {
+    err << "ocohost: --state keeps the task of one condition; this session has "
+        << session.conditions.size() << "\n";
+    return 2;
+  }
+  DurableState durable;
+  if (!strState.empty()) {
+    std::string strError;
+    if (!durable.Open(strState, &strError)) {
+      err << "ocohost: --state: " << strError << "\n";
+      return 2;
+    }
   }
 
   FillRegistry(session);
@@ -133,6 +173,17 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
   }
   SessionLog log(logFile.get());
+  if (!session.conditions.empty()) {
+    SeededGuids guids;
+    std::string strError;
+    if (nSeed && !guids.Start(*nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      return 1;
+    }
+    return PlayConditions(session, ticks, &log, strPlugin.empty() ? DefaultModulePath() : strPlugin,
+                          ConditionOutputs{strJson, strSvg, strOrdersCsv}, bQuiet ? nullptr : &out,
+                          err);
+  }
   hostkit::KitRuleHost host;
   // Nothing here reads the kit's call record; a long session would only pay for it.
   host.SetRecording(false);
@@ -164,6 +215,7 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     Replay replay(session, ticks, workstation, host, timeline);
     ReplayOptions options;
+    if (!strState.empty()) options.pDurable = &durable;
     if (!bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
       options.pProgress = &err;
     }
@@ -186,6 +238,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
         WriteOrdersCsv(file, session, *summaries.back()->pRun);
       })) {
     return 2;
+  }
+  for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
+    err << "ocohost: warning: " << pWarning->strText << "\n";
   }
   if (nResult != 0) err << "ocohost: the session ended with an error (see the timeline)\n";
   return nResult;

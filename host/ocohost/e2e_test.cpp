@@ -14,9 +14,11 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
 #include "host/ocohost/app.h"
+#include "host/ocohost/conditions.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/ticks.h"
+#include "host/ocohost/replay.h"
 #include "host/ocohost/workstation.h"
 #include "tests/support/cp950.h"
 
@@ -88,7 +90,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
     std::string strSession;
     std::string strExpected;  // the one line on stderr
   } cases[] = {
-      {"missing column", strSession, dir.Path("t.csv") + ":2: price: missing"},
+      {"missing column", strSession,
+       dir.Path("t.csv") +
+           ":2: 3 fields where date, time, symbol, price and an optional settlement are "
+           "expected"},
       {"no word for the side", std::string(strSession).replace(nSide, 10, "side = \"K\""),
        dir.Path("s.toml") + ":" + std::to_string(nSideLine) +
            ": order.side: the plug-in has no word for \"K\"; use \"B\" or \"S\""},
@@ -132,7 +137,7 @@ TEST(AppTest, EveryBundledSessionAndItsTicksAreValid) {
     ASSERT_TRUE(LoadTicks(session, &ticks, &error)) << error.Text();
     ++nSessions;
   }
-  EXPECT_EQ(nSessions, 3);
+  EXPECT_EQ(nSessions, 4);
   EXPECT_EQ(fs::path(DefaultSessionPath()).filename(), "default.toml");
 }
 
@@ -389,6 +394,64 @@ TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
   EXPECT_EQ(nBefore, 1);
   EXPECT_EQ(nAfter, 3);
   EXPECT_EQ(nLots, 4);  // 4000 shares in lots of 1000
+}
+
+// A session of several conditions plays each of them as it would play alone: the same key
+// events, though the ticks reach each condition among the others.
+TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
+  TempDir dir;
+  const std::string strSession = (Examples() / "conditions.toml").string();
+  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("all.json"),
+                                 "--orders-csv", dir.Path("orders.csv")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("all.json")));
+  ASSERT_EQ(doc["conditions"].size(), 3u);
+  // The batch texts come from one sequence of GUIDs that the conditions share: left out.
+  auto events = [](std::vector<std::string> lines) {
+    for (std::string& str : lines) {
+      const size_t at = str.find(" batch ");
+      if (at != std::string::npos) str.erase(at);
+    }
+    return lines;
+  };
+  EXPECT_EQ(events(KeyEvents(doc["conditions"][0])), events(kGoldens[0].events));
+  const std::string strOrders = ReadFile(dir.Path("orders.csv"));
+  EXPECT_EQ(strOrders.rfind("condition,", 0), 0u) << strOrders;
+  EXPECT_EQ(std::count(strOrders.begin(), strOrders.end(), '\n'), 1 + 7) << strOrders;
+  EXPECT_EQ(doc["totals"]["fired"], 3);
+  EXPECT_EQ(doc["totals"]["orders"], 7);
+
+  PinSessionTimeZone();
+  Session session;
+  InputError error;
+  ASSERT_TRUE(LoadSession(strSession, &session, &error)) << error.Text();
+  std::vector<Tick> ticks;
+  ASSERT_TRUE(LoadTicks(session, &ticks, &error)) << error.Text();
+  for (size_t i = 1; i < session.conditions.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Session alone = ConditionSession(session, i);
+    hostkit::Registry& registry = hostkit::Registry::Instance();
+    registry.Clear();
+    for (const auto& exchange : alone.exchanges) registry.AddExchange(exchange);
+    for (const auto& ladder : alone.ladders) registry.AddLadder(ladder);
+    for (const auto& symbol : alone.symbols) registry.AddSymbol(symbol.kit);
+    hostkit::QuoteProxy::Instance().Reset();
+    Timeline timeline(alone);
+    hostkit::KitRuleHost host;
+    AfxSetClockOverride(ticks.front().t);
+    Workstation workstation(alone, host, timeline);
+    std::string strError;
+    ASSERT_TRUE(workstation.Open(DefaultModulePath(), &strError)) << strError;
+    Replay replay(alone, ticks, workstation, host, timeline);
+    ASSERT_EQ(replay.Run(ReplayOptions()), 0);
+    workstation.Close();
+    AfxClearClockOverride();
+    std::ostringstream json;
+    timeline.WriteJson(json, ticks);
+    EXPECT_EQ(events(KeyEvents(doc["conditions"][i])),
+              events(KeyEvents(nlohmann::json::parse(json.str()))));
+  }
+  hostkit::Registry::Instance().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, GoldenTest, ::testing::ValuesIn(kGoldens), [](const auto& info) {

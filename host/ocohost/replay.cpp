@@ -3,9 +3,11 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "host/hostlib/quote_proxy.h"
+#include "host/ocohost/durable_file.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/summary.h"
 #include "platform/afx/afx.h"
@@ -42,8 +44,10 @@ Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker
 template <typename F>
 bool Replay::Guard(const char* pszOperation, F op) {
   if (m_bFailed) return false;
+  KillPoint(pszOperation);
   try {
     op();
+    KillPoint("returned");
   } catch (const CHResultException& e) {
     Event event{EventKind::FAILURE};
     event.t = m_tNow;
@@ -68,6 +72,23 @@ void Replay::SetClock(__time64_t t) {
 
 int Replay::Run(const ReplayOptions& options) {
   m_pProgress = options.pProgress;
+  m_pDurable = options.pDurable;
+  if (Begin()) {
+    for (size_t i = m_nNextTick; i < m_ticks.size(); ++i) {
+      const Tick& tick = m_ticks[i];
+      m_nNextTick = i;
+      if (!RunPassesBefore(tick.t)) break;
+      SetClock(tick.t);
+      m_nNextTick = i + 1;
+      if (!OnTick(tick)) break;
+      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+    }
+    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
+  }
+  return End(options.nDrainSeconds);
+}
+
+bool Replay::Begin() {
   m_restartDone.assign(m_session.restarts.size(), false);
   m_restartAt.clear();
   for (const SessionRestart& restart : m_session.restarts) {
@@ -89,24 +110,55 @@ int Replay::Run(const ReplayOptions& options) {
   }
   SetClock(m_ticks.front().t);
   m_tNextPass = m_tNow;
-  if (Start()) {
-    for (size_t i = 0; i < m_ticks.size(); ++i) {
-      const Tick& tick = m_ticks[i];
-      if (!RunPassesBefore(tick.t)) break;
-      SetClock(tick.t);
-      if (!OnTick(tick)) break;
-      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+  m_nNextTick = 0;
+  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+    // Where the store left off, or later when the journal or the market went on past it: the
+    // ticks of that time went by while the host was down.
+    const StoredTask& stored = *m_pDurable->Stored();
+    const __time64_t tResume = m_pDurable->ResumeMoment();
+    SetClock(tResume);
+    m_tNextPass = std::max(stored.tNextPass, tResume);
+    m_nNextTick = stored.nNextTick;
+    while (tResume > stored.tNow && m_nNextTick < m_ticks.size() &&
+           m_ticks[m_nNextTick].t < tResume) {
+      ++m_nNextTick;
     }
-    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
-    if (!m_bFailed) RunPassesBefore(m_ticks.back().t + options.nDrainSeconds + 1);
   }
+  return Start();
+}
+
+bool Replay::Advance(const Tick& tick) {
+  if (m_bFailed || !RunPassesBefore(tick.t)) return false;
+  SetClock(tick.t);
+  return OnTick(tick);
+}
+
+int Replay::End(int nDrainSeconds) {
+  if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
   Finish();
   return m_bFailed ? 1 : 0;
 }
 
 bool Replay::Start() {
   ITradeTask* pTask = nullptr;
-  if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) return false;
+  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+    // Resumed from the task store: the stored condition rebuilt, then every journaled order
+    // presented to the market again (the ones it has executed are only acknowledged).
+    const CString strStored = hostkit::ToCString(m_pDurable->Stored()->strParam);
+    int bSending = 0;
+    const bool bOk =
+        Guard("MakeTaskFromParam", [&] { pTask = m_maker.RemakeTask(strStored, &bSending); });
+    Event event{EventKind::RESTART};
+    event.t = m_tNow;
+    event.strText = Utf8(strStored);
+    event.bSending = bSending != 0;
+    m_timeline.Add(std::move(event));
+    if (!bOk) return false;
+    std::string strError;
+    if (!m_pDurable->PresentJournaled(m_tNow, &strError)) return DurableFailed(strError);
+  } else if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) {
+    return false;
+  }
   if (pTask == nullptr) {
     Event event{EventKind::NO_TASK};
     event.t = m_tNow;
@@ -190,6 +242,11 @@ bool Replay::RunPassesBefore(__time64_t tLimit) {
 
 bool Replay::RunPass(__time64_t t) {
   SetClock(t);
+  m_bInPass = true;
+  struct EndPass {
+    bool* pb;
+    ~EndPass() { *pb = false; }
+  } endPass{&m_bInPass};
   if (m_bConfirmPending && m_pTask != nullptr && t >= m_tConfirm) {
     m_bConfirmPending = false;
     Event event{EventKind::CONFIRM};
@@ -255,6 +312,7 @@ bool Replay::Observe() {
 }
 
 bool Replay::StoreProgress(const TaskSummary& summary) {
+  if (!StoreDurable(summary)) return false;
   if (summary.m_strProgress == m_strStored) return true;
   m_strStored = summary.m_strProgress;
   Event event{EventKind::PROGRESS};
@@ -322,8 +380,51 @@ void Replay::UpdateSubscriptions() {
   }
 }
 
+bool Replay::DurableFailed(const std::string& strError) {
+  Event event{EventKind::FAILURE};
+  event.t = m_tNow;
+  event.strText = "--state: " + strError;
+  m_timeline.Add(std::move(event));
+  m_bFailed = true;
+  return false;
+}
+
+StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) const {
+  StoredTask task;
+  task.strParam = hostkit::Bytes(summary.m_strProgress);
+  task.nStatus = summary.m_nStatus;
+  task.tNow = m_tNow;
+  task.nNextTick = m_nNextTick;
+  task.tNextPass = tNextPass;
+  return task;
+}
+
+bool Replay::StoreDurable(const TaskSummary& summary) {
+  if (m_pDurable == nullptr) return true;
+  std::string strError;
+  return m_pDurable->StoreChanged(ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass),
+                                  &strError) ||
+         DurableFailed(strError);
+}
+
+bool Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+  TaskStatusRecord record;
+  CString strGuid;
+  TaskSummary summary;
+  if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); }) ||
+      !Guard("GetTaskGUID", [&] { strGuid = m_pTask->GetTaskGUID(); }) ||
+      !Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) {
+    return false;
+  }
+  std::string strError;
+  return m_pDurable->SendOrders(pOrders, strGuid, record.m_nSentCount, ToStore(summary, m_tNow + 1),
+                                &strError) ||
+         DurableFailed(strError);
+}
+
 void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   ++m_nSendCalls;
+  if (m_pDurable != nullptr && m_pTask != nullptr) SendDurable(pOrders);
   Event event{EventKind::SEND};
   event.t = m_tNow;
   if (pOrders != nullptr) {
@@ -366,8 +467,47 @@ void Replay::Finish() {
   }
   summary.pRun = std::make_shared<RunSummary>(Summarize(m_session, m_ticks, m_timeline.Events()));
   m_timeline.Add(std::move(summary));
+  WarnOfWhatNeverHappened();
   m_host.Orders().OnSend(nullptr);
   AfxClearClockOverride();
+}
+
+void Replay::WarnOfWhatNeverHappened() {
+  auto warn = [&](std::string strText) {
+    Event event{EventKind::WARNING};
+    event.t = m_tNow;
+    event.strText = std::move(strText);
+    m_timeline.Add(std::move(event));
+  };
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    if (m_restartDone[i]) continue;
+    const SessionRestart& restart = m_session.restarts[i];
+    std::string str = "restart[" + std::to_string(i + 1) + "] (line " +
+                      std::to_string(restart.nLine) + ") never happened: ";
+    if (restart.nAfterSends > 0) {
+      str += "after_sends = " + std::to_string(restart.nAfterSends) + ", but the plug-in sent " +
+             std::to_string(m_nSendCalls) + (m_nSendCalls == 1 ? " time" : " times");
+    } else if (m_restartAt[i] == kNever) {
+      str += "its moment is outside the clock's range";
+    } else {
+      str += "its moment " + SessionTime(m_restartAt[i], true) + " comes after the session's end";
+    }
+    warn(str);
+  }
+  if (m_session.confirm && m_timeline.Of(EventKind::CONFIRM).empty()) {
+    std::string str =
+        "confirm (line " + std::to_string(m_session.confirm->nLine) + ") never happened: ";
+    const std::vector<const Event*> fired = m_timeline.Of(EventKind::FIRED);
+    if (fired.empty()) {
+      str += "the condition never fired";
+    } else if (fired.front()->nSendMode != 2) {
+      str += "the condition sent at once, without asking";
+    } else {
+      str += "the answer, " + std::to_string(m_session.confirm->nAfter) +
+             " s after the question, comes after the session's end";
+    }
+    warn(str);
+  }
 }
 
 void Replay::DrawProgress(size_t nDone, bool bForce) {

@@ -17,6 +17,7 @@
 #include "host/kit/host_objects.h"
 #include "host/ocohost/quote_feed.h"
 #include "host/ocohost/session.h"
+#include "host/ocohost/state_store.h"
 #include "host/ocohost/ticks.h"
 #include "host/ocohost/timeline.h"
 #include "sdk/trade_task.h"
@@ -40,6 +41,8 @@ struct ReplayOptions {
   std::ostream* pProgress = nullptr;
   // How long the sending cycle may go on after the last tick, in simulated seconds.
   int nDrainSeconds = 6 * 3600;
+  // The task store, order journal and market to run against and resume from; null: memory only.
+  DurableState* pDurable = nullptr;
 };
 
 class Replay {
@@ -50,6 +53,13 @@ class Replay {
   // Plays the whole session. 0 when it ran to its end, 1 when the plug-in made no task or let
   // an error through.
   int Run(const ReplayOptions& options);
+
+  // Run in steps, for a caller that plays several replays on one clock and hands each only the
+  // ticks of its symbols: Begin at the first tick (false: no task), Advance to every tick in
+  // order (false once the replay has failed), then End; End's result is Run's.
+  bool Begin();
+  bool Advance(const Tick& tick);
+  int End(int nDrainSeconds);
 
  private:
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
@@ -70,10 +80,17 @@ class Replay {
   // Reports a status change and stores the progress string.
   bool Observe();
   bool StoreProgress(const TaskSummary& summary);
+  // The durable side (state_store.h); true without one.
+  bool StoreDurable(const TaskSummary& summary);
+  StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
+  bool SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  bool DurableFailed(const std::string& strError);
   bool AddRow();
   void UpdateSubscriptions();
   void OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
   void Finish();
+  // A warning for every restart and confirmation of the session that never came.
+  void WarnOfWhatNeverHappened();
   void DrawProgress(size_t nDone, bool bForce);
 
   const Session& m_session;
@@ -99,6 +116,9 @@ class Replay {
   bool m_bFailed = false;
   std::ostream* m_pProgress = nullptr;
   int m_nProgressShown = -1;
+  DurableState* m_pDurable = nullptr;
+  size_t m_nNextTick = 0;  // where a resumed replay goes on
+  bool m_bInPass = false;
 };
 
 }  // namespace ocohost

@@ -300,6 +300,39 @@ TEST_F(ReplayTest, RestartAtAMomentBetweenTicks) {
   EXPECT_EQ(m_timeline->Of(EventKind::SUMMARY).at(0)->nOrders, 3);
 }
 
+TEST_F(ReplayTest, RestartsAndConfirmationsThatNeverCameAreWarnings) {
+  struct Case {
+    std::string strTail;  // appended to the session
+    bool bDirect;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"[[restart]]\nafter_sends = 1\n[[restart]]\nafter_sends = 9\n"
+       "[[restart]]\nat = 2024-01-03 09:00:00\n",
+       true,
+       {"restart[2] (line 24) never happened: after_sends = 9, but the plug-in sent 3 times",
+        "restart[3] (line 26) never happened: its moment 2024-01-03 09:00:00 comes after the "
+        "session's end"}},
+      {"[confirm]\naccept = true\n",
+       true,
+       {"confirm (line 22) never happened: the condition sent at once, without asking"}},
+      {"send_directly = false\n[confirm]\naccept = true\nafter = 86400\n",
+       false,
+       {"confirm (line 23) never happened: the answer, 86400 s after the question, comes after "
+        "the session's end"}},
+      {"[[restart]]\nafter_sends = 3\n", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strTail);
+    m_record = Record();
+    Load(std::string(kSession) + c.strTail);
+    m_script.bDirect = c.bDirect;
+    ASSERT_EQ(Play(), 0);
+    std::vector<std::string> warnings;
+    for (const Event* e : m_timeline->Of(EventKind::WARNING)) warnings.push_back(e->strText);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
 TEST_F(ReplayTest, AnErrorOfThePluginEndsTheSessionWithExitCodeOne) {
   m_script.nThrowAtCheck = 1;
   EXPECT_EQ(Play(), 1);

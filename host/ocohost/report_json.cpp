@@ -151,6 +151,7 @@ void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) cons
       case EventKind::PANEL:
       case EventKind::MESSAGE:
       case EventKind::PROGRESS:
+      case EventKind::WARNING:
         j["text"] = e.strText;
         break;
       case EventKind::TASK:

@@ -2,16 +2,17 @@
 
 #include <stdio.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <toml++/toml.h>
 #include <utility>
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/os.h"
+#include "host/ocohost/toml_checked.h"
 #include "sdk/quote_record.h"
 
 namespace ocohost {
@@ -87,6 +88,37 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A text from the file as a message shows it: at most 40 characters, bytes that are no printable
+// UTF-8 written as \xNN, so that a bad file cannot flood or garble the terminal.
+std::string Echo(const std::string& str) {
+  const size_t kMaxChars = 40;
+  std::string out;
+  size_t nChars = 0;
+  for (size_t i = 0; i < str.size(); ++nChars) {
+    if (nChars == kMaxChars) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 0;
+    bool bValid = n > 0 && i + n <= str.size() && (n == 1 ? c >= 0x20 && c != 0x7F : c >= 0xC2);
+    for (size_t k = 1; bValid && k < n; ++k) {
+      bValid = (static_cast<unsigned char>(str[i + k]) & 0xC0) == 0x80;
+    }
+    if (bValid) {
+      out.append(str, i, n);
+      i += n;
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 // Reads one table, remembering which keys it used so that the rest can be reported as unknown.
 class TableReader {
  public:
@@ -97,7 +129,9 @@ class TableReader {
                           const std::string& strMessage) const {
     Fail fail;
     fail.error.strFile = m_strFile;
-    fail.error.nLine = pNode != nullptr ? LineOf(pNode) : LineOf(&m_table);
+    fail.error.nLine = pNode != nullptr                   ? LineOf(pNode)
+                       : LineOf(&m_table) == 0 && m_pBase ? LineOf(m_pBase)
+                                                          : LineOf(&m_table);
     fail.error.strField = Field(strKey);
     fail.error.strMessage = strMessage;
     throw fail;
@@ -105,12 +139,28 @@ class TableReader {
 
   std::string Field(const std::string& strKey) const {
     if (strKey.empty()) return m_strPath;
-    return m_strPath.empty() ? strKey : m_strPath + "." + strKey;
+    const std::string& strPath =
+        m_pBase != nullptr && !m_table.contains(strKey) && m_pBase->contains(strKey) ? m_strBasePath
+                                                                                     : m_strPath;
+    return strPath.empty() ? Echo(strKey) : strPath + "." + Echo(strKey);
+  }
+
+  // A table whose keys stand in for those this one leaves out: the session's [order] under a
+  // condition's own.
+  void SetBase(const toml::table* pBase, std::string strBasePath) {
+    m_pBase = pBase;
+    m_strBasePath = std::move(strBasePath);
+  }
+
+  // The key's node, here or in the base, without taking it as used.
+  const toml::node* Find(const std::string& strKey) const {
+    const toml::node* p = m_table.get(strKey);
+    return p == nullptr && m_pBase != nullptr ? m_pBase->get(strKey) : p;
   }
 
   const toml::node* Get(const std::string& strKey) {
     m_used.insert(strKey);
-    return m_table.get(strKey);
+    return Find(strKey);
   }
 
   const toml::node* Need(const std::string& strKey) {
@@ -144,8 +194,10 @@ class TableReader {
     const toml::node* p = Get(strKey);
     if (p == nullptr) return std::nullopt;
     if (p->is_integer()) return static_cast<double>(p->as_integer()->get());
-    if (p->is_floating_point()) return p->as_floating_point()->get();
-    Throw(p, strKey, "must be a number");
+    if (!p->is_floating_point()) Throw(p, strKey, "must be a number");
+    const double f = p->as_floating_point()->get();
+    if (!std::isfinite(f)) Throw(p, strKey, "must be a finite number, not nan or inf");
+    return f;
   }
 
   std::optional<bool> Bool(const std::string& strKey) {
@@ -175,20 +227,25 @@ class TableReader {
     for (const Word& word : words) {
       if (str == word.pszWord) return word.nCode;
     }
-    Throw(p, strKey, "the plug-in has no word for \"" + str + "\"; use " + WordList(words));
+    Throw(p, strKey, "the plug-in has no word for \"" + Echo(str) + "\"; use " + WordList(words));
   }
 
   const toml::table& Table() const { return m_table; }
 
   // Every key the reader did not ask for is a mistake in the file.
   void Finish() const {
-    for (const auto& entry : m_table) {
-      const std::string strKey(entry.first.str());
-      if (m_used.count(strKey) == 0) Throw(&entry.second, strKey, "unknown field");
+    for (const toml::table* pTable : {&m_table, m_pBase}) {
+      if (pTable == nullptr) continue;
+      for (const auto& entry : *pTable) {
+        const std::string strKey(entry.first.str());
+        if (m_used.count(strKey) == 0) Throw(&entry.second, strKey, "unknown field");
+      }
     }
   }
 
  private:
+  const toml::table* m_pBase = nullptr;
+  std::string m_strBasePath;
   const std::string& m_strFile;
   const toml::table& m_table;
   std::string m_strPath;
@@ -212,19 +269,23 @@ class SessionReader {
   void Read(const toml::table& root) {
     TableReader top(m_strFile, root, "");
     m_session.strTitle = top.Str("title").value_or("");
-    const toml::node* pTicks = top.Need("ticks");
-    const std::string strTicks = *top.Str("ticks");
-    if (strTicks.empty()) top.Throw(pTicks, "ticks", "names no file");
-    std::filesystem::path path(strTicks);
-    if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
-    m_session.strTickFile = path.lexically_normal().string();
+    ReadTicks(top, top.Need("ticks"));
 
     ReadExchanges(top, top.Need("exchanges"));
     if (const toml::node* p = top.Get("ladders")) ReadLadders(top, p);
     ReadSymbols(top, top.Need("symbols"));
-    ReadOrder(Sub(top, "order", top.Need("order")));
-    ReadPanel(Sub(top, "panel", top.Need("panel")));
-    if (const toml::node* p = top.Get("confirm")) ReadConfirm(Sub(top, "confirm", p));
+    if (const toml::node* p = top.Get("condition")) {
+      ReadConditions(top, p);
+      if (const toml::node* pRestart = top.Get("restart")) ReadRestarts(top, pRestart);
+      if (const toml::node* pMarket = top.Get("market")) ReadMarket(Sub(top, "market", pMarket));
+      top.Finish();
+      return;
+    }
+    ReadOrder(Sub(top, "order", top.Need("order")), &m_session.order);
+    ReadPanel(Sub(top, "panel", top.Need("panel")), m_session.order, &m_session.panel);
+    if (const toml::node* p = top.Get("confirm")) {
+      m_session.confirm = ReadConfirm(Sub(top, "confirm", p));
+    }
     if (const toml::node* p = top.Get("restart")) ReadRestarts(top, p);
     if (const toml::node* p = top.Get("market")) ReadMarket(Sub(top, "market", p));
     if (!m_session.panel.bSendDirectly && !m_session.confirm) {
@@ -240,6 +301,78 @@ class SessionReader {
   TableReader Sub(TableReader& parent, const std::string& strKey, const toml::node* p) {
     if (!p->is_table()) parent.Throw(p, strKey, "must be a table");
     return TableReader(m_strFile, *p->as_table(), parent.Field(strKey));
+  }
+
+  // [[condition]] entries: each its own order, panel and confirmation, every field it leaves out
+  // taken from the session's [order], [panel] and [confirm] when those are given.
+  void ReadConditions(TableReader& top, const toml::node* p) {
+    const toml::array& list = Array(top, "condition", p);
+    if (list.empty()) top.Throw(p, "condition", "names no condition");
+    auto base = [&](const char* pszKey) -> const toml::table* {
+      const toml::node* pBase = top.Get(pszKey);
+      if (pBase != nullptr && !pBase->is_table()) top.Throw(pBase, pszKey, "must be a table");
+      return pBase != nullptr ? pBase->as_table() : nullptr;
+    };
+    const toml::table* pOrder = base("order");
+    const toml::table* pPanel = base("panel");
+    const toml::table* pConfirm = base("confirm");
+    const toml::table kEmpty;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string strKey = "condition[" + std::to_string(i + 1) + "]";
+      if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");
+      TableReader table(m_strFile, *list[i].as_table(), strKey);
+      SessionCondition condition;
+      condition.nLine = LineOf(&list[i]);
+      condition.strName = table.Str("name").value_or("");
+      if (condition.strName.empty()) condition.strName = "condition " + std::to_string(i + 1);
+      auto part = [&](const char* pszKey, const toml::table* pBase) {
+        const toml::node* pOwn = table.Get(pszKey);
+        if (pOwn != nullptr && !pOwn->is_table()) table.Throw(pOwn, pszKey, "must be a table");
+        TableReader reader(m_strFile, pOwn != nullptr ? *pOwn->as_table() : kEmpty,
+                           table.Field(pszKey));
+        reader.SetBase(pBase, pszKey);
+        return reader;
+      };
+      ReadOrder(part("order", pOrder), &condition.order);
+      TableReader panel = part("panel", pPanel);
+      ReadPanel(panel, condition.order, &condition.panel);
+      if (table.Find("confirm") != nullptr || pConfirm != nullptr) {
+        condition.confirm = ReadConfirm(part("confirm", pConfirm));
+      }
+      if (!condition.panel.bSendDirectly && !condition.confirm) {
+        panel.Throw(panel.Find("send_directly"), "send_directly",
+                    "a condition that asks first needs a confirm table saying how the user "
+                    "answers");
+      }
+      table.Finish();
+      m_session.conditions.push_back(std::move(condition));
+    }
+    // The first condition stands for the session where one is asked for.
+    m_session.order = m_session.conditions.front().order;
+    m_session.panel = m_session.conditions.front().panel;
+    m_session.confirm = m_session.conditions.front().confirm;
+  }
+
+  // One tick file or folder, or a list of them, resolved against the session's folder.
+  void ReadTicks(TableReader& top, const toml::node* p) {
+    std::vector<const toml::node*> items;
+    if (const toml::array* pList = p->as_array()) {
+      for (const toml::node& item : *pList) items.push_back(&item);
+      if (items.empty()) top.Throw(p, "ticks", "names no file");
+    } else {
+      items.push_back(p);
+    }
+    for (const toml::node* pItem : items) {
+      if (!pItem->is_string()) {
+        top.Throw(pItem, "ticks", "must be a file or folder in quotes, or a list of them");
+      }
+      const std::string strTicks(pItem->as_string()->get());
+      if (strTicks.empty()) top.Throw(pItem, "ticks", "names no file");
+      std::filesystem::path path(strTicks);
+      if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
+      m_session.tickFiles.push_back(path.lexically_normal().string());
+    }
+    m_session.strTickFile = m_session.tickFiles.front();
   }
 
   const toml::array& Array(TableReader& parent, const std::string& strKey, const toml::node* p) {
@@ -259,8 +392,9 @@ class SessionReader {
       exchange.nCode = static_cast<int>(*table.Int(strCode, -32768, 32767));
       for (const hostkit::KitExchange& other : m_session.exchanges) {
         if (other.nCode == exchange.nCode) {
-          table.Throw(&entry.second, strCode,
-                      "number " + std::to_string(exchange.nCode) + " is also " + other.strCode);
+          table.Throw(
+              &entry.second, strCode,
+              "number " + std::to_string(exchange.nCode) + " is also " + Echo(other.strCode));
         }
       }
       m_session.exchanges.push_back(exchange);
@@ -271,6 +405,8 @@ class SessionReader {
 
   void ReadLadders(TableReader& top, const toml::node* p) {
     TableReader table = Sub(top, "ladders", p);
+    // Ladders are numbered as the symbols' 16-bit spread types.
+    if (table.Table().size() > 32767) table.Throw(p, "", "at most 32767 ladders");
     short nNumber = 0;
     for (const auto& entry : table.Table()) {
       const std::string strName(entry.first.str());
@@ -321,6 +457,11 @@ class SessionReader {
   void ReadSymbols(TableReader& top, const toml::node* p) {
     const toml::array& list = Array(top, "symbols", p);
     if (list.empty()) top.Throw(p, "symbols", "names no symbol");
+    if (list.size() > kMaxSessionSymbols) {
+      top.Throw(p, "symbols",
+                "a session has at most " + std::to_string(kMaxSessionSymbols) + " symbols, not " +
+                    std::to_string(list.size()));
+    }
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string strKey = "symbols[" + std::to_string(i + 1) + "]";
       if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");
@@ -347,13 +488,13 @@ class SessionReader {
         if (exchange.strCode == kit.strExchange) pExchange = &exchange;
       }
       if (pExchange == nullptr) {
-        table.Throw(pID, "exchange", "unknown exchange \"" + kit.strExchange + "\"");
+        table.Throw(pID, "exchange", "unknown exchange \"" + Echo(kit.strExchange) + "\"");
       }
       symbol.nExchangeCode = pExchange->nCode;
       kit.nExchangeID =
           static_cast<int>(table.Int("exchange_id", 0, 1 << 30).value_or(pExchange->nCode));
       if (m_session.FindSymbol(kit.strID) >= 0) {
-        table.Throw(pID, "id", "symbol " + kit.strID + " is named twice");
+        table.Throw(pID, "id", "symbol " + Echo(kit.strID) + " is named twice");
       }
       const toml::node* pName = table.Need("name");
       symbol.strNameUtf8 = *table.Str("name");
@@ -368,7 +509,8 @@ class SessionReader {
         const std::string strLadder = *table.Str("ladder");
         auto it = m_ladderNames.find(strLadder);
         if (it == m_ladderNames.end()) {
-          table.Throw(pLadder, "ladder", "no ladder named \"" + strLadder + "\" in [ladders]");
+          table.Throw(pLadder, "ladder",
+                      "no ladder named \"" + Echo(strLadder) + "\" in [ladders]");
         }
         kit.nSpreadType = it->second;
       }
@@ -389,6 +531,7 @@ class SessionReader {
         }
       }
       table.Finish();
+      m_session.symbolIndex.emplace(kit.strID, static_cast<int>(m_session.symbols.size()));
       m_session.symbols.push_back(symbol);
     }
   }
@@ -398,8 +541,8 @@ class SessionReader {
     const std::optional<std::string> str = table.Str(strKey, bRequired);
     if (!str) return std::string();
     if (m_session.FindSymbol(*str) < 0) {
-      table.Throw(table.Table().get(strKey), strKey,
-                  "unknown symbol \"" + *str + "\": not in [[symbols]]");
+      table.Throw(table.Find(strKey), strKey,
+                  "unknown symbol \"" + Echo(*str) + "\": not in [[symbols]]");
     }
     return *str;
   }
@@ -407,14 +550,13 @@ class SessionReader {
   std::string Cp950(TableReader& table, const std::string& strKey, const std::string& strUtf8) {
     std::string out;
     if (!Utf8ToCp950(strUtf8, &out)) {
-      table.Throw(table.Table().get(strKey), strKey,
-                  "has a character that code page 950 cannot write");
+      table.Throw(table.Find(strKey), strKey, "has a character that code page 950 cannot write");
     }
     return out;
   }
 
-  void ReadOrder(TableReader table) {
-    hostkit::KitOrderSettings& order = m_session.order;
+  void ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder) {
+    hostkit::KitOrderSettings& order = *pOrder;
     const std::string strProdID = SymbolID(table, "symbol", true);
     const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
     order.m_strProdID = hostkit::ToCString(strProdID);
@@ -430,7 +572,7 @@ class SessionReader {
     order.m_eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
     order.m_eTT =
         static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
-    if (!table.Table().contains("side")) table.Throw(nullptr, "side", "missing");
+    if (table.Find("side") == nullptr) table.Throw(nullptr, "side", "missing");
     order.m_eBS = *table.Code("side", kSides);
     order.m_eBS1 = table.Code("side1", kLegSides).value_or('N');
     order.m_eBS2 = table.Code("side2", kLegSides).value_or('N');
@@ -441,7 +583,7 @@ class SessionReader {
     const std::optional<double> fPrice = table.Number("price");
     const std::optional<long long> nChase = table.Int("chase_ticks", -100, 100);
     if (fPrice && nChase) {
-      table.Throw(table.Table().get("chase_ticks"), "chase_ticks",
+      table.Throw(table.Find("chase_ticks"), "chase_ticks",
                   "an order has a fixed price or follows the market by ticks, not both");
     }
     order.m_fPrice = fPrice.value_or(0.0);
@@ -459,10 +601,10 @@ class SessionReader {
     table.Finish();
   }
 
-  void ReadPanel(TableReader table) {
-    SessionPanel& panel = m_session.panel;
+  void ReadPanel(TableReader table, const hostkit::KitOrderSettings& order, SessionPanel* pPanel) {
+    SessionPanel& panel = *pPanel;
     panel.nDPI = static_cast<int>(table.Int("dpi", 48, 480).value_or(96));
-    const std::string strID = hostkit::Bytes(m_session.order.m_strProdID);
+    const std::string strID = hostkit::Bytes(order.m_strProdID);
     const size_t dot = strID.rfind('.');
     panel.strTradeFirst = strID.substr(0, dot);
     panel.strTradeSecond = strID.substr(dot + 1);
@@ -485,7 +627,7 @@ class SessionReader {
     }
     if (panel.bOwnTrigger) {
       if ((pTyped == nullptr) == (pSearch == nullptr)) {
-        table.Throw(pTyped != nullptr ? pTyped : table.Table().get("own_trigger"),
+        table.Throw(pTyped != nullptr ? pTyped : table.Find("own_trigger"),
                     pTyped != nullptr ? "trigger" : "own_trigger",
                     "give the trigger symbol either as typed (trigger) or as the search's "
                     "choice (trigger_search)");
@@ -497,15 +639,15 @@ class SessionReader {
                             (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == ' ';
           if (!bKey) {
             table.Throw(pTyped, "trigger",
-                        std::string("no key types \"") + c +
+                        "no key types \"" + Echo(std::string(1, c)) +
                             "\": use letters, digits, \".\", \"-\" "
                             "and blanks");
           }
         }
         if (m_session.SymbolForText(Trim(panel.strTriggerTyped)) < 0) {
-          table.Throw(
-              pTyped, "trigger",
-              "unknown symbol \"" + panel.strTriggerTyped + "\": no symbol has this id or code");
+          table.Throw(pTyped, "trigger",
+                      "unknown symbol \"" + Echo(panel.strTriggerTyped) +
+                          "\": no symbol has this id or code");
         }
       } else {
         panel.strTriggerSearch = SymbolID(table, "trigger_search", true);
@@ -521,18 +663,19 @@ class SessionReader {
     const toml::node* p = table.Need(strKey);
     if (!p->is_string()) table.Throw(p, strKey, "write the price as typed, in quotes: \"101.5\"");
     const std::string str(p->as_string()->get());
-    if (!IsPriceText(str)) table.Throw(p, strKey, "\"" + str + "\" is no number");
+    if (!IsPriceText(str)) table.Throw(p, strKey, "\"" + Echo(str) + "\" is no number");
     if (str.size() > 9) table.Throw(p, strKey, "the price edit takes at most 9 characters");
     return str;
   }
 
-  void ReadConfirm(TableReader table) {
+  SessionConfirm ReadConfirm(TableReader table) {
     SessionConfirm confirm;
-    if (!table.Table().contains("accept")) table.Throw(nullptr, "accept", "missing");
+    confirm.nLine = LineOf(table.Table().empty() ? table.Find("accept") : &table.Table());
+    if (table.Find("accept") == nullptr) table.Throw(nullptr, "accept", "missing");
     confirm.bAccept = *table.Bool("accept");
     confirm.nAfter = static_cast<int>(table.Int("after", 0, 86400).value_or(1));
     table.Finish();
-    m_session.confirm = confirm;
+    return confirm;
   }
 
   void ReadMarket(TableReader table) {
@@ -607,6 +750,30 @@ const char* WordFor(const Word (&words)[N], int nCode) {
 
 const char* PriceTypeWord(int nCode) { return WordFor(kPriceTypes, nCode); }
 const char* TimeInForceWord(int nCode) { return WordFor(kTimesInForce, nCode); }
+namespace {
+thread_local const char* t_pszReaderFault = nullptr;
+}  // namespace
+
+void TomlViolated(const char* pszWhat, ::toml::source_position position) {
+  throw TomlPrecondition{pszWhat, position};
+}
+
+void TomlViolated(const char* pszWhat, TomlOutsideParser) {
+  if (t_pszReaderFault == nullptr) t_pszReaderFault = pszWhat;
+}
+
+void TomlUnreachable(::toml::source_position position) {
+  throw TomlPrecondition{"unreachable", position};
+}
+
+// Nothing outside the parser is compiled with an unreachable branch that a text can reach.
+void TomlUnreachable(TomlOutsideParser) { abort(); }
+
+const char* TomlReaderFault() {
+  const char* psz = t_pszReaderFault;
+  t_pszReaderFault = nullptr;
+  return psz;
+}
 
 std::string InputError::Text() const {
   std::string str = strFile;
@@ -617,6 +784,10 @@ std::string InputError::Text() const {
 }
 
 int Session::FindSymbol(const std::string& strID) const {
+  if (symbolIndex.size() == symbols.size()) {
+    const auto it = symbolIndex.find(strID);
+    return it == symbolIndex.end() ? -1 : it->second;
+  }
   for (size_t i = 0; i < symbols.size(); ++i) {
     if (symbols[i].kit.strID == strID) return static_cast<int>(i);
   }
@@ -643,15 +814,32 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
                   InputError* pError) {
   *pSession = Session();
   pSession->strFile = strFile;
+  TomlReaderFault();
+  std::optional<toml::table> root;
+  bool bParsed = false;
+  pError->nLine = 0;
   try {
-    toml::table root = toml::parse(std::string_view(strText), std::string_view(strFile));
-    SessionReader(strFile, pSession).Read(root);
-    return true;
+    root = toml::parse(std::string_view(strText), std::string_view(strFile));
+    bParsed = true;
   } catch (const toml::parse_error& e) {
-    pError->strFile = strFile;
-    pError->nLine = static_cast<int>(e.source().begin.line);
-    pError->strField.clear();
-    pError->strMessage = std::string(e.description());
+    *pError = InputError{strFile, static_cast<int>(e.source().begin.line), "",
+                         std::string(e.description())};
+  } catch (const TomlPrecondition& e) {
+    *pError = InputError{strFile, static_cast<int>(e.position.line), "", "cannot be read here"};
+    if (e.position.column > 0) {
+      pError->strMessage += " (column " + std::to_string(e.position.column) + ")";
+    }
+  }
+  // Whatever the parser made of a text its reader lost its place in is not the file.
+  if (TomlReaderFault() != nullptr) {
+    *pError = InputError{strFile, bParsed ? 0 : pError->nLine, "",
+                         "cannot be read: the TOML reader lost its place in it"};
+    return false;
+  }
+  if (!bParsed) return false;
+  try {
+    SessionReader(strFile, pSession).Read(*root);
+    return true;
   } catch (const Fail& fail) {
     *pError = fail.error;
   }
@@ -659,6 +847,11 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
 }
 
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError) {
+  std::error_code error;
+  if (std::filesystem::is_directory(strPath, error)) {
+    *pError = InputError{strPath, 0, "", "is a directory, not a session file"};
+    return false;
+  }
   std::ifstream in(strPath, std::ios::binary);
   if (!in) {
     *pError = InputError{strPath, 0, "", "cannot open the session file"};
@@ -673,7 +866,8 @@ const char* SessionHelp() {
   return R"(A session is a TOML file:
 
   title = "..."                 optional, shown at the top of the timeline
-  ticks = "file.csv"            the tick file, relative to the session file
+  ticks = "file.csv"            the tick file, relative to the session file; or a folder of
+                                daily files, or a list: ["day1.csv", "day2.csv"]
 
   [exchanges]                   text code = the numeric code its quotes carry
   TW = 1
@@ -731,10 +925,6 @@ const char* SessionHelp() {
   [market]                      optional: the simulated market that fills the orders
   lots_per_tick = 0             lots one tick can fill of one order (0: any number)
 
-The tick file is CSV: date,time,symbol,price[,settlement], e.g.
-  2024-01-02,09:00:00,2330.TW,580.00
-with an optional header line, # comments, and the settlement code a single character
-(default 0). Times never go back. Session times are Taiwan time (UTC+8).
 )";
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/kit/order_settings.h"
@@ -45,6 +46,7 @@ struct SessionPanel {
 struct SessionConfirm {
   bool bAccept = true;
   int nAfter = 1;  // seconds after the prompt
+  int nLine = 0;
 };
 
 // A restart of the workstation: after the n-th SendOrders call, or at a moment of the session.
@@ -55,6 +57,16 @@ struct SessionRestart {
   int nLine = 0;
 };
 
+// One of several conditions of a session ([[condition]]): what the user prepared and filled
+// for it.
+struct SessionCondition {
+  std::string strName;
+  int nLine = 0;
+  hostkit::KitOrderSettings order;
+  SessionPanel panel;
+  std::optional<SessionConfirm> confirm;
+};
+
 // The simulated market that fills the orders sent.
 struct SessionMarket {
   int nLotsPerTick = 0;  // what one tick can fill of one order; 0: all of it
@@ -63,15 +75,19 @@ struct SessionMarket {
 struct Session {
   std::string strFile;
   std::string strTitle;
-  std::string strTickFile;  // as resolved against the session's folder
+  std::string strTickFile;             // as resolved against the session's folder
+  std::vector<std::string> tickFiles;  // all of them (files or folders), when ticks is a list
   std::vector<hostkit::KitExchange> exchanges;
   std::vector<hostkit::KitLadder> ladders;
   std::vector<SessionSymbol> symbols;
+  std::unordered_map<std::string, int> symbolIndex;  // id -> place in symbols, as the reader adds
   // The order the user prepared: the order-settings object the workstation hands to MakeTask.
   hostkit::KitOrderSettings order;
   SessionPanel panel;
   std::optional<SessionConfirm> confirm;
   std::vector<SessionRestart> restarts;
+  // Empty for a session of one condition (order, panel and confirm above).
+  std::vector<SessionCondition> conditions;
   SessionMarket market;
 
   // The symbol with this id, or -1.
@@ -81,6 +97,9 @@ struct Session {
   // The symbol that a typed trigger text names (id or code, letter case ignored), or -1.
   int SymbolForText(const std::string& strText) const;
 };
+
+// A tick names its symbol by a 16-bit place in Session::symbols.
+constexpr size_t kMaxSessionSymbols = 32767;
 
 // Reads and checks a session file. On failure returns false with *pError filled.
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError);

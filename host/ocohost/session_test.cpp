@@ -165,6 +165,22 @@ const BadCase kBadCases[] = {
      "either after_sends or at"},
     {"name_outside_cp950", "name = \"指數期貨\"", "name = \"指數😀\"", "😀", "symbols[2].name",
      "code page 950"},
+    // Full-width punctuation as typed on a Chinese keyboard, after a text and after a number.
+    {"full_width_stop_after_text", "title = \"test\"", "title = \"test\"。", "title", "",
+     "saw '。'"},
+    {"full_width_stop_after_number", "volume = 2000", "volume = 2000。", "volume", "", "'。'"},
+    {"table_header_cut_by_line_end", "[order]", "[\n[order]", "[\n", "", "cannot be read here"},
+    {"order_price_nan", "side = \"B\"", "side = \"B\"\nprice = nan", "price = nan", "order.price",
+     "finite"},
+    {"order_price_infinite", "side = \"B\"", "side = \"B\"\nprice = -inf", "price = -inf",
+     "order.price", "finite"},
+    {"echo_cut_and_escaped", "symbol = \"8888.TW\"",
+     "symbol = "
+     "\"\\u0007AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"",
+     "symbol = ", "order.symbol",
+     "unknown symbol \"\\x07AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...\": not in"},
+    {"echo_in_field", "volume = 2000", "volume = 2000\n\"\\u001b[2J\" = 1", "2J", "order.\\x1B[2J",
+     "unknown field"},
     {"duplicate_symbol", "id = \"IXF.TF\"", "id = \"8888.TW\"", "id = \"8888.TW\"\nname = \"指",
      "symbols[2].id", "named twice"},
 };
@@ -188,6 +204,41 @@ TEST_P(SessionBadInputTest, NamesFileLineAndField) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionBadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(SessionFileTest, DirectoryIsNamedAsSuch) {
+  const std::string strDir = ::testing::TempDir();
+  Session session;
+  InputError error;
+  ASSERT_FALSE(LoadSession(strDir, &session, &error));
+  EXPECT_EQ(error.strMessage, "is a directory, not a session file");
+}
+
+// The symbol index: tens of thousands of symbols load in time linear in their number, and past
+// the 16-bit places a tick can name the session is refused rather than read out of bounds.
+TEST(SessionFileTest, SymbolCountUpToTheTickIndexLimit) {
+  auto WithSymbols = [](size_t n) {
+    std::string strText = Replace(kBase, "[order]", "");
+    strText = strText.substr(0, strText.find("symbol = \"8888.TW\""));
+    for (size_t i = 0; i < n; ++i) {
+      strText += "[[symbols]]\nid = \"S" + std::to_string(i) +
+                 ".TW\"\nname = \"s\"\ntype = 2\n"
+                 "decimals = 2\n";
+    }
+    return strText +
+           "[order]\nsymbol = \"S1.TW\"\nside = \"B\"\nvolume = 1000\n"
+           "[panel]\nprice1 = \"101.5\"\nprice2 = \"98\"\n";
+  };
+  Session session;
+  InputError error;
+  ASSERT_TRUE(ParseSession(WithSymbols(kMaxSessionSymbols - 2), "many.toml", &session, &error))
+      << error.Text();
+  EXPECT_EQ(session.FindSymbol("S32000.TW"), 32000 + 2);
+  EXPECT_EQ(session.FindSymbol("8888.TW"), 0);
+  EXPECT_EQ(session.FindSymbol("S99999.TW"), -1);
+  ASSERT_FALSE(ParseSession(WithSymbols(kMaxSessionSymbols - 1), "many.toml", &session, &error));
+  EXPECT_EQ(error.strField, "symbols");
+  EXPECT_NE(error.strMessage.find("at most 32767 symbols, not 32768"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace ocohost

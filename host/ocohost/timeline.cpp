@@ -70,6 +70,8 @@ const char* EventKindName(EventKind eKind) {
       return "error";
     case EventKind::SUMMARY:
       return "summary";
+    case EventKind::WARNING:
+      return "warning";
   }
   return "?";
 }
@@ -113,6 +115,7 @@ void Timeline::Print(std::ostream& out, const Event& e) const {
   switch (e.eKind) {
     case EventKind::PLUGIN:
     case EventKind::PANEL:
+    case EventKind::WARNING:
       out << e.strText << "\n";
       break;
     case EventKind::MESSAGE:

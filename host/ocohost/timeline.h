@@ -30,6 +30,7 @@ enum class EventKind {
   RESTART,   // the workstation restarted: strText = the stored string, bSending
   FAILURE,   // an error the plug-in let through: nHResult, strText = the operation
   SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast, pRun
+  WARNING,   // something the session asked for never happened: strText
 };
 
 struct SentOrder {

@@ -47,6 +47,10 @@ class Workstation : public TaskMaker {
   ITradeTask* MakeTask() override;
   ITradeTask* RemakeTask(const CString& strStored, int* pbSending) override;
 
+  // Releases the rule object and its panel; the tasks it made live on, and RemakeTask opens a
+  // rule again. A host of many conditions keeps no panel it no longer shows.
+  void ReleaseRule();
+
   ITradeRule* Rule() const { return m_pRule; }
   HWND Panel() const;
   // The text of a panel control, CP950.
@@ -55,7 +59,6 @@ class Workstation : public TaskMaker {
 
  private:
   bool OpenRule();
-  void ReleaseRule();
   void FillPanel();
   void DescribePanel();
   void Messages();

@@ -1,0 +1,33 @@
+# gen_ticks.py walks a session it has never seen into daily files, and ocohost plays them.
+# cmake -DPYTHON=... -DGEN=gen_ticks.py -DOCOHOST=ocohost -DSESSION=x.toml -DWORK=dir -P this
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+configure_file(${SESSION} ${WORK}/session.toml COPYONLY)
+execute_process(COMMAND ${PYTHON} ${GEN} ${WORK}/session.toml --days 2 --seed 5 --per-minute 6
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gen_ticks failed (${rc}): ${out}${err}")
+endif()
+file(GLOB days ${WORK}/days/*.csv)
+list(LENGTH days n)
+if(NOT n EQUAL 2)
+  message(FATAL_ERROR "expected two daily files, got: ${days}")
+endif()
+# The same settings give the same file.
+file(READ ${WORK}/days/2024-01-02.csv first)
+execute_process(COMMAND ${PYTHON} ${GEN} ${WORK}/session.toml --days 2 --seed 5 --per-minute 6
+                OUTPUT_QUIET RESULT_VARIABLE rc)
+file(READ ${WORK}/days/2024-01-02.csv again)
+if(NOT first STREQUAL again)
+  message(FATAL_ERROR "the same seed gave another walk")
+endif()
+execute_process(COMMAND ${OCOHOST} ${WORK}/session.toml --quiet --no-progress --json ${WORK}/e.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ocohost failed (${rc}): ${out}${err}")
+endif()
+file(READ ${WORK}/e.json json)
+string(JSON nTicks GET "${json}" ticks)
+if(nTicks LESS 1000)
+  message(FATAL_ERROR "only ${nTicks} ticks played")
+endif()

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Kills the real ocohost (SIGKILL) at every kill point of a session with a split, confirmed order,
+and again at a point of the resumed run, restarts it from its --state folder each time, and checks
+that the market executed every order exactly once, never before its send time, and that the task
+ended finished.
+
+    kill_test.py OCOHOST SESSION WORKDIR
+"""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+
+
+def run(ocohost, session, state, kill_at=0, kill_list=None):
+    env = dict(os.environ)
+    env.pop("OCOHOST_KILL_AT", None)
+    env.pop("OCOHOST_KILL_LIST", None)
+    if kill_at:
+        env["OCOHOST_KILL_AT"] = str(kill_at)
+    if kill_list:
+        env["OCOHOST_KILL_LIST"] = kill_list
+    return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress"], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+
+
+def points(path):
+    with open(path) as f:
+        return [line.rstrip("\n").split(" ", 1)[1] for line in f if line.strip()]
+
+
+def check(state, volume, what):
+    faults = []
+    executed = {}
+    if not os.path.exists(os.path.join(state, "market")):
+        return [f"{what}: the market executed nothing"]
+    with open(os.path.join(state, "market")) as f:
+        for line in f:
+            ident, t_send, side, lots, price, t_at, t_exec = line.rstrip("\n").split("\t")
+            if ident in executed:
+                faults.append(f"{ident} executed twice")
+            executed[ident] = (int(t_send), int(t_exec), int(lots))
+            if int(t_exec) < int(t_send):
+                faults.append(f"{ident} executed at {t_exec}, before its send time {t_send}")
+    tasks = {ident.split("#")[0] for ident in executed}
+    if len(tasks) > 1:
+        faults.append(f"orders of {len(tasks)} tasks")
+    lots = sum(v[2] for v in executed.values())
+    if lots != volume:
+        faults.append(f"{len(executed)} orders of {lots} lots executed, not {volume} lots")
+    with open(os.path.join(state, "task"), "rb") as f:
+        status = f.read().split(b"\n")[1]
+    if status != b"status 8":
+        faults.append(f"the task ended with {status.decode()}, not finished")
+    return [f"{what}: {fault}" for fault in faults]
+
+
+def main():
+    ocohost, session, work = sys.argv[1:4]
+    volume = 3
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    state = os.path.join(work, "state")
+    listing = os.path.join(work, "points")
+
+    first = run(ocohost, session, state, kill_list=listing)
+    if first.returncode != 0:
+        sys.exit(f"the session without a kill failed: {first.stderr.decode()}")
+    labels = points(listing)
+    faults = check(state, volume, "no kill")
+    rng = random.Random(13)
+    kills = 0
+    for n in range(1, len(labels) + 1):
+        what = f"killed at point {n} (before {labels[n - 1]})"
+        shutil.rmtree(state)
+        killed = run(ocohost, session, state, kill_at=n)
+        if killed.returncode != -signal.SIGKILL:
+            faults.append(f"{what}: not killed (exit {killed.returncode})")
+            continue
+        kills += 1
+        # Every other time the resumed run is killed too, at a point of its own.
+        if n % 2 == 0:
+            again = rng.randint(1, len(labels))
+            if run(ocohost, session, state, kill_at=again).returncode == -signal.SIGKILL:
+                kills += 1
+                what += f", then at point {again} of the resumed run"
+        final = run(ocohost, session, state)
+        if final.returncode != 0:
+            faults.append(f"{what}: the resumed run failed: {final.stderr.decode()[-300:]}")
+            continue
+        faults += check(state, volume, what)
+    print(f"kill points: {len(labels)} in the session; {kills} kills tried, each resumed to its end")
+    for fault in faults:
+        print("FAULT", fault)
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+// The durable side of ocohost --state DIR: what a workstation keeps so that nothing is lost and
+// nothing is sent twice when it is killed at any moment.
+//
+//   DIR/task     the task store: the task's progress string as GetTaskSummary gave it last, and
+//                where the replay stood; replaced atomically, read back at start-up and given to
+//                MakeTaskFromParam.
+//   DIR/journal  the order journal (journal.h), written before the store.
+//   DIR/market   the simulated market's executions (market.h).
+//
+// In a sending pass the orders the task hands over are journaled, then the task's progress is
+// stored (the task has already taken them out of its list and counted them), and only then do
+// they reach the market. At start-up the journaled orders are presented to the market again: the
+// ones it has executed are only acknowledged. One thread.
+#ifndef HOST_OCOHOST_STATE_STORE_H_
+#define HOST_OCOHOST_STATE_STORE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/ocohost/journal.h"
+#include "host/ocohost/market.h"
+#include "platform/afx/afx.h"
+#include "sdk/order.h"
+
+namespace ocohost {
+
+struct StoredTask {
+  std::string strParam;  // CP950: the progress string
+  int nStatus = 0;
+  __time64_t tNow = 0;       // the session's moment when it was stored
+  size_t nNextTick = 0;      // the first tick not yet handled
+  __time64_t tNextPass = 0;  // the first second whose sending pass has not run
+};
+
+class DurableState {
+ public:
+  // Makes DIR when it is not there and reads what it holds.
+  bool Open(const std::string& strDir, std::string* pError);
+
+  const std::optional<StoredTask>& Stored() const { return m_stored; }
+  // Stores task unless its string and status are the ones stored already.
+  bool StoreChanged(const StoredTask& task, std::string* pError);
+  // The latest moment the files record: a host resumes no earlier (the store may lag the journal
+  // and the market by one sending pass).
+  __time64_t ResumeMoment() const;
+  bool Store(const StoredTask& task, std::string* pError);
+
+  // Inside SendOrders: journals the orders, stores the task, then hands them to the market.
+  bool Send(const std::vector<JournalEntry>& orders, const StoredTask& task, __time64_t tNow,
+            std::string* pError);
+  // The same for the orders a task hands over, named from its GUID and its send counter, which
+  // already counts them.
+  bool SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders, const CString& strTaskGuid,
+                  int nSentCount, const StoredTask& task, std::string* pError);
+  // At start-up: every journaled order to the market again.
+  bool PresentJournaled(__time64_t tNow, std::string* pError);
+
+  const OrderJournal& Journal() const { return m_journal; }
+  const SimulatedMarket& Market() const { return m_market; }
+
+ private:
+  bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
+
+  std::string m_strDir;
+  std::optional<StoredTask> m_stored;
+  OrderJournal m_journal;
+  SimulatedMarket m_market;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_STATE_STORE_H_

@@ -1,0 +1,77 @@
+// The durable files of --state read back what a killed writer left: a torn last line is dropped,
+// a store that is not one is refused by name, and the resume moment is the latest recorded.
+#include "host/ocohost/state_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ocohost {
+namespace {
+
+class StateStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_strDir = ::testing::TempDir() + "/state_store_test";
+    std::filesystem::remove_all(m_strDir);
+  }
+  void Write(const std::string& strName, const std::string& strContent) {
+    std::ofstream(m_strDir + "/" + strName, std::ios::binary) << strContent;
+  }
+  std::string m_strDir;
+};
+
+TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
+  DurableState state;
+  std::string strError;
+  ASSERT_TRUE(state.Open(m_strDir, &strError)) << strError;
+  EXPECT_FALSE(state.Stored().has_value());
+  StoredTask task;
+  task.strParam = "_#F07=g_#F08=1,t,1,17532.0000,";
+  task.nStatus = 4;
+  task.tNow = 1000;
+  task.nNextTick = 7;
+  task.tNextPass = 1001;
+  JournalEntry order;
+  order.strID = "g#1";
+  order.tSend = 990;
+  order.cSide = 'B';
+  order.nLots = 2;
+  order.fPrice = 17532;
+  order.tAt = 1000;
+  ASSERT_TRUE(state.Send({order}, task, 1000, &strError)) << strError;
+  EXPECT_EQ(state.Market().Executed(), 1u);
+  // The writer died in the middle of its next journal line.
+  std::ofstream(m_strDir + "/journal", std::ios::app) << "g#2\t1002\tB";
+
+  DurableState again;
+  ASSERT_TRUE(again.Open(m_strDir, &strError)) << strError;
+  ASSERT_TRUE(again.Stored().has_value());
+  EXPECT_EQ(again.Stored()->strParam, task.strParam);
+  EXPECT_EQ(again.Stored()->nStatus, 4);
+  EXPECT_EQ(again.Stored()->nNextTick, 7u);
+  EXPECT_EQ(again.Stored()->tNextPass, 1001);
+  ASSERT_EQ(again.Journal().Entries().size(), 1u);
+  EXPECT_EQ(again.Journal().Entries()[0].Line(), order.Line());
+  // Presented again, the order is acknowledged and not executed a second time.
+  ASSERT_TRUE(again.PresentJournaled(1005, &strError));
+  EXPECT_EQ(again.Market().Executed(), 1u);
+  EXPECT_EQ(again.ResumeMoment(), 1000);
+}
+
+TEST_F(StateStoreTest, WhatIsNotAStateFolderIsRefusedByName) {
+  std::string strError;
+  DurableState state;
+  std::filesystem::create_directories(m_strDir);
+  Write("task", "something else\n");
+  EXPECT_FALSE(state.Open(m_strDir, &strError));
+  EXPECT_EQ(strError, m_strDir + "/task: not a task store of ocohost");
+  Write("file", "");
+  EXPECT_FALSE(state.Open(m_strDir + "/file", &strError));
+  EXPECT_EQ(strError, m_strDir + "/file: not a directory");
+}
+
+}  // namespace
+}  // namespace ocohost
