@@ -24,7 +24,6 @@ const int kLeft = 66, kRight = 120;
 const int kTop = 84;
 const int kMainHeight = 280, kSecondHeight = 170, kPanelGap = 34;
 const int kBottom = 62;
-const double kDayGap = 14;
 const double kMinLabelGap = 58;  // pixels between two time labels
 
 const char* const kPathColour = "#1f5fbf";
