@@ -274,13 +274,17 @@ class TickReader {
     return false;
   }
 
+  // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
   bool Fill() {
-    if (!m_pSource->Next(&m_p, &m_pEnd)) return false;
-    if (m_bFirstPiece) {
-      m_bFirstPiece = false;
-      if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
-      m_cSeparator = m_options.cSeparator != 0 ? m_options.cSeparator : FindSeparator(m_p, m_pEnd);
-    }
+    do {
+      if (!m_pSource->Next(&m_p, &m_pEnd)) return false;
+      if (m_bFirstPiece) {
+        m_bFirstPiece = false;
+        if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
+        m_cSeparator =
+            m_options.cSeparator != 0 ? m_options.cSeparator : FindSeparator(m_p, m_pEnd);
+      }
+    } while (m_p == m_pEnd);
     return true;
   }
 

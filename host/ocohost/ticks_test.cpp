@@ -282,6 +282,19 @@ TEST_F(TicksTest, AFileWithoutRowsIsAnError) {
   EXPECT_FALSE(
       ParseTicks(m_session, "date,time,symbol,price\n# nothing\n", "t.csv", &ticks, &error));
   EXPECT_EQ(error.strMessage, "no ticks");
+  // Nothing at all, or a byte-order mark alone: no byte to read past.
+  for (const char* pszText : {"", "\xEF\xBB\xBF"}) {
+    EXPECT_FALSE(ParseTicks(m_session, pszText, "t.csv", &ticks, &error));
+    EXPECT_EQ(error.strMessage, "no ticks");
+  }
+}
+
+TEST_F(TickFilesTest, AFileOfAByteOrderMarkAloneHasNoTicks) {
+  std::vector<Tick> ticks;
+  InputError error;
+  EXPECT_FALSE(LoadTicks(m_session, {Write("bom.csv", "\xEF\xBB\xBF")}, TickOptions(), &ticks,
+                         &error));
+  EXPECT_EQ(error.strMessage, "no ticks");
 }
 
 }  // namespace
