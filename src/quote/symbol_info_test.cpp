@@ -1,6 +1,10 @@
 #include "src/quote/symbol_info.h"
 
+#include <ctype.h>
+
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +112,44 @@ TEST_F(SymbolInfoTest, CodeTestRefusesOnlyIdsTheRecordCannotHave) {
         << c.pszID;
   }
   EXPECT_FALSE(QuoteCodeMayName(nullptr, "AB1.X", 5));
+}
+
+// The code test may only refuse what the id's own comparison refuses: over codes and ids built
+// from letters of both cases, blanks, full stops and double-byte characters whose trail byte is a
+// letter (which the comparison does not fold) or "@".
+TEST_F(SymbolInfoTest, CodeTestNeverRefusesAnIdTheComparisonMatches) {
+  const char* const kPieces[] = {"a", "A", "b", "B", ".", " ", "1", "\244a", "\244A", "\241@"};
+  std::mt19937 random(11);
+  auto text = [&](int nMax) {
+    std::string str;
+    for (int n = static_cast<int>(random() % (nMax + 1)); n > 0; --n) {
+      str += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+    }
+    return str;
+  };
+  int nMatched = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string strCode = text(6);
+    if (strCode.size() > 20) strCode.resize(20);
+    std::vector<BYTE> bytes = Record(strCode);
+    const QuoteRecord* pQuote = AsQuoteRecord(bytes);
+    const CString strID = QuoteSymbolID(pQuote);
+    // Ids that differ from the record's in letter case only, and random ones.
+    std::string strOther(strID.GetString(), strID.GetLength());
+    for (char& ch : strOther) {
+      if (random() % 2 != 0 && isalpha(static_cast<unsigned char>(ch))) ch ^= 'a' ^ 'A';
+    }
+    for (const std::string& strTrigger : {strOther, text(8) + ".X", text(8)}) {
+      const bool bMatch = !strID.IsEmpty() && strID.CompareNoCase(strTrigger.c_str()) == 0;
+      nMatched += bMatch ? 1 : 0;
+      if (bMatch) {
+        ASSERT_TRUE(
+            QuoteCodeMayName(pQuote, strTrigger.c_str(), static_cast<int>(strTrigger.size())))
+            << "[" << strCode << "] [" << strTrigger << "]";
+      }
+    }
+  }
+  EXPECT_GT(nMatched, 1000);
 }
 
 TEST_F(SymbolInfoTest, CodeFieldIsNotReadPastItsTwentyFirstByte) {

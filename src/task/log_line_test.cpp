@@ -10,11 +10,14 @@
 namespace {
 
 // A sample of what bench/fixed_text_proof runs over millions of values: prices of every scale,
-// negatives, exact binary ties at the fifth place and their neighbours.
+// negatives, values no price takes (not finite, huge, tiny), exact binary ties at the fifth place
+// and their neighbours.
 TEST(LogLine, FixedTextIsPrintfsText) {
-  std::vector<double> values = {0.0,          -0.0,         101.5, 98.0,
-                                1e-5,         5e-5,         -5e-5, 0.00015,
-                                2147483647.0, -21474836.48, 1e15,  123456789.123456789};
+  std::vector<double> values = {0.0,          -0.0,         101.5,     98.0,
+                                1e-5,         5e-5,         -5e-5,     0.00015,
+                                2147483647.0, -21474836.48, 1e15,      123456789.123456789,
+                                NAN,          -NAN,         INFINITY,  -INFINITY,
+                                1e40,         -1e40,        -4.9e-324, -0.00005};
   for (int k = -2000; k <= 2000; ++k) {
     values.push_back(k / 100.0);
     values.push_back(k * 37 / 10000.0);

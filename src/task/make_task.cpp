@@ -224,13 +224,16 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
 
   task->SetTradeData(strParam, pSettings, tNow);
   if (nHeldProblemID != 0 || !strHeldPriceProblem.IsEmpty()) {
-    const bool bSending = (task->GetStatus() & TASK_SENDING) != 0;
+    if ((task->GetStatus() & TASK_SENDING) == 0) {
+      // Nothing to send came back: refused as a string without orders is, the trigger first.
+      if (nHeldProblemID != 0) return refuse(nHeldProblemID, nullptr, pszHeldProblemLog);
+      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
+      return 0;
+    }
     if (!strHeldPriceProblem.IsEmpty()) {
       WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
-      if (!bSending) return 0;
     }
     if (nHeldProblemID != 0) {
-      if (!bSending) return refuse(nHeldProblemID, nullptr, pszHeldProblemLog);
       AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
       WriteLog(pszHeldProblemLog + AfxLoadString(nHeldProblemID));
     }

@@ -384,6 +384,9 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
       {"stored prices reversed, no held order back", nothing,
        Stored("0", "TXF@TF", "98", "101.5") + "_#F08=0,t,0,100.0000,", "", 0,
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
+      {"stored trigger unknown and prices reversed, no held order back", nothing,
+       Stored("1", "9999.TW", "98", "101.5") + "_#F08=0,t,0,100.0000,", strSpread, 4002,
+       strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);

@@ -218,6 +218,8 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     nVol = data.m_nVol / nLot;
     nPer = (data.m_nVolDivide < 0 ? 0 : data.m_nVolDivide) / nLot;
     nMaxOrders = nPer >= 1 ? nVol / nPer + (nVol % nPer > 0 ? 1 : 0) : 1;
+    // A volume below zero makes no order, and no send: never a bound below none.
+    if (nMaxOrders < 0) nMaxOrders = 0;
   } else {
     LogTask(1, "RestoreOrders lot size %d, volume sent not reckoned", nLot);
   }

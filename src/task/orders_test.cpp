@@ -450,6 +450,16 @@ TEST_F(TaskTest, RestoreDropsPairsAndCountsTheWriterCannotHaveWritten) {
       EXPECT_TRUE(std::isfinite(task->m_arrOrders[i]->m_fOrderPrice));
     }
   }
+
+  // A volume below zero allows no send; a stored count of none is no damage to mend.
+  Data().m_nVol = -5;
+  Log().Clear();
+  CStringArray items;
+  items.Add("0");
+  items.Add("t");
+  EXPECT_EQ(task->RestoreOrders(&items), 1);
+  EXPECT_EQ(Status().m_nSentCount, 0);
+  EXPECT_EQ(Log().CountContaining("RestoreOrders"), 0);
 }
 
 TEST_F(TaskTest, AFailedRestoreIsDroppedByTheSetUp) {

@@ -175,35 +175,28 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   const double fCurrent = SymbolPriceNumber(pSymbol, nCurrent);
   if (fCurrent == 0.0) return 0;
 
-  // Both lines end in the same current price: it is written once.
+  // Both lines end in the same current price: it is written once, for the first line kept.
   char szCurrent[48];
-  int nCurrentText = -1;
-  if (IHostLog* pLog = m_pHostService->GetLog()) {
-    nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
-    if (nCurrentText < 0) {
-      LogTask(1, "CheckTask - Check Price1: %.4f <= Price: %.4f", plan.fPrice1, fCurrent);
-    } else {
-      pLog->Write(1, &JoinLine({ToView(plan.strGuid),
-                                kLinePrefix,
-                                "Check Price1: ",
-                                ToView(plan.strPrice1Text),
-                                " <= Price: ",
-                                {szCurrent, static_cast<size_t>(nCurrentText)}}));
+  CString strLongCurrent;
+  std::string_view current;
+  auto writeCheck = [&](std::string_view head, const CString& strPriceText, std::string_view op) {
+    IHostLog* pLog = m_pHostService->GetLog();
+    if (pLog == nullptr) return;
+    if (current.empty()) {
+      const int n = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
+      if (n >= 0) {
+        current = std::string_view(szCurrent, static_cast<size_t>(n));
+      } else {
+        strLongCurrent.Format("%.4f", fCurrent);
+        current = ToView(strLongCurrent);
+      }
     }
-  }
+    pLog->Write(
+        1, &JoinLine({ToView(plan.strGuid), kLinePrefix, head, ToView(strPriceText), op, current}));
+  };
+  writeCheck("Check Price1: ", plan.strPrice1Text, " <= Price: ");
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
-  if (IHostLog* pLog = m_pHostService->GetLog()) {
-    if (nCurrentText < 0) {
-      LogTask(1, "CheckTask - Check Price2: %.4f >= Price: %.4f", plan.fPrice2, fCurrent);
-    } else {
-      pLog->Write(1, &JoinLine({ToView(plan.strGuid),
-                                kLinePrefix,
-                                "Check Price2: ",
-                                ToView(plan.strPrice2Text),
-                                " >= Price: ",
-                                {szCurrent, static_cast<size_t>(nCurrentText)}}));
-    }
-  }
+  writeCheck("Check Price2: ", plan.strPrice2Text, " >= Price: ");
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
