@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "host/ocohost/os.h"
+#include "host/ocohost/output_file.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/summary.h"
 #include "host/ocohost/workstation.h"
@@ -271,10 +272,8 @@ int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHost
         {&outputs.strOrdersCsv, &ConditionSet::WriteOrdersCsv}};
     for (const auto& file : files) {
       if (file.first->empty()) continue;
-      std::ofstream stream(*file.first, std::ios::binary);
-      if (stream) (set.*file.second)(stream);
-      if (!stream) {
-        err << "ocohost: cannot write " << *file.first << "\n";
+      if (!WriteOutputFile(*file.first, err,
+                           [&](std::ostream& stream) { (set.*file.second)(stream); })) {
         return 2;
       }
     }

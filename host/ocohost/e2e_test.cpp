@@ -113,6 +113,47 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   EXPECT_EQ(RunWith({"--no-such-option"}).nCode, 2);
 }
 
+// A path that cannot be written is named before the work, which for a sweep may be hours.
+TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
+  TempDir dir;
+  const std::string strDefault = (Examples() / "default.toml").string();
+  const std::string strConditions = (Examples() / "conditions.toml").string();
+  const std::string strMissing = dir.Path("missing") + "/out";
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> args;
+    std::string strExpected;  // the one line on stderr
+  } cases[] = {
+      {"json", {strDefault, "--json", strMissing}, "ocohost: cannot write " + strMissing},
+      {"orders of conditions",
+       {strConditions, "--orders-csv", strMissing},
+       "ocohost: cannot write " + strMissing},
+      {"folder as svg",
+       {strDefault, "--svg", dir.Path("")},
+       "ocohost: cannot write " + dir.Path("")},
+      {"sweep heat map",
+       {"sweep", strDefault, "--price1", "101:101.5:0.5", "--price2", "96:96:1", "--workers", "1",
+        "--no-progress", "--out", "-", "--svg", strMissing},
+       "ocohost: cannot write " + strMissing},
+      {"state of conditions",
+       {strConditions, "--state", dir.Path("state")},
+       "ocohost: --state keeps the task of one condition; " + strConditions +
+           " has 3 conditions (play it without --state)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const RunResult run = RunWith(c.args);
+    EXPECT_EQ(run.nCode, 2);
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_EQ(run.strErr, c.strExpected + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir.Path("state")));
+  // A writable path passes the check without a file left behind when the run fails later.
+  EXPECT_EQ(
+      RunWith({strDefault, "--json", dir.Path("j.json"), "--state", dir.Write("f", "")}).nCode, 2);
+  EXPECT_FALSE(fs::exists(dir.Path("j.json")));
+}
+
 TEST(AppTest, HelpSaysWhatASessionHolds) {
   const RunResult run = RunWith({"--help"});
   EXPECT_EQ(run.nCode, 0);

@@ -457,11 +457,6 @@ class SessionReader {
   void ReadSymbols(TableReader& top, const toml::node* p) {
     const toml::array& list = Array(top, "symbols", p);
     if (list.empty()) top.Throw(p, "symbols", "names no symbol");
-    if (list.size() > kMaxSessionSymbols) {
-      top.Throw(p, "symbols",
-                "a session has at most " + std::to_string(kMaxSessionSymbols) + " symbols, not " +
-                    std::to_string(list.size()));
-    }
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string strKey = "symbols[" + std::to_string(i + 1) + "]";
       if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");

@@ -98,9 +98,6 @@ struct Session {
   int SymbolForText(const std::string& strText) const;
 };
 
-// A tick names its symbol by a 16-bit place in Session::symbols.
-constexpr size_t kMaxSessionSymbols = 32767;
-
 // Reads and checks a session file. On failure returns false with *pError filled.
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError);
 // The same from a text, strFile naming it in messages and resolving the tick file.
