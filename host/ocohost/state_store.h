@@ -25,12 +25,32 @@
 
 namespace ocohost {
 
+// What the timeline showed before a kill and the progress string does not keep, so that a
+// resumed run's summary still says when and how the condition fired and was answered.
+struct StoredFiring {
+  __time64_t t = 0;
+  int nSide = 0;
+  double fPrice = 0;
+  int nSendMode = 0;
+  std::string strBatch;
+};
+struct StoredAnswer {
+  __time64_t t = 0;
+  bool bAccepted = false;
+};
+
 struct StoredTask {
   std::string strParam;  // CP950: the progress string
   int nStatus = 0;
   __time64_t tNow = 0;       // the session's moment when it was stored
   size_t nNextTick = 0;      // the first tick not yet handled
   __time64_t tNextPass = 0;  // the first second whose sending pass has not run
+  __time64_t tMade = 0;      // when the task was first made; 0 in a store of the first layout
+  // The journal's lines when this was stored: the orders the stored progress counts as sent (the
+  // ones after it the resumed task sends again). All of them in a store of the first layout.
+  size_t nJournaled = static_cast<size_t>(-1);
+  std::optional<StoredFiring> fired;
+  std::optional<StoredAnswer> answer;
 };
 
 class DurableState {

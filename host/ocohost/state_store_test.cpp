@@ -34,6 +34,9 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   task.tNow = 1000;
   task.nNextTick = 7;
   task.tNextPass = 1001;
+  task.tMade = 900;
+  task.fired = StoredFiring{950, 1, 17531.5, 2, "9cebe8a6-d050"};
+  task.answer = StoredAnswer{952, true};
   JournalEntry order;
   order.strID = "g#1";
   order.tSend = 990;
@@ -53,12 +56,39 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   EXPECT_EQ(again.Stored()->nStatus, 4);
   EXPECT_EQ(again.Stored()->nNextTick, 7u);
   EXPECT_EQ(again.Stored()->tNextPass, 1001);
+  EXPECT_EQ(again.Stored()->tMade, 900);
+  ASSERT_TRUE(again.Stored()->fired.has_value());
+  EXPECT_EQ(again.Stored()->fired->t, 950);
+  EXPECT_EQ(again.Stored()->fired->nSide, 1);
+  EXPECT_EQ(again.Stored()->fired->fPrice, 17531.5);
+  EXPECT_EQ(again.Stored()->fired->nSendMode, 2);
+  EXPECT_EQ(again.Stored()->fired->strBatch, "9cebe8a6-d050");
+  ASSERT_TRUE(again.Stored()->answer.has_value());
+  EXPECT_EQ(again.Stored()->answer->t, 952);
+  EXPECT_TRUE(again.Stored()->answer->bAccepted);
+  // The store was written after the order was journaled, so it counts it as sent.
+  EXPECT_EQ(again.Stored()->nJournaled, 1u);
   ASSERT_EQ(again.Journal().Entries().size(), 1u);
   EXPECT_EQ(again.Journal().Entries()[0].Line(), order.Line());
   // Presented again, the order is acknowledged and not executed a second time.
   ASSERT_TRUE(again.PresentJournaled(1005, &strError));
   EXPECT_EQ(again.Market().Executed(), 1u);
   EXPECT_EQ(again.ResumeMoment(), 1000);
+}
+
+// A folder left by the first layout resumes; it says nothing of the firing.
+TEST_F(StateStoreTest, StoreOfTheFirstLayoutIsRead) {
+  std::filesystem::create_directories(m_strDir);
+  Write("task", "ocohost task store 1\nstatus 4\nnow 1000\nnext_tick 7\nnext_pass 1001\n_#F08=1,");
+  DurableState state;
+  std::string strError;
+  ASSERT_TRUE(state.Open(m_strDir, &strError)) << strError;
+  ASSERT_TRUE(state.Stored().has_value());
+  EXPECT_EQ(state.Stored()->strParam, "_#F08=1,");
+  EXPECT_EQ(state.Stored()->nNextTick, 7u);
+  EXPECT_FALSE(state.Stored()->fired.has_value());
+  EXPECT_FALSE(state.Stored()->answer.has_value());
+  EXPECT_EQ(state.Stored()->tMade, 0);
 }
 
 TEST_F(StateStoreTest, WhatIsNotAStateFolderIsRefusedByName) {
