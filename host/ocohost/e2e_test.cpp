@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -461,6 +462,21 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   EXPECT_EQ(std::count(strOrders.begin(), strOrders.end(), '\n'), 1 + 7) << strOrders;
   EXPECT_EQ(doc["totals"]["fired"], 3);
   EXPECT_EQ(doc["totals"]["orders"], 7);
+  // The layout of one condition's document: its keys in order, the totals' P&L rounded alike.
+  const nlohmann::ordered_json ordered =
+      nlohmann::ordered_json::parse(ReadFile(dir.Path("all.json")));
+  auto keys = [](const nlohmann::ordered_json& j) {
+    std::vector<std::string> names;
+    for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
+    return names;
+  };
+  EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
+                                                     "conditions", "totals"}));
+  EXPECT_EQ(keys(ordered["conditions"][0]),
+            (std::vector<std::string>{"name", "summary", "orders", "events"}));
+  double fPnL = 0;
+  for (const auto& one : doc["conditions"]) fPnL += one["summary"]["pnl"].get<double>();
+  EXPECT_EQ(doc["totals"]["pnl"].get<double>(), std::round(fPnL * 100) / 100);
 
   PinSessionTimeZone();
   Session session;
