@@ -148,7 +148,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   DurableState durable;
   if (!strState.empty()) {
     std::string strError;
-    if (!durable.Open(strState, &strError)) {
+    if (!durable.Open(strState, &strError) ||
+        !durable.Resumes(StateSessionName(session.strFile), ticks.size(), ticks.front().t,
+                         ticks.back().t, &strError)) {
       err << "ocohost: --state: " << strError << "\n";
       return 2;
     }

@@ -149,6 +149,14 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
     EXPECT_EQ(run.strErr, c.strExpected + "\n");
   }
   EXPECT_FALSE(fs::exists(dir.Path("state")));
+  // A folder that holds another session's task is not resumed against this one.
+  ASSERT_EQ(
+      RunWith({(Examples() / "price2.toml").string(), "-q", "--state", dir.Path("kept")}).nCode, 0);
+  const RunResult other = RunWith({strDefault, "-q", "--state", dir.Path("kept")});
+  EXPECT_EQ(other.nCode, 2);
+  EXPECT_NE(other.strErr.find("ocohost: --state: " + dir.Path("kept") + " holds the task of "),
+            std::string::npos)
+      << other.strErr;
   // A writable path passes the check without a file left behind when the run fails later.
   EXPECT_EQ(
       RunWith({strDefault, "--json", dir.Path("j.json"), "--state", dir.Write("f", "")}).nCode, 2);

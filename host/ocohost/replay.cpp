@@ -460,6 +460,10 @@ StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) con
   task.tMade = m_tMade;
   task.fired = m_fired;
   task.answer = m_answer;
+  task.strSession = StateSessionName(m_session.strFile);
+  task.nTicks = m_ticks.size();
+  task.tFirstTick = m_ticks.front().t;
+  task.tLastTick = m_ticks.back().t;
   return task;
 }
 

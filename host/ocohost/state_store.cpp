@@ -24,7 +24,10 @@ std::string Format(const StoredTask& task) {
            task.nStatus, static_cast<long long>(task.tNow),
            static_cast<unsigned long long>(task.nNextTick), static_cast<long long>(task.tNextPass),
            static_cast<long long>(task.tMade), static_cast<unsigned long long>(task.nJournaled));
-  std::string str = kHeader + std::string(sz);
+  std::string str = kHeader + std::string(sz) + "session " + task.strSession + "\n";
+  snprintf(sz, sizeof sz, "ticks %llu %lld %lld\n", static_cast<unsigned long long>(task.nTicks),
+           static_cast<long long>(task.tFirstTick), static_cast<long long>(task.tLastTick));
+  str += sz;
   if (task.fired) {
     snprintf(sz, sizeof sz, "fired %lld %d %.17g %d %s\n", static_cast<long long>(task.fired->t),
              task.fired->nSide, task.fired->fPrice, task.fired->nSendMode,
@@ -78,6 +81,19 @@ bool Parse(const std::string& strContent, StoredTask* pTask) {
   pTask->fired.reset();
   pTask->answer.reset();
   if (bV2) {
+    if (!NextLine(strContent, &nAt, &strLine) || strLine.compare(0, 8, "session ") != 0) {
+      return false;
+    }
+    pTask->strSession = strLine.substr(8);
+    unsigned long long nTicks = 0;
+    long long tFirst = 0, tLast = 0;
+    if (!NextLine(strContent, &nAt, &strLine) ||
+        sscanf(strLine.c_str(), "ticks %llu %lld %lld", &nTicks, &tFirst, &tLast) != 3) {
+      return false;
+    }
+    pTask->nTicks = static_cast<size_t>(nTicks);
+    pTask->tFirstTick = tFirst;
+    pTask->tLastTick = tLast;
     if (!NextLine(strContent, &nAt, &strLine)) return false;
     if (strLine != "fired -") {
       long long t = 0;
@@ -104,6 +120,30 @@ bool Parse(const std::string& strContent, StoredTask* pTask) {
 }
 
 }  // namespace
+
+std::string StateSessionName(const std::string& strSessionFile) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(strSessionFile, error);
+  return error ? strSessionFile : path.string();
+}
+
+bool DurableState::Resumes(const std::string& strSession, size_t nTicks, __time64_t tFirstTick,
+                           __time64_t tLastTick, std::string* pError) const {
+  if (!m_stored || m_stored->strSession.empty()) return true;
+  if (m_stored->strSession != strSession) {
+    *pError = m_strDir + " holds the task of " + m_stored->strSession + ", not of " + strSession +
+              ": give another folder";
+    return false;
+  }
+  if (m_stored->nTicks != nTicks || m_stored->tFirstTick != tFirstTick ||
+      m_stored->tLastTick != tLastTick) {
+    *pError = m_strDir + " holds a task played over other ticks (" +
+              std::to_string(m_stored->nTicks) + " then, " + std::to_string(nTicks) +
+              " now): give another folder, or the ticks it was played over";
+    return false;
+  }
+  return true;
+}
 
 bool DurableState::Open(const std::string& strDir, std::string* pError) {
   m_strDir = strDir;

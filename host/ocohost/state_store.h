@@ -51,7 +51,16 @@ struct StoredTask {
   size_t nJournaled = static_cast<size_t>(-1);
   std::optional<StoredFiring> fired;
   std::optional<StoredAnswer> answer;
+  // What it was played against: a store resumes only that session over those ticks, since its
+  // places in them mean nothing in others. Empty in a store of the first layout.
+  std::string strSession;
+  size_t nTicks = 0;
+  __time64_t tFirstTick = 0;
+  __time64_t tLastTick = 0;
 };
+
+// How a store names the session file: its full path, so that a run from another folder matches.
+std::string StateSessionName(const std::string& strSessionFile);
 
 class DurableState {
  public:
@@ -75,6 +84,10 @@ class DurableState {
                   int nSentCount, const StoredTask& task, std::string* pError);
   // At start-up: every journaled order to the market again.
   bool PresentJournaled(__time64_t tNow, std::string* pError);
+
+  // False, saying why, when the stored task was played against another session or other ticks.
+  bool Resumes(const std::string& strSession, size_t nTicks, __time64_t tFirstTick,
+               __time64_t tLastTick, std::string* pError) const;
 
   const OrderJournal& Journal() const { return m_journal; }
   const SimulatedMarket& Market() const { return m_market; }

@@ -37,6 +37,10 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   task.tMade = 900;
   task.fired = StoredFiring{950, 1, 17531.5, 2, "9cebe8a6-d050"};
   task.answer = StoredAnswer{952, true};
+  task.strSession = "/s/split confirmed.toml";
+  task.nTicks = 20;
+  task.tFirstTick = 900;
+  task.tLastTick = 1100;
   JournalEntry order;
   order.strID = "g#1";
   order.tSend = 990;
@@ -68,6 +72,15 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   EXPECT_TRUE(again.Stored()->answer->bAccepted);
   // The store was written after the order was journaled, so it counts it as sent.
   EXPECT_EQ(again.Stored()->nJournaled, 1u);
+  // It resumes its own session over its own ticks only.
+  EXPECT_TRUE(again.Resumes("/s/split confirmed.toml", 20, 900, 1100, &strError));
+  EXPECT_FALSE(again.Resumes("/s/default.toml", 20, 900, 1100, &strError));
+  EXPECT_EQ(strError, m_strDir + " holds the task of /s/split confirmed.toml, not of " +
+                          "/s/default.toml: give another folder");
+  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 3000, 900, 1100, &strError));
+  EXPECT_EQ(strError, m_strDir + " holds a task played over other ticks (20 then, 3000 now): " +
+                          "give another folder, or the ticks it was played over");
+  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 20, 901, 1100, &strError));
   ASSERT_EQ(again.Journal().Entries().size(), 1u);
   EXPECT_EQ(again.Journal().Entries()[0].Line(), order.Line());
   // Presented again, the order is acknowledged and not executed a second time.
