@@ -12,6 +12,7 @@
 #include "host/ocohost/conditions.h"
 #include "host/ocohost/fills.h"
 #include "host/ocohost/os.h"
+#include "host/ocohost/output_file.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/seeded_guids.h"
 #include "host/ocohost/session.h"
@@ -33,17 +34,6 @@ namespace {
 
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
-
-bool WriteFile(const std::string& strPath, std::ostream& err,
-               const std::function<void(std::ostream&)>& write) {
-  std::ofstream file(strPath, std::ios::binary);
-  if (file) write(file);
-  if (!file) {
-    err << "ocohost: cannot write " << strPath << "\n";
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -150,14 +140,17 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
 
   if (!strState.empty() && !session.conditions.empty()) {
-    err << "ocohost: --state keeps the task of one condition; this session has "
-        << session.conditions.size() << "\n";
+    err << "ocohost: --state keeps the task of one condition; " << session.strFile << " has "
+        << session.conditions.size() << " conditions (play it without --state)\n";
     return 2;
   }
+  if (!OutputsWritable({strJson, strSvg, strOrdersCsv}, err)) return 2;
   DurableState durable;
   if (!strState.empty()) {
     std::string strError;
-    if (!durable.Open(strState, &strError)) {
+    if (!durable.Open(strState, &strError) ||
+        !durable.Resumes(StateSessionName(session.strFile), ticks.size(), ticks.front().t,
+                         ticks.back().t, &strError)) {
       err << "ocohost: --state: " << strError << "\n";
       return 2;
     }
@@ -224,17 +217,18 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   AfxClearClockOverride();
   host.Service().SetLog(nullptr);
-  if (!strJson.empty() &&
-      !WriteFile(strJson, err, [&](std::ostream& file) { timeline.WriteJson(file, ticks); })) {
+  if (!strJson.empty() && !WriteOutputFile(strJson, err, [&](std::ostream& file) {
+        timeline.WriteJson(file, ticks);
+      })) {
     return 2;
   }
   if (!strSvg.empty() &&
-      !WriteFile(strSvg, err, [&](std::ostream& file) { timeline.WriteSvg(file, ticks); })) {
+      !WriteOutputFile(strSvg, err, [&](std::ostream& file) { timeline.WriteSvg(file, ticks); })) {
     return 2;
   }
   const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
   if (!strOrdersCsv.empty() && !summaries.empty() && summaries.back()->pRun &&
-      !WriteFile(strOrdersCsv, err, [&](std::ostream& file) {
+      !WriteOutputFile(strOrdersCsv, err, [&](std::ostream& file) {
         WriteOrdersCsv(file, session, *summaries.back()->pRun);
       })) {
     return 2;

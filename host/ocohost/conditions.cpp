@@ -4,12 +4,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include <fstream>
 
 #include "host/ocohost/os.h"
+#include "host/ocohost/output_file.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/summary.h"
 #include "host/ocohost/workstation.h"
@@ -161,14 +163,18 @@ void ConditionSet::WriteText(std::ostream& out) const {
 }
 
 void ConditionSet::WriteJson(std::ostream& out) const {
-  nlohmann::json conditions = nlohmann::json::array();
+  // Ordered as one condition's document is, so that a reader of either finds the keys alike.
+  using Json = nlohmann::ordered_json;
+  Json conditions = Json::array();
+  Json version = 1;
   for (const auto& slot : m_slots) {
     std::ostringstream text;
     slot->timeline->WriteJson(text, m_ticks);
-    nlohmann::json doc = nlohmann::json::parse(text.str());
-    nlohmann::json one = {{"name", slot->session.strTitle}, {"events", doc["events"]}};
+    const Json doc = Json::parse(text.str());
+    version = doc["schema_version"];
+    Json one = {{"name", slot->session.strTitle}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() != "events" && it.key() != "session" && it.key() != "title" &&
+      if (it.key() != "schema_version" && it.key() != "session" && it.key() != "title" &&
           it.key() != "ticks") {
         one[it.key()] = it.value();
       }
@@ -176,21 +182,20 @@ void ConditionSet::WriteJson(std::ostream& out) const {
     conditions.push_back(std::move(one));
   }
   const ConditionTotals t = Totals();
-  nlohmann::json totals = {{"conditions", t.nConditions},
-                           {"fired", t.nFired},
-                           {"fired_price1", t.nFiredPrice1},
-                           {"fired_price2", t.nFiredPrice2},
-                           {"failed", t.nFailed},
-                           {"orders", t.nOrders},
-                           {"lots", t.nLots},
-                           {"filled_lots", t.nFilledLots},
-                           {"pnl", t.fPnL}};
-  nlohmann::json doc = {{"session", m_session.strFile},
-                        {"title", m_session.strTitle},
-                        {"ticks", m_ticks.size()},
-                        {"conditions", conditions},
-                        {"totals", totals}};
-  out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  Json totals = {{"conditions", t.nConditions},
+                 {"fired", t.nFired},
+                 {"fired_price1", t.nFiredPrice1},
+                 {"fired_price2", t.nFiredPrice2},
+                 {"failed", t.nFailed},
+                 {"orders", t.nOrders},
+                 {"lots", t.nLots},
+                 {"filled_lots", t.nFilledLots},
+                 // Rounded as each condition's pnl is: a sum of doubles carries noise.
+                 {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
+  Json doc = {{"schema_version", version},   {"session", m_session.strFile},
+              {"title", m_session.strTitle}, {"ticks", m_ticks.size()},
+              {"conditions", conditions},    {"totals", totals}};
+  out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
 void ConditionSet::WriteSvg(std::ostream& out) const {
@@ -271,10 +276,8 @@ int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHost
         {&outputs.strOrdersCsv, &ConditionSet::WriteOrdersCsv}};
     for (const auto& file : files) {
       if (file.first->empty()) continue;
-      std::ofstream stream(*file.first, std::ios::binary);
-      if (stream) (set.*file.second)(stream);
-      if (!stream) {
-        err << "ocohost: cannot write " << *file.first << "\n";
+      if (!WriteOutputFile(*file.first, err,
+                           [&](std::ostream& stream) { (set.*file.second)(stream); })) {
         return 2;
       }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,55 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   }
   EXPECT_EQ(RunWith({dir.Path("absent.toml")}).nCode, 2);
   EXPECT_EQ(RunWith({"--no-such-option"}).nCode, 2);
+}
+
+// A path that cannot be written is named before the work, which for a sweep may be hours.
+TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
+  TempDir dir;
+  const std::string strDefault = (Examples() / "default.toml").string();
+  const std::string strConditions = (Examples() / "conditions.toml").string();
+  const std::string strMissing = dir.Path("missing") + "/out";
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> args;
+    std::string strExpected;  // the one line on stderr
+  } cases[] = {
+      {"json", {strDefault, "--json", strMissing}, "ocohost: cannot write " + strMissing},
+      {"orders of conditions",
+       {strConditions, "--orders-csv", strMissing},
+       "ocohost: cannot write " + strMissing},
+      {"folder as svg",
+       {strDefault, "--svg", dir.Path("")},
+       "ocohost: cannot write " + dir.Path("")},
+      {"sweep heat map",
+       {"sweep", strDefault, "--price1", "101:101.5:0.5", "--price2", "96:96:1", "--workers", "1",
+        "--no-progress", "--out", "-", "--svg", strMissing},
+       "ocohost: cannot write " + strMissing},
+      {"state of conditions",
+       {strConditions, "--state", dir.Path("state")},
+       "ocohost: --state keeps the task of one condition; " + strConditions +
+           " has 3 conditions (play it without --state)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const RunResult run = RunWith(c.args);
+    EXPECT_EQ(run.nCode, 2);
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_EQ(run.strErr, c.strExpected + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir.Path("state")));
+  // A folder that holds another session's task is not resumed against this one.
+  ASSERT_EQ(
+      RunWith({(Examples() / "price2.toml").string(), "-q", "--state", dir.Path("kept")}).nCode, 0);
+  const RunResult other = RunWith({strDefault, "-q", "--state", dir.Path("kept")});
+  EXPECT_EQ(other.nCode, 2);
+  EXPECT_NE(other.strErr.find("ocohost: --state: " + dir.Path("kept") + " holds the task of "),
+            std::string::npos)
+      << other.strErr;
+  // A writable path passes the check without a file left behind when the run fails later.
+  EXPECT_EQ(
+      RunWith({strDefault, "--json", dir.Path("j.json"), "--state", dir.Write("f", "")}).nCode, 2);
+  EXPECT_FALSE(fs::exists(dir.Path("j.json")));
 }
 
 TEST(AppTest, HelpSaysWhatASessionHolds) {
@@ -420,6 +470,21 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   EXPECT_EQ(std::count(strOrders.begin(), strOrders.end(), '\n'), 1 + 7) << strOrders;
   EXPECT_EQ(doc["totals"]["fired"], 3);
   EXPECT_EQ(doc["totals"]["orders"], 7);
+  // The layout of one condition's document: its keys in order, the totals' P&L rounded alike.
+  const nlohmann::ordered_json ordered =
+      nlohmann::ordered_json::parse(ReadFile(dir.Path("all.json")));
+  auto keys = [](const nlohmann::ordered_json& j) {
+    std::vector<std::string> names;
+    for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
+    return names;
+  };
+  EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
+                                                     "conditions", "totals"}));
+  EXPECT_EQ(keys(ordered["conditions"][0]),
+            (std::vector<std::string>{"name", "summary", "orders", "events"}));
+  double fPnL = 0;
+  for (const auto& one : doc["conditions"]) fPnL += one["summary"]["pnl"].get<double>();
+  EXPECT_EQ(doc["totals"]["pnl"].get<double>(), std::round(fPnL * 100) / 100);
 
   PinSessionTimeZone();
   Session session;

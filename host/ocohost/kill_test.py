@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Kills the real ocohost (SIGKILL) at every kill point of a session with a split, confirmed order,
 and again at a point of the resumed run, restarts it from its --state folder each time, and checks
-that the market executed every order exactly once, never before its send time, and that the task
-ended finished.
+that the market executed every order exactly once, never before its send time, that the task
+ended finished, and that the resumed run's summary tells the whole task: its orders, firing and
+answer, with nothing warned of as never having happened.
 
     kill_test.py OCOHOST SESSION WORKDIR
 """
@@ -14,7 +15,7 @@ import subprocess
 import sys
 
 
-def run(ocohost, session, state, kill_at=0, kill_list=None):
+def run(ocohost, session, state, kill_at=0, kill_list=None, extra=()):
     env = dict(os.environ)
     env.pop("OCOHOST_KILL_AT", None)
     env.pop("OCOHOST_KILL_LIST", None)
@@ -22,7 +23,7 @@ def run(ocohost, session, state, kill_at=0, kill_list=None):
         env["OCOHOST_KILL_AT"] = str(kill_at)
     if kill_list:
         env["OCOHOST_KILL_LIST"] = kill_list
-    return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress"], env=env,
+    return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", *extra], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
 
 
@@ -57,6 +58,18 @@ def check(state, volume, what):
     return [f"{what}: {fault}" for fault in faults]
 
 
+def check_summary(final, orders_csv, volume, what):
+    faults = []
+    with open(orders_csv) as f:
+        rows = [line.rstrip("\n").split(",") for line in f][1:]
+    lots = sum(int(row[5]) for row in rows)
+    if len(rows) != volume or lots != volume:
+        faults.append(f"the summary lists {len(rows)} orders of {lots} lots, not {volume} of 1")
+    warnings = [line for line in final.stderr.decode().splitlines() if "warning" in line]
+    faults += warnings
+    return [f"{what}: {fault}" for fault in faults]
+
+
 def main():
     ocohost, session, work = sys.argv[1:4]
     volume = 3
@@ -86,11 +99,13 @@ def main():
             if run(ocohost, session, state, kill_at=again).returncode == -signal.SIGKILL:
                 kills += 1
                 what += f", then at point {again} of the resumed run"
-        final = run(ocohost, session, state)
+        orders_csv = os.path.join(work, "orders.csv")
+        final = run(ocohost, session, state, extra=("--orders-csv", orders_csv))
         if final.returncode != 0:
             faults.append(f"{what}: the resumed run failed: {final.stderr.decode()[-300:]}")
             continue
         faults += check(state, volume, what)
+        faults += check_summary(final, orders_csv, volume, what)
     print(f"kill points: {len(labels)} in the session; {kills} kills tried, each resumed to its end")
     for fault in faults:
         print("FAULT", fault)

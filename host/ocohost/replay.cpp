@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "host/hostlib/quote_proxy.h"
@@ -144,7 +145,12 @@ bool Replay::Start() {
   if (m_pDurable != nullptr && m_pDurable->Stored()) {
     // Resumed from the task store: the stored condition rebuilt, then every journaled order
     // presented to the market again (the ones it has executed are only acknowledged).
-    const CString strStored = hostkit::ToCString(m_pDurable->Stored()->strParam);
+    const StoredTask& stored = *m_pDurable->Stored();
+    const CString strStored = hostkit::ToCString(stored.strParam);
+    m_tMade = stored.tMade;
+    m_fired = stored.fired;
+    m_answer = stored.answer;
+    AddHistory();
     int bSending = 0;
     const bool bOk =
         Guard("MakeTaskFromParam", [&] { pTask = m_maker.RemakeTask(strStored, &bSending); });
@@ -167,6 +173,7 @@ bool Replay::Start() {
     return false;
   }
   m_pTask = pTask;
+  if (m_tMade == 0) m_tMade = m_tNow;
   TaskStatusRecord record;
   if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); })) return false;
   Event event{EventKind::TASK};
@@ -199,6 +206,9 @@ bool Replay::OnTick(const Tick& tick) {
     event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
     event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
     event.nSendMode = nSendMode;
+    if (!m_fired) {
+      m_fired = StoredFiring{event.t, event.nSide, event.fPrice, nSendMode, event.strBatch};
+    }
     m_timeline.Add(std::move(event));
     if (nSendMode == 2 && m_session.confirm) {
       m_bConfirmPending = true;
@@ -253,6 +263,7 @@ bool Replay::RunPass(__time64_t t) {
     event.t = t;
     event.bAccepted = m_session.confirm->bAccept;
     event.strBatch = std::string(m_strConfirmBatch.GetString(), m_strConfirmBatch.GetLength());
+    if (!m_answer) m_answer = StoredAnswer{t, event.bAccepted};
     m_timeline.Add(std::move(event));
     const bool bOk =
         m_session.confirm->bAccept
@@ -372,6 +383,56 @@ bool Replay::Restart() {
   return AddRow();
 }
 
+// A resumed run's timeline begins with what the durable folder says happened before the kill,
+// so that its summary, orders and fills are the whole task's. Orders come from the journal: the
+// session's order with the sides, lots and prices handed over (no batch text, as restored orders).
+void Replay::AddHistory() {
+  if (m_tMade != 0) {
+    Event made{EventKind::TASK};
+    made.t = m_tMade;
+    made.strText = "(before the restart)";
+    made.nStatus = 1;
+    m_timeline.Add(std::move(made));
+  }
+  if (m_fired) {
+    Event fired{EventKind::FIRED};
+    fired.t = m_fired->t;
+    fired.nSide = m_fired->nSide;
+    fired.fPrice = m_fired->fPrice;
+    fired.nSendMode = m_fired->nSendMode;
+    fired.strBatch = m_fired->strBatch;
+    m_timeline.Add(std::move(fired));
+  }
+  if (m_answer) {
+    Event answer{EventKind::CONFIRM};
+    answer.t = m_answer->t;
+    answer.bAccepted = m_answer->bAccepted;
+    answer.strBatch = m_fired ? m_fired->strBatch : "";
+    m_timeline.Add(std::move(answer));
+  }
+  const std::vector<JournalEntry>& journal = m_pDurable->Journal().Entries();
+  const size_t nCounted = std::min(m_pDurable->Stored()->nJournaled, journal.size());
+  std::set<std::string> seen;  // an order journaled again after an earlier kill counts once
+  Event send{EventKind::SEND};
+  for (size_t i = 0; i < nCounted; ++i) {
+    const JournalEntry& entry = journal[i];
+    if (!seen.insert(entry.strID).second) continue;
+    if (!send.orders.empty() && send.t != entry.tAt) m_timeline.Add(std::move(send));
+    if (send.orders.empty()) send = Event{EventKind::SEND};
+    send.t = entry.tAt;
+    SentOrder order;
+    order.tSend = entry.tSend;
+    order.cSide = entry.cSide;
+    order.nLots = entry.nLots;
+    order.fPrice = entry.fPrice;
+    order.strSymbol = hostkit::Bytes(m_session.order.m_strProdID);
+    order.nPriceType = m_session.order.m_ePT;
+    order.cTimeInForce = static_cast<char>(m_session.order.m_eCond);
+    send.orders.push_back(order);
+  }
+  if (!send.orders.empty()) m_timeline.Add(std::move(send));
+}
+
 void Replay::UpdateSubscriptions() {
   hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
   for (size_t i = 0; i < m_session.symbols.size(); ++i) {
@@ -396,6 +457,13 @@ StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) con
   task.tNow = m_tNow;
   task.nNextTick = m_nNextTick;
   task.tNextPass = tNextPass;
+  task.tMade = m_tMade;
+  task.fired = m_fired;
+  task.answer = m_answer;
+  task.strSession = StateSessionName(m_session.strFile);
+  task.nTicks = m_ticks.size();
+  task.tFirstTick = m_ticks.front().t;
+  task.tLastTick = m_ticks.back().t;
   return task;
 }
 

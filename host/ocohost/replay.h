@@ -12,6 +12,7 @@
 #define HOST_OCOHOST_REPLAY_H_
 
 #include <ostream>
+#include <optional>
 #include <vector>
 
 #include "host/kit/host_objects.h"
@@ -68,6 +69,7 @@ class Replay {
 
   void SetClock(__time64_t t);
   bool Start();
+  void AddHistory();
   bool OnTick(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
@@ -118,6 +120,10 @@ class Replay {
   int m_nProgressShown = -1;
   DurableState* m_pDurable = nullptr;
   size_t m_nNextTick = 0;  // where a resumed replay goes on
+  // Kept in the durable store beside the progress string.
+  __time64_t m_tMade = 0;
+  std::optional<StoredFiring> m_fired;
+  std::optional<StoredAnswer> m_answer;
   bool m_bInPass = false;
 };
 

@@ -17,6 +17,35 @@
 
 namespace ocohost {
 
+std::string Echo(std::string_view str) {
+  const size_t kMaxChars = 40;
+  std::string out;
+  size_t nChars = 0;
+  for (size_t i = 0; i < str.size(); ++nChars) {
+    if (nChars == kMaxChars) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 0;
+    bool bValid = n > 0 && i + n <= str.size() && (n == 1 ? c >= 0x20 && c != 0x7F : c >= 0xC2);
+    for (size_t k = 1; bValid && k < n; ++k) {
+      bValid = (static_cast<unsigned char>(str[i + k]) & 0xC0) == 0x80;
+    }
+    if (bValid) {
+      out.append(str, i, n);
+      i += n;
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 namespace {
 
 struct Fail {
@@ -86,37 +115,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
-}
-
-// A text from the file as a message shows it: at most 40 characters, bytes that are no printable
-// UTF-8 written as \xNN, so that a bad file cannot flood or garble the terminal.
-std::string Echo(const std::string& str) {
-  const size_t kMaxChars = 40;
-  std::string out;
-  size_t nChars = 0;
-  for (size_t i = 0; i < str.size(); ++nChars) {
-    if (nChars == kMaxChars) return out + "...";
-    const unsigned char c = static_cast<unsigned char>(str[i]);
-    size_t n = c < 0x80             ? 1
-               : (c & 0xE0) == 0xC0 ? 2
-               : (c & 0xF0) == 0xE0 ? 3
-               : (c & 0xF8) == 0xF0 ? 4
-                                    : 0;
-    bool bValid = n > 0 && i + n <= str.size() && (n == 1 ? c >= 0x20 && c != 0x7F : c >= 0xC2);
-    for (size_t k = 1; bValid && k < n; ++k) {
-      bValid = (static_cast<unsigned char>(str[i + k]) & 0xC0) == 0x80;
-    }
-    if (bValid) {
-      out.append(str, i, n);
-      i += n;
-    } else {
-      char hex[8];
-      snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-      ++i;
-    }
-  }
-  return out;
 }
 
 // Reads one table, remembering which keys it used so that the rest can be reported as unknown.
@@ -457,11 +455,6 @@ class SessionReader {
   void ReadSymbols(TableReader& top, const toml::node* p) {
     const toml::array& list = Array(top, "symbols", p);
     if (list.empty()) top.Throw(p, "symbols", "names no symbol");
-    if (list.size() > kMaxSessionSymbols) {
-      top.Throw(p, "symbols",
-                "a session has at most " + std::to_string(kMaxSessionSymbols) + " symbols, not " +
-                    std::to_string(list.size()));
-    }
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string strKey = "symbols[" + std::to_string(i + 1) + "]";
       if (!list[i].is_table()) top.Throw(&list[i], strKey, "must be a table");

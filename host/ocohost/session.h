@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -98,8 +99,9 @@ struct Session {
   int SymbolForText(const std::string& strText) const;
 };
 
-// A tick names its symbol by a 16-bit place in Session::symbols.
-constexpr size_t kMaxSessionSymbols = 32767;
+// A text from a session or tick file as a message shows it: at most 40 characters, bytes that
+// are no printable UTF-8 written as \xNN, so that a bad file cannot flood or garble the terminal.
+std::string Echo(std::string_view str);
 
 // Reads and checks a session file. On failure returns false with *pError filled.
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/ticks.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
@@ -213,31 +214,35 @@ TEST(SessionFileTest, DirectoryIsNamedAsSuch) {
   EXPECT_EQ(error.strMessage, "is a directory, not a session file");
 }
 
-// The symbol index: tens of thousands of symbols load in time linear in their number, and past
-// the 16-bit places a tick can name the session is refused rather than read out of bounds.
-TEST(SessionFileTest, SymbolCountUpToTheTickIndexLimit) {
-  auto WithSymbols = [](size_t n) {
-    std::string strText = Replace(kBase, "[order]", "");
-    strText = strText.substr(0, strText.find("symbol = \"8888.TW\""));
-    for (size_t i = 0; i < n; ++i) {
-      strText += "[[symbols]]\nid = \"S" + std::to_string(i) +
-                 ".TW\"\nname = \"s\"\ntype = 2\n"
-                 "decimals = 2\n";
-    }
-    return strText +
-           "[order]\nsymbol = \"S1.TW\"\nside = \"B\"\nvolume = 1000\n"
-           "[panel]\nprice1 = \"101.5\"\nprice2 = \"98\"\n";
-  };
+// Tens of thousands of symbols load in time linear in their number, and a tick of a symbol past
+// the first 32,768 plays as that symbol (the tick's index once wrapped there).
+TEST(SessionFileTest, SymbolsPastSixteenBitPlaces) {
+  const size_t nSymbols = 40000;
+  std::string strText = Replace(kBase, "[order]", "");
+  strText = strText.substr(0, strText.find("symbol = \"8888.TW\""));
+  for (size_t i = 0; i < nSymbols; ++i) {
+    strText += "[[symbols]]\nid = \"S" + std::to_string(i) +
+               ".TW\"\nname = \"s\"\ntype = 2\ndecimals = 2\n";
+  }
+  strText +=
+      "[order]\nsymbol = \"S39999.TW\"\nside = \"B\"\nvolume = 1000\n"
+      "[panel]\nprice1 = \"101.5\"\nprice2 = \"98\"\n";
   Session session;
   InputError error;
-  ASSERT_TRUE(ParseSession(WithSymbols(kMaxSessionSymbols - 2), "many.toml", &session, &error))
-      << error.Text();
-  EXPECT_EQ(session.FindSymbol("S32000.TW"), 32000 + 2);
+  ASSERT_TRUE(ParseSession(strText, "many.toml", &session, &error)) << error.Text();
+  EXPECT_EQ(session.FindSymbol("S39999.TW"), 39999 + 2);
   EXPECT_EQ(session.FindSymbol("8888.TW"), 0);
   EXPECT_EQ(session.FindSymbol("S99999.TW"), -1);
-  ASSERT_FALSE(ParseSession(WithSymbols(kMaxSessionSymbols - 1), "many.toml", &session, &error));
-  EXPECT_EQ(error.strField, "symbols");
-  EXPECT_NE(error.strMessage.find("at most 32767 symbols, not 32768"), std::string::npos);
+
+  std::vector<Tick> ticks;
+  ASSERT_TRUE(ParseTicks(session,
+                         "2024-01-02,09:00:01,S39999.TW,100.00\n"
+                         "2024-01-02,09:00:02,S32766.TW,99.00\n",
+                         "many.csv", &ticks, &error))
+      << error.Text();
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[0].nSymbol, 39999 + 2);
+  EXPECT_EQ(ticks[1].nSymbol, 32766 + 2);
 }
 
 }  // namespace

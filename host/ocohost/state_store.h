@@ -25,13 +25,42 @@
 
 namespace ocohost {
 
+// What the timeline showed before a kill and the progress string does not keep, so that a
+// resumed run's summary still says when and how the condition fired and was answered.
+struct StoredFiring {
+  __time64_t t = 0;
+  int nSide = 0;
+  double fPrice = 0;
+  int nSendMode = 0;
+  std::string strBatch;
+};
+struct StoredAnswer {
+  __time64_t t = 0;
+  bool bAccepted = false;
+};
+
 struct StoredTask {
   std::string strParam;  // CP950: the progress string
   int nStatus = 0;
   __time64_t tNow = 0;       // the session's moment when it was stored
   size_t nNextTick = 0;      // the first tick not yet handled
   __time64_t tNextPass = 0;  // the first second whose sending pass has not run
+  __time64_t tMade = 0;      // when the task was first made; 0 in a store of the first layout
+  // The journal's lines when this was stored: the orders the stored progress counts as sent (the
+  // ones after it the resumed task sends again). All of them in a store of the first layout.
+  size_t nJournaled = static_cast<size_t>(-1);
+  std::optional<StoredFiring> fired;
+  std::optional<StoredAnswer> answer;
+  // What it was played against: a store resumes only that session over those ticks, since its
+  // places in them mean nothing in others. Empty in a store of the first layout.
+  std::string strSession;
+  size_t nTicks = 0;
+  __time64_t tFirstTick = 0;
+  __time64_t tLastTick = 0;
 };
+
+// How a store names the session file: its full path, so that a run from another folder matches.
+std::string StateSessionName(const std::string& strSessionFile);
 
 class DurableState {
  public:
@@ -55,6 +84,10 @@ class DurableState {
                   int nSentCount, const StoredTask& task, std::string* pError);
   // At start-up: every journaled order to the market again.
   bool PresentJournaled(__time64_t tNow, std::string* pError);
+
+  // False, saying why, when the stored task was played against another session or other ticks.
+  bool Resumes(const std::string& strSession, size_t nTicks, __time64_t tFirstTick,
+               __time64_t tLastTick, std::string* pError) const;
 
   const OrderJournal& Journal() const { return m_journal; }
   const SimulatedMarket& Market() const { return m_market; }

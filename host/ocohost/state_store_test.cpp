@@ -34,6 +34,13 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   task.tNow = 1000;
   task.nNextTick = 7;
   task.tNextPass = 1001;
+  task.tMade = 900;
+  task.fired = StoredFiring{950, 1, 17531.5, 2, "9cebe8a6-d050"};
+  task.answer = StoredAnswer{952, true};
+  task.strSession = "/s/split confirmed.toml";
+  task.nTicks = 20;
+  task.tFirstTick = 900;
+  task.tLastTick = 1100;
   JournalEntry order;
   order.strID = "g#1";
   order.tSend = 990;
@@ -53,12 +60,48 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   EXPECT_EQ(again.Stored()->nStatus, 4);
   EXPECT_EQ(again.Stored()->nNextTick, 7u);
   EXPECT_EQ(again.Stored()->tNextPass, 1001);
+  EXPECT_EQ(again.Stored()->tMade, 900);
+  ASSERT_TRUE(again.Stored()->fired.has_value());
+  EXPECT_EQ(again.Stored()->fired->t, 950);
+  EXPECT_EQ(again.Stored()->fired->nSide, 1);
+  EXPECT_EQ(again.Stored()->fired->fPrice, 17531.5);
+  EXPECT_EQ(again.Stored()->fired->nSendMode, 2);
+  EXPECT_EQ(again.Stored()->fired->strBatch, "9cebe8a6-d050");
+  ASSERT_TRUE(again.Stored()->answer.has_value());
+  EXPECT_EQ(again.Stored()->answer->t, 952);
+  EXPECT_TRUE(again.Stored()->answer->bAccepted);
+  // The store was written after the order was journaled, so it counts it as sent.
+  EXPECT_EQ(again.Stored()->nJournaled, 1u);
+  // It resumes its own session over its own ticks only.
+  EXPECT_TRUE(again.Resumes("/s/split confirmed.toml", 20, 900, 1100, &strError));
+  EXPECT_FALSE(again.Resumes("/s/default.toml", 20, 900, 1100, &strError));
+  EXPECT_EQ(strError, m_strDir + " holds the task of /s/split confirmed.toml, not of " +
+                          "/s/default.toml: give another folder");
+  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 3000, 900, 1100, &strError));
+  EXPECT_EQ(strError, m_strDir + " holds a task played over other ticks (20 then, 3000 now): " +
+                          "give another folder, or the ticks it was played over");
+  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 20, 901, 1100, &strError));
   ASSERT_EQ(again.Journal().Entries().size(), 1u);
   EXPECT_EQ(again.Journal().Entries()[0].Line(), order.Line());
   // Presented again, the order is acknowledged and not executed a second time.
   ASSERT_TRUE(again.PresentJournaled(1005, &strError));
   EXPECT_EQ(again.Market().Executed(), 1u);
   EXPECT_EQ(again.ResumeMoment(), 1000);
+}
+
+// A folder left by the first layout resumes; it says nothing of the firing.
+TEST_F(StateStoreTest, StoreOfTheFirstLayoutIsRead) {
+  std::filesystem::create_directories(m_strDir);
+  Write("task", "ocohost task store 1\nstatus 4\nnow 1000\nnext_tick 7\nnext_pass 1001\n_#F08=1,");
+  DurableState state;
+  std::string strError;
+  ASSERT_TRUE(state.Open(m_strDir, &strError)) << strError;
+  ASSERT_TRUE(state.Stored().has_value());
+  EXPECT_EQ(state.Stored()->strParam, "_#F08=1,");
+  EXPECT_EQ(state.Stored()->nNextTick, 7u);
+  EXPECT_FALSE(state.Stored()->fired.has_value());
+  EXPECT_FALSE(state.Stored()->answer.has_value());
+  EXPECT_EQ(state.Stored()->tMade, 0);
 }
 
 TEST_F(StateStoreTest, WhatIsNotAStateFolderIsRefusedByName) {

@@ -17,6 +17,7 @@
 #include "host/kit/host_objects.h"
 #include "host/ocohost/app.h"
 #include "host/ocohost/os.h"
+#include "host/ocohost/output_file.h"
 #include "host/ocohost/replay.h"
 #include "host/ocohost/session.h"
 #include "host/ocohost/summary.h"
@@ -272,13 +273,7 @@ bool WriteText(const std::string& strPath, std::ostream& out, std::ostream& err,
     write(out);
     return true;
   }
-  std::ofstream file(strPath, std::ios::binary);
-  if (file) write(file);
-  if (!file) {
-    err << "ocohost: cannot write " << strPath << "\n";
-    return false;
-  }
-  return true;
+  return WriteOutputFile(strPath, err, write);
 }
 
 bool WriteOutputs(const SweepTable& table, const std::string& strOut, const std::string& strSvg,
@@ -623,6 +618,7 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
     return 0;
   }
 
+  if (!OutputsWritable({strOut, strSvg}, err)) return 2;
   SweepTable table;
   table.columns.assign(std::begin(kColumns), std::end(kColumns));
   std::map<long long, std::vector<std::string>> rows;

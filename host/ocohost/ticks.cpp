@@ -18,7 +18,6 @@ namespace {
 
 // Read in pieces of this size: the whole file never sits in memory beside its ticks.
 const size_t kChunk = 1 << 20;
-const size_t kEchoMax = 40;
 
 enum Column { DATE, TIME, SYMBOL, PRICE, SETTLEMENT, DATETIME, OTHER };
 const char* const kColumnNames[] = {"date", "time", "symbol", "price", "settlement", "datetime"};
@@ -64,28 +63,6 @@ class FileSource : public Source {
   FILE* m_pFile;
   std::unique_ptr<char[]> m_buffer;
 };
-
-// A field as it may be shown in a message: cut short, control bytes escaped.
-std::string Echo(std::string_view s) {
-  std::string out;
-  size_t n = s.size();
-  if (n > kEchoMax) {
-    n = kEchoMax;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;  // whole characters
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7F) {
-      char sz[8];
-      snprintf(sz, sizeof sz, "\\x%02X", c);
-      out += sz;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (n < s.size()) out += "...";
-  return out;
-}
 
 std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
 

@@ -108,6 +108,8 @@ const BadRow kBadRows[] = {
     {"2024-01-02,09:00:05,8888.TW,\"1\x01"
      "2345678901234567890123456789012345678901234\",0",
      "price", "\"1\\x0123456789012345678901234567890123456789...\" is no number"},
+    // A CP950 export's bytes are no UTF-8: escaped, not passed to the terminal as they are.
+    {"2024-01-02,09:00:05,8888.TW,\xA5\xAB,0", "price", "\"\\xA5\\xAB\" is no number"},
 };
 class TicksBadRowTest : public TicksTest, public ::testing::WithParamInterface<BadRow> {};
 
