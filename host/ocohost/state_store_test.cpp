@@ -14,8 +14,14 @@ namespace {
 class StateStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_strDir = ::testing::TempDir() + "/state_store_test";
+    // One folder per test: ctest runs the tests of this suite at the same time.
+    m_strDir = ::testing::TempDir() + "/state_store_test_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(m_strDir);
+  }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(m_strDir, error);
   }
   void Write(const std::string& strName, const std::string& strContent) {
     std::ofstream(m_strDir + "/" + strName, std::ios::binary) << strContent;
