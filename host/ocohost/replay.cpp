@@ -151,15 +151,7 @@ bool Replay::Start() {
     m_fired = stored.fired;
     m_answer = stored.answer;
     AddHistory();
-    int bSending = 0;
-    const bool bOk =
-        Guard("MakeTaskFromParam", [&] { pTask = m_maker.RemakeTask(strStored, &bSending); });
-    Event event{EventKind::RESTART};
-    event.t = m_tNow;
-    event.strText = Utf8(strStored);
-    event.bSending = bSending != 0;
-    m_timeline.Add(std::move(event));
-    if (!bOk) return false;
+    if (!Remake(strStored, &pTask)) return false;
     std::string strError;
     if (!m_pDurable->PresentJournaled(m_tNow, &strError)) return DurableFailed(strError);
   } else if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) {
@@ -353,21 +345,27 @@ bool Replay::AddRow() {
   return StoreProgress(summary);
 }
 
-bool Replay::Restart() {
-  const CString strStored = m_strStored;
-  ITradeTask* pOld = m_pTask;
-  m_pTask = nullptr;
-  if (!Guard("Release", [&] { pOld->Release(); })) return false;
+// The condition rebuilt from a stored string, and the restart on the timeline; false when the
+// plug-in failed the call.
+bool Replay::Remake(const CString& strStored, ITradeTask** ppTask) {
   int bSending = 0;
-  ITradeTask* pTask = nullptr;
   const bool bOk =
-      Guard("MakeTaskFromParam", [&] { pTask = m_maker.RemakeTask(strStored, &bSending); });
+      Guard("MakeTaskFromParam", [&] { *ppTask = m_maker.RemakeTask(strStored, &bSending); });
   Event event{EventKind::RESTART};
   event.t = m_tNow;
   event.strText = Utf8(strStored);
   event.bSending = bSending != 0;
   m_timeline.Add(std::move(event));
-  if (!bOk) return false;
+  return bOk;
+}
+
+bool Replay::Restart() {
+  const CString strStored = m_strStored;
+  ITradeTask* pOld = m_pTask;
+  m_pTask = nullptr;
+  if (!Guard("Release", [&] { pOld->Release(); })) return false;
+  ITradeTask* pTask = nullptr;
+  if (!Remake(strStored, &pTask)) return false;
   if (pTask == nullptr) {
     Event none{EventKind::NO_TASK};
     none.t = m_tNow;

@@ -74,6 +74,7 @@ class Replay {
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
   bool RunPass(__time64_t t);
+  bool Remake(const CString& strStored, ITradeTask** ppTask);
   bool Restart();
   bool Active() const;
   // The moment of restart i when it is still to come at a time, else -1.
