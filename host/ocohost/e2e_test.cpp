@@ -15,6 +15,7 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
 #include "host/ocohost/app.h"
+#include "host/ocohost/testing/run_ocohost.h"
 #include "host/ocohost/conditions.h"
 #include "host/ocohost/os.h"
 #include "host/ocohost/session.h"
@@ -27,26 +28,11 @@ namespace ocohost {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::RunResult;
+using test_support::RunWith;
 
 fs::path Examples() { return fs::path(OCO_SOURCE_DIR) / "examples"; }
-
-struct RunResult {
-  int nCode = -1;
-  std::string strOut;
-  std::string strErr;
-};
-
-RunResult RunWith(std::vector<std::string> args) {
-  args.insert(args.begin(), "ocohost");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  RunResult run;
-  run.nCode = RunOcohost(static_cast<int>(argv.size()), argv.data(), out, err);
-  run.strOut = out.str();
-  run.strErr = err.str();
-  return run;
-}
 
 class TempDir {
  public:
@@ -69,13 +55,6 @@ class TempDir {
  private:
   fs::path m_path;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   TempDir dir;

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "host/ocohost/app.h"
+#include "host/ocohost/testing/run_ocohost.h"
 
 namespace ocohost {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::RunResult;
+using test_support::RunWith;
 
 TEST(SweepRangeTest, ValuesAsTypedWithTheRangesDecimals) {
   struct Case {
@@ -49,31 +53,6 @@ TEST(SweepRangeTest, ValuesAsTypedWithTheRangesDecimals) {
   }
 }
 
-struct RunResult {
-  int nCode = -1;
-  std::string strOut;
-  std::string strErr;
-};
-
-RunResult RunCommand(std::vector<std::string> args) {
-  args.insert(args.begin(), "ocohost");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  RunResult run;
-  run.nCode = RunOcohost(static_cast<int>(argv.size()), argv.data(), out, err);
-  run.strOut = out.str();
-  run.strErr = err.str();
-  return run;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The default session over two days: its own ticks, and the same walk a day later.
 class SweepTest : public ::testing::Test {
  protected:
@@ -103,7 +82,7 @@ class SweepTest : public ::testing::Test {
         "--price1",     "101:102:0.5", "--price2", "96:97:1",
         "--no-progress"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunCommand(args);
+    return RunWith(args);
   }
   std::string Path(const std::string& strName) const { return (m_dir / strName).string(); }
 
@@ -138,20 +117,20 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   }
   std::vector<std::string> merged = merge;
   merged.insert(merged.end(), {"--out", Path("merged.csv"), "--svg", Path("merged.svg")});
-  const RunResult joined = RunCommand(merged);
+  const RunResult joined = RunWith(merged);
   ASSERT_EQ(joined.nCode, 0) << joined.strErr;
   EXPECT_EQ(ReadFile(Path("merged.csv")), strOne);
   // The shards' outputs one after another in one file, as GNU parallel gathers them.
   std::ofstream all(Path("all.csv"), std::ios::binary);
   for (size_t i = 1; i < merge.size(); ++i) all << ReadFile(merge[i]);
   all.close();
-  const RunResult fromOne = RunCommand({"sweep-merge", Path("all.csv")});
+  const RunResult fromOne = RunWith({"sweep-merge", Path("all.csv")});
   ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
   EXPECT_EQ(fromOne.strOut, strOne);
 
   // A shard left out is named; so is a file of another sweep.
   merge.pop_back();
-  const RunResult missing = RunCommand(merge);
+  const RunResult missing = RunWith(merge);
   EXPECT_EQ(missing.nCode, 2);
   EXPECT_NE(missing.strErr.find("hold 9 of the sweep's 12 runs; run 0 is missing"),
             std::string::npos)
@@ -159,7 +138,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   std::ofstream(Path("other.csv"), std::ios::binary)
       << strOne.substr(0, strOne.find('\n') + 1) << "0,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0\n";
   merge.push_back(Path("other.csv"));
-  const RunResult other = RunCommand(merge);
+  const RunResult other = RunWith(merge);
   EXPECT_EQ(other.nCode, 2);
   EXPECT_NE(other.strErr.find("other.csv:2: runs: a sweep of 99 runs"), std::string::npos)
       << other.strErr;
@@ -186,8 +165,8 @@ TEST_F(SweepTest, BadInputIsOneMessageAndExitCodeTwo) {
     EXPECT_EQ(std::count(run.strErr.begin(), run.strErr.end(), '\n'), 1) << run.strErr;
   }
   const RunResult conditions =
-      RunCommand({"sweep", (fs::path(OCO_SOURCE_DIR) / "examples" / "conditions.toml").string(),
-                  "--price1", "1", "--price2", "1"});
+      RunWith({"sweep", (fs::path(OCO_SOURCE_DIR) / "examples" / "conditions.toml").string(),
+               "--price1", "1", "--price2", "1"});
   EXPECT_EQ(conditions.nCode, 2);
   EXPECT_NE(conditions.strErr.find("a sweep varies one condition; this session has 3"),
             std::string::npos);

@@ -1,0 +1,45 @@
+// Test code: ocohost's command line run inside the test process, and a file read whole.
+#ifndef HOST_OCOHOST_TESTING_RUN_OCOHOST_H_
+#define HOST_OCOHOST_TESTING_RUN_OCOHOST_H_
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/ocohost/app.h"
+
+namespace ocohost {
+namespace test_support {
+
+struct RunResult {
+  int nCode = -1;
+  std::string strOut;
+  std::string strErr;
+};
+
+// Runs `ocohost ARGS...` as the program's main would, capturing both streams.
+inline RunResult RunWith(std::vector<std::string> args) {
+  args.insert(args.begin(), "ocohost");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  RunResult run;
+  run.nCode = RunOcohost(static_cast<int>(argv.size()), argv.data(), out, err);
+  run.strOut = out.str();
+  run.strErr = err.str();
+  return run;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace test_support
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_TESTING_RUN_OCOHOST_H_
