@@ -7,23 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "src/resources/expected_strings.h"
+
 namespace {
 
 const WORD kTaiwan = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL);
-
-struct Expected {
-  UINT nID;
-  std::string bytes;
-};
-
-const std::vector<Expected>& AllStrings() {
-  static const std::vector<Expected> table = {
-#define OCO_EXPECTED_STRING(id, text) {id, std::string(text, sizeof(text) - 1)},
-#include "expected_strings.inc"
-#undef OCO_EXPECTED_STRING
-  };
-  return table;
-}
 
 // The plug-in beside this program.
 std::wstring ModulePath() {
@@ -125,7 +113,7 @@ TEST_F(ModuleResources, EveryResourceIsTaggedTraditionalChineseTaiwan) {
 // the one language the module has, and the framework's conversion gives the same bytes.
 TEST_F(ModuleResources, EveryStringLoadsItsCp950Bytes) {
   ASSERT_EQ(AllStrings().size(), 63u);
-  for (const Expected& e : AllStrings()) {
+  for (const ExpectedString& e : AllStrings()) {
     const wchar_t* pszText = nullptr;
     const int n = LoadStringW(m_hModule, e.nID, reinterpret_cast<LPWSTR>(&pszText), 0);
     ASSERT_GT(n, 0) << "id " << e.nID;

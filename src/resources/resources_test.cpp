@@ -7,28 +7,15 @@
 
 #include "platform/afx/afx.h"
 #include "src/module/module_state.h"
+#include "src/resources/expected_strings.h"
 #include "tests/support/cp950.h"
 
 namespace {
 
-struct Expected {
-  UINT nID;
-  std::string bytes;
-};
-
-const std::vector<Expected>& AllStrings() {
-  static const std::vector<Expected> table = {
-#define OCO_EXPECTED_STRING(id, text) {id, std::string(text, sizeof(text) - 1)},
-#include "expected_strings.inc"
-#undef OCO_EXPECTED_STRING
-  };
-  return table;
-}
-
 TEST(StringTable, EveryIdLoadsItsCp950Bytes) {
   AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
   ASSERT_EQ(AllStrings().size(), 63u);
-  for (const Expected& e : AllStrings()) {
+  for (const ExpectedString& e : AllStrings()) {
     CString s = AfxLoadString(e.nID);
     EXPECT_EQ(std::string(static_cast<const char*>(s), s.GetLength()), e.bytes) << "id " << e.nID;
   }
