@@ -44,15 +44,21 @@ std::string Header() {
   return str;
 }
 
-std::vector<std::string> SplitCsv(const std::string& strLine) {
-  std::vector<std::string> fields;
+// The pieces of a text between its separators (one piece when it holds none).
+std::vector<std::string> Split(const std::string& strText, char cSeparator) {
+  std::vector<std::string> pieces;
   size_t nStart = 0;
   while (true) {
-    const size_t nComma = strLine.find(',', nStart);
-    fields.push_back(strLine.substr(nStart, nComma - nStart));
-    if (nComma == std::string::npos) break;
-    nStart = nComma + 1;
+    const size_t n = strText.find(cSeparator, nStart);
+    pieces.push_back(strText.substr(nStart, n - nStart));
+    if (n == std::string::npos) break;
+    nStart = n + 1;
   }
+  return pieces;
+}
+
+std::vector<std::string> SplitCsv(const std::string& strLine) {
+  std::vector<std::string> fields = Split(strLine, ',');
   if (!fields.empty() && !fields.back().empty() && fields.back().back() == '\r') {
     fields.back().pop_back();
   }
@@ -310,17 +316,7 @@ std::string MeasureHelp() {
 
 bool ParseRange(const std::string& strText, bool bWhole, std::vector<std::string>* pValues,
                 std::string* pError) {
-  std::vector<std::string> parts = {strText};
-  if (strText.find(':') != std::string::npos) {
-    parts.clear();
-    size_t nStart = 0;
-    while (true) {
-      const size_t n = strText.find(':', nStart);
-      parts.push_back(strText.substr(nStart, n - nStart));
-      if (n == std::string::npos) break;
-      nStart = n + 1;
-    }
-  }
+  const std::vector<std::string> parts = Split(strText, ':');
   const char* pszForm = bWhole ? " (like 5:30:5)" : " (like 100:110:0.5)";
   if (parts.size() != 1 && parts.size() != 3) {
     *pError = "\"" + strText + "\" is no range A:B:STEP" + pszForm;
