@@ -12,10 +12,10 @@
 #include "bench/alloc_count.h"
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
-#include "host/ocohost/os.h"
-#include "host/ocohost/replay.h"
-#include "host/ocohost/session_log.h"
-#include "host/ocohost/workstation.h"
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/session_log.h"
+#include "host/ocohost/play/workstation.h"
 #include "sdk/quote_proxy.h"
 
 namespace ocohost {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/ocohost/session.h"
+#include "host/ocohost/inputs/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (nSize > 1 << 16) return 0;

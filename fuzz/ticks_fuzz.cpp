@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/ocohost/session.h"
-#include "host/ocohost/ticks.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
 
 namespace {
 

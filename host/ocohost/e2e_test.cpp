@@ -14,14 +14,14 @@
 
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
-#include "host/ocohost/app.h"
+#include "host/ocohost/command_line.h"
 #include "host/ocohost/testing/run_ocohost.h"
-#include "host/ocohost/conditions.h"
-#include "host/ocohost/os.h"
-#include "host/ocohost/session.h"
-#include "host/ocohost/ticks.h"
-#include "host/ocohost/replay.h"
-#include "host/ocohost/workstation.h"
+#include "host/ocohost/play/conditions.h"
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/workstation.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "host/ocohost/app.h"
-#include "host/ocohost/os.h"
+#include "host/ocohost/command_line.h"
+#include "host/ocohost/os/os.h"
 
 int main(int argc, char** argv) {
   ocohost::PrepareStdout();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ocohost/app.h"
+#include "host/ocohost/command_line.h"
 
 namespace ocohost {
 namespace test_support {

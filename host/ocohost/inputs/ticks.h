@@ -1,0 +1,71 @@
+// The tick files of a session: CSV rows of date, time, symbol, price and an optional settlement
+// code, read into one array (sized once) so that a replay walks it without allocating.
+//
+//   date,time,symbol,price,settlement
+//   2024-01-02,09:00:00,2330.TW,580.00
+//   2024-01-02,09:00:03.250,2330.TW,580.50,0
+//
+// Files as spreadsheets and data vendors write them are read: a UTF-8 byte-order mark, quoted
+// fields (RFC 4180), a header in any letter case and column order, with other columns ignored,
+// comma, semicolon or tab as the separator (found from the first row unless given; with a
+// semicolon or a tab a decimal comma is read too), dates as 2024-01-02 or 2024/01/02, times with
+// fractions of a second. Blank lines and # comments are skipped. Every row is checked against the
+// session: a known symbol, a price with no more decimals than the symbol has and not below zero
+// unless the symbol trades as a spread, and times that never go back.
+//
+// Several files (or a folder of daily files, read in name order) make one session.
+#ifndef HOST_OCOHOST_INPUTS_TICKS_H_
+#define HOST_OCOHOST_INPUTS_TICKS_H_
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "host/ocohost/inputs/session.h"
+#include "platform/afx/clock.h"
+
+namespace ocohost {
+
+struct Tick {
+  __time64_t t;      // the whole second, on the session's clock: the plug-in's clock has no less
+  int nDate;         // yyyymmdd
+  int nTime;         // HHMMSS
+  int nRaw;          // the price in units of 10^-decimals of the symbol
+  int32_t nSymbol;   // index into Session::symbols
+  int nLine;         // in its tick file
+  uint16_t nMilli;   // the fraction of the second, kept for the order of ticks within it
+  char cSettlement;  // the settlement code's character
+};
+
+struct TickOptions {
+  char cSeparator = 0;  // 0: found from each file's first row
+};
+
+// The separator that a command line names: "comma", "semicolon", "tab" or one character other
+// than a quote, a blank or a line end. False when it names none.
+bool SeparatorFromText(const std::string& strText, char* pcSeparator);
+
+// What --help says of tick files.
+const char* TickFileHelp();
+
+// The files that a tick path names: the file itself, or a folder's *.csv files in name order.
+bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError);
+
+// Reads and checks the tick files (or folders) in order as one session. On failure returns false
+// with *pError filled and *pTicks empty.
+bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
+               const TickOptions& options, std::vector<Tick>* pTicks, InputError* pError);
+// The session's own tick files.
+bool LoadTicks(const Session& session, std::vector<Tick>* pTicks, InputError* pError);
+// The same from a text; strFile names it in messages.
+bool ParseTicks(const Session& session, const std::string& strText, const std::string& strFile,
+                std::vector<Tick>* pTicks, InputError* pError,
+                const TickOptions& options = TickOptions());
+
+// A raw price as a number.
+double TickPrice(const Session& session, const Tick& tick);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_INPUTS_TICKS_H_

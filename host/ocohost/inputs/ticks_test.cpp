@@ -1,0 +1,303 @@
+#include "host/ocohost/inputs/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/ocohost/os/os.h"
+
+namespace ocohost {
+namespace {
+
+// The order's type decides whether 8888.TW may trade below zero (a spread may).
+Session TwoSymbols(const char* pszOrderType = "stock") {
+  Session session;
+  InputError error;
+  std::string strText = R"(ticks = "t.csv"
+[exchanges]
+TW = 1
+TF = 2
+[[symbols]]
+id = "8888.TW"
+name = "x"
+type = 2
+decimals = 2
+[[symbols]]
+id = "IXF.TF"
+name = "y"
+type = 1
+decimals = 0
+exchange = "TF"
+code = "IXF"
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 1
+type = "@"
+[panel]
+price1 = "2"
+price2 = "1"
+)";
+  strText.replace(strText.find('@'), 1, pszOrderType);
+  EXPECT_TRUE(ParseSession(strText, "s.toml", &session, &error)) << error.Text();
+  return session;
+}
+
+class TicksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PinSessionTimeZone(); }
+  Session m_session = TwoSymbols();
+};
+
+TEST_F(TicksTest, ReadsRowsAsRawPricesOnTheSessionClock) {
+  std::vector<Tick> ticks;
+  InputError error;
+  const char kCsv[] =
+      "date,time,symbol,price,settlement\n"
+      "# a comment\n"
+      "\n"
+      "2024-01-02,09:00:00,8888.TW,101.5,\n"
+      "2024-01-02, 09:00:00 ,IXF.TF,17500,4\r\n"
+      "2024-01-02,09:00:07,8888.TW,0.05,\n";
+  ASSERT_TRUE(ParseTicks(m_session, kCsv, "t.csv", &ticks, &error)) << error.Text();
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_EQ(ticks[0].nRaw, 10150);
+  EXPECT_EQ(ticks[0].nDate, 20240102);
+  EXPECT_EQ(ticks[0].nTime, 90000);
+  EXPECT_EQ(ticks[0].cSettlement, '0');
+  EXPECT_EQ(ticks[0].nLine, 4);
+  EXPECT_EQ(ticks[1].nSymbol, 1);
+  EXPECT_EQ(ticks[1].nRaw, 17500);
+  EXPECT_EQ(ticks[1].cSettlement, '4');
+  EXPECT_EQ(ticks[2].nRaw, 5);
+  // 2024-01-02 09:00:00 in UTC+8.
+  EXPECT_EQ(ticks[0].t, 1704157200);
+  EXPECT_EQ(ticks[2].t - ticks[0].t, 7);
+  EXPECT_DOUBLE_EQ(TickPrice(m_session, ticks[0]), 101.5);
+}
+
+struct BadRow {
+  const char* pszRow;  // the third line of the file
+  const char* pszField;
+  const char* pszMessage;
+};
+
+const BadRow kBadRows[] = {
+    {"2024-01-02,09:00:05,8888.TW,,0", "price", "missing"},
+    {"2024-01-02,09:00:05,,1,0", "symbol", "missing"},
+    {"2024-01-02,,8888.TW,1,0", "time", "missing"},
+    {"2024-01-02,09:00:05,8888.TW,abc,0", "price", "\"abc\" is no number"},
+    {"2024-01-02,09:00:05,8888.TW,1.2.3,0", "price", "no number"},
+    {"2024-01-02,09:00:05,8888.TW,1.234,0", "price", "more decimals than 8888.TW's 2"},
+    {"2024-01-02,09:00:05,2330.TW,1,0", "symbol", "unknown symbol \"2330.TW\""},
+    {"2024-01-02,08:59:59,8888.TW,1,0", "time", "times never go back"},
+    {"2024-01-02,09:00:00.999,8888.TW,1,0", "time", "before the previous row's 09:00:01.250"},
+    {"2024-01-01,09:30:00,8888.TW,1,0", "time", "before the previous row's 09:00:01.250 (line 2)"},
+    {"2024-02-30,09:00:05,8888.TW,1,0", "date", "no date"},
+    {"2024-01-02,09:0:05,8888.TW,1,0", "time", "no time"},
+    {"2024-01-02,09:00:05.,8888.TW,1,0", "time", "no time"},
+    {"2024-01-02,09:00:05,8888.TW,1,44", "settlement", "not one character"},
+    {"2024-01-02,09:00:05,8888.TW,1,0,x", "", "6 fields where the header (line 1) has 5"},
+    {"2024-01-02,09:00:05,8888.TW,1", "", "4 fields where the header (line 1) has 5"},
+    {"2024-01-02,09:00:05,8888.TW,99999999999,0", "price", "too large"},
+    {"2024-01-02,09:00:05,8888.TW,-98.10,0", "price", "-98.10 is below zero"},
+    {"2024-01-02,09:00:05,\"8888.TW\"x,1,0", "", "goes on after its closing quote"},
+    {"2024-01-02,09:00:05,\"8888.TW,1,0", "", "never closed"},
+    // An echoed field is cut short and shows its control bytes.
+    {"2024-01-02,09:00:05,8888.TW,\"1\x01"
+     "2345678901234567890123456789012345678901234\",0",
+     "price", "\"1\\x0123456789012345678901234567890123456789...\" is no number"},
+    // A CP950 export's bytes are no UTF-8: escaped, not passed to the terminal as they are.
+    {"2024-01-02,09:00:05,8888.TW,\xA5\xAB,0", "price", "\"\\xA5\\xAB\" is no number"},
+};
+class TicksBadRowTest : public TicksTest, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(TicksBadRowTest, NamesFileLineAndColumn) {
+  const BadRow& row = GetParam();
+  const std::string strCsv =
+      std::string("date,time,symbol,price,settlement\n2024-01-02,09:00:01.25,8888.TW,1,0\n") +
+      row.pszRow + "\n";
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_FALSE(ParseTicks(m_session, strCsv, "t.csv", &ticks, &error));
+  EXPECT_EQ(error.strFile, "t.csv");
+  EXPECT_EQ(error.nLine, 3);
+  EXPECT_EQ(error.strField, row.pszField) << error.Text();
+  EXPECT_NE(error.strMessage.find(row.pszMessage), std::string::npos) << error.Text();
+  EXPECT_TRUE(ticks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TicksBadRowTest, ::testing::ValuesIn(kBadRows));
+
+// Exports of spreadsheets and data vendors: each gives the same two ticks.
+struct Export {
+  const char* pszName;
+  const char* pszCsv;
+};
+
+const Export kExports[] = {
+    {"spreadsheet: BOM, capitals, CRLF, milliseconds",
+     "\xEF\xBB\xBF"
+     "DATE,TIME,SYMBOL,PRICE\r\n2024-01-02,09:00:00.250,8888.TW,101.50\r\n"
+     "2024-01-02,9:00:01.5,IXF.TF,17500\r\n"},
+    {"semicolons and decimal commas, columns in another order, extra columns",
+     "Symbol;Volume;Price;Time;Date\n8888.TW;3;101,5;09:00:00.250;2024/01/02\n"
+     "IXF.TF;1;17500;09:00:01.500;2024/01/02\n"},
+    {"tabs, quoted fields",
+     "date\ttime\tsymbol\tprice\n\"2024-01-02\"\t09:00:00.250\t\"8888.TW\"\t101.50\n"
+     "2024-01-02\t09:00:01.500\tIXF.TF\t 17500 \n"},
+    {"one datetime column; quotes around separators and doubled quotes in an ignored field",
+     "timestamp,symbol,price,note\n2024-01-02T09:00:00.250,8888.TW,101.50,\"a, \"\"b\"\"\"\n"
+     "2024-01-02 09:00:01.500,IXF.TF,17500,\"line\none\"\n"},
+};
+
+class TicksExportTest : public TicksTest, public ::testing::WithParamInterface<Export> {};
+
+TEST_P(TicksExportTest, PlaysAsTheSameTicks) {
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_TRUE(ParseTicks(m_session, GetParam().pszCsv, "t.csv", &ticks, &error)) << error.Text();
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[0].nSymbol, 0);
+  EXPECT_EQ(ticks[0].nRaw, 10150);
+  EXPECT_EQ(ticks[0].t, 1704157200);  // the fraction falls to the start of its second
+  EXPECT_EQ(ticks[0].nMilli, 250);
+  EXPECT_EQ(ticks[1].nSymbol, 1);
+  EXPECT_EQ(ticks[1].nRaw, 17500);
+  EXPECT_EQ(ticks[1].t, 1704157201);
+  EXPECT_EQ(ticks[1].nMilli, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TicksExportTest, ::testing::ValuesIn(kExports));
+
+TEST_F(TicksTest, HeaderNamesItsMissingColumnAndFieldCountsAreNamed) {
+  struct Case {
+    const char* pszCsv;
+    int nLine;
+    const char* pszMessage;
+  } cases[] = {
+      {"Date,Time,Symbol,Last\n", 1, "no \"price\" column"},
+      {"date,time,symbol,price,Price\n", 1, "the column \"Price\" comes twice"},
+      {"date,datetime,symbol,price\n", 1, "not both"},
+      {"2024-01-02,09:00:00,8888.TW\n", 1, "3 fields where date, time, symbol, price"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszCsv);
+    std::vector<Tick> ticks;
+    InputError error;
+    ASSERT_FALSE(ParseTicks(m_session, c.pszCsv, "t.csv", &ticks, &error));
+    EXPECT_EQ(error.nLine, c.nLine);
+    EXPECT_NE(error.strMessage.find(c.pszMessage), std::string::npos) << error.Text();
+  }
+}
+
+TEST_F(TicksTest, SeparatorGivenOverridesWhatTheFirstRowSuggests) {
+  // A comma-separated file whose first row happens to hold more semicolons than commas.
+  const char kCsv[] = "date,time,symbol,price,a;b;c;d;e;f\n2024-01-02,09:00:00,8888.TW,1,x\n";
+  std::vector<Tick> ticks;
+  InputError error;
+  EXPECT_FALSE(ParseTicks(m_session, kCsv, "t.csv", &ticks, &error));
+  TickOptions options;
+  ASSERT_TRUE(SeparatorFromText("comma", &options.cSeparator));
+  EXPECT_TRUE(ParseTicks(m_session, kCsv, "t.csv", &ticks, &error, options)) << error.Text();
+  char c = 0;
+  EXPECT_TRUE(SeparatorFromText("tab", &c) && c == '\t');
+  EXPECT_FALSE(SeparatorFromText("\"", &c));
+  EXPECT_FALSE(SeparatorFromText("ab", &c));
+}
+
+TEST_F(TicksTest, OnlyASpreadTradesBelowZero) {
+  for (const char* pszType : {"option_spread", "two_leg"}) {
+    SCOPED_TRACE(pszType);
+    std::vector<Tick> ticks;
+    InputError error;
+    ASSERT_TRUE(ParseTicks(TwoSymbols(pszType), "2024-01-02,09:00:00,8888.TW,-98.10\n", "t.csv",
+                           &ticks, &error))
+        << error.Text();
+    EXPECT_EQ(ticks[0].nRaw, -9810);
+    // The spread's trigger symbol of its own is no spread.
+    EXPECT_FALSE(ParseTicks(TwoSymbols(pszType), "2024-01-02,09:00:00,IXF.TF,-1\n", "t.csv", &ticks,
+                            &error));
+  }
+}
+
+// Daily files on disk, as one session.
+class TickFilesTest : public TicksTest {
+ protected:
+  void SetUp() override {
+    TicksTest::SetUp();
+    m_dir = std::filesystem::temp_directory_path() /
+            ("ocohost_ticks_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_dir / "days");
+  }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(m_dir, error);
+  }
+  std::string Write(const std::string& strName, const std::string& strText) {
+    std::ofstream(m_dir / strName, std::ios::binary) << strText;
+    return (m_dir / strName).string();
+  }
+  std::filesystem::path m_dir;
+};
+
+TEST_F(TickFilesTest, AFolderOfDailyFilesIsOneSessionInNameOrder) {
+  Write("days/2024-01-03.csv", "date,time,symbol,price\n2024-01-03,09:00:00,8888.TW,2\n");
+  Write("days/2024-01-02.csv", "DATE;TIME;SYMBOL;PRICE\n2024-01-02;13:00:00;8888.TW;1\n");
+  Write("days/notes.txt", "not ticks");
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_TRUE(LoadTicks(m_session, {(m_dir / "days").string()}, TickOptions(), &ticks, &error))
+      << error.Text();
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[0].nDate, 20240102);
+  EXPECT_EQ(ticks[1].nDate, 20240103);
+  EXPECT_EQ(ticks.capacity(), 6u);  // sized once, from the lines counted (and an end per file)
+
+  // Files given in the wrong order: the message names both places.
+  const std::string strLate = Write("late.csv", "2024-01-04,09:00:00,8888.TW,1\n");
+  const std::string strEarly = Write("early.csv", "\n2024-01-02,09:00:00,8888.TW,1\n");
+  ASSERT_FALSE(LoadTicks(m_session, {strLate, strEarly}, TickOptions(), &ticks, &error));
+  EXPECT_EQ(error.strFile, strEarly);
+  EXPECT_EQ(error.nLine, 2);
+  EXPECT_NE(error.strMessage.find("(" + strLate + ":1)"), std::string::npos) << error.Text();
+  EXPECT_TRUE(ticks.empty());
+}
+
+TEST_F(TickFilesTest, AFolderWithoutTickFilesOrAMissingFileIsNamed) {
+  std::filesystem::create_directories(m_dir / "empty");
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_FALSE(LoadTicks(m_session, {(m_dir / "empty").string()}, TickOptions(), &ticks, &error));
+  EXPECT_EQ(error.Text(),
+            (m_dir / "empty").string() + ": is a directory without tick files (*.csv)");
+  ASSERT_FALSE(
+      LoadTicks(m_session, {(m_dir / "absent.csv").string()}, TickOptions(), &ticks, &error));
+  EXPECT_EQ(error.strMessage, "cannot open the tick file");
+}
+
+TEST_F(TicksTest, AFileWithoutRowsIsAnError) {
+  std::vector<Tick> ticks;
+  InputError error;
+  EXPECT_FALSE(
+      ParseTicks(m_session, "date,time,symbol,price\n# nothing\n", "t.csv", &ticks, &error));
+  EXPECT_EQ(error.strMessage, "no ticks");
+  // Nothing at all, or a byte-order mark alone: no byte to read past.
+  for (const char* pszText : {"", "\xEF\xBB\xBF"}) {
+    EXPECT_FALSE(ParseTicks(m_session, pszText, "t.csv", &ticks, &error));
+    EXPECT_EQ(error.strMessage, "no ticks");
+  }
+}
+
+TEST_F(TickFilesTest, AFileOfAByteOrderMarkAloneHasNoTicks) {
+  std::vector<Tick> ticks;
+  InputError error;
+  EXPECT_FALSE(
+      LoadTicks(m_session, {Write("bom.csv", "\xEF\xBB\xBF")}, TickOptions(), &ticks, &error));
+  EXPECT_EQ(error.strMessage, "no ticks");
+}
+
+}  // namespace
+}  // namespace ocohost

@@ -1,0 +1,176 @@
+#include "host/ocohost/market/fills.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ocohost {
+
+namespace {
+
+const int kLimitPriceType = 0;
+
+// The first tick after moment t.
+size_t FirstAfter(const std::vector<Tick>& ticks, __time64_t t) {
+  return static_cast<size_t>(
+      std::upper_bound(ticks.begin(), ticks.end(), t,
+                       [](__time64_t tValue, const Tick& tick) { return tValue < tick.t; }) -
+      ticks.begin());
+}
+
+class Filler {
+ public:
+  Filler(const Session& session, OrderFill* pFill) : m_session(session), m_fill(*pFill) {
+    m_nLeft = std::max(m_fill.order.nLots, 0);
+  }
+
+  bool Done() const { return m_nLeft == 0; }
+
+  // Offers one tick to the order, at tAt at the earliest; bOwnPrice: a resting limit fills at
+  // its own price.
+  void Offer(const Tick& tick, __time64_t tAt, int nLimitRaw, bool bOwnPrice) {
+    const bool bBuy = m_fill.order.cSide != 'S';
+    if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return;
+    const int nCap = m_session.market.nLotsPerTick;
+    const int nLots = nCap > 0 ? std::min(nCap, m_nLeft) : m_nLeft;
+    const double fPrice =
+        bOwnPrice && !m_fill.bMarket ? m_fill.order.fPrice : TickPrice(m_session, tick);
+    m_fValue += fPrice * nLots;
+    m_fill.nFilledLots += nLots;
+    m_fill.tFill = std::max(tick.t, tAt);
+    m_nLeft -= nLots;
+  }
+
+  // Whether the whole order would fill at this tick.
+  bool FillsWhole(const Tick& tick, int nLimitRaw) const {
+    const bool bBuy = m_fill.order.cSide != 'S';
+    if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return false;
+    const int nCap = m_session.market.nLotsPerTick;
+    return nCap == 0 || nCap >= m_nLeft;
+  }
+
+  void Finish(bool bCancelRest) {
+    if (m_fill.nFilledLots > 0) m_fill.fFillPrice = m_fValue / m_fill.nFilledLots;
+    if (m_nLeft == 0) {
+      m_fill.eOutcome = FillOutcome::FILLED;
+    } else if (m_fill.nFilledLots > 0) {
+      m_fill.eOutcome = FillOutcome::PARTLY_FILLED;
+    } else {
+      m_fill.eOutcome = bCancelRest ? FillOutcome::CANCELLED : FillOutcome::RESTING;
+    }
+  }
+
+ private:
+  const Session& m_session;
+  OrderFill& m_fill;
+  int m_nLeft = 0;
+  double m_fValue = 0.0;
+};
+
+}  // namespace
+
+const char* FillOutcomeName(FillOutcome eOutcome) {
+  switch (eOutcome) {
+    case FillOutcome::FILLED:
+      return "filled";
+    case FillOutcome::PARTLY_FILLED:
+      return "partly_filled";
+    case FillOutcome::CANCELLED:
+      return "cancelled";
+    case FillOutcome::RESTING:
+      return "resting";
+  }
+  return "?";
+}
+
+const char* FillModelHelp() {
+  return R"(The orders sent meet a simulated market, which decides from each order's own fields
+and the ticks of its symbol:
+  - an order arrives when the host hands it over; the price at the send is the symbol's last
+    tick at or before that moment (before its first trade: its next tick)
+  - price type "limit" is a limit order at the order's price; every other price type is taken
+    as a market order and fills at the price of the tick it meets
+  - a limit buy fills at the first tick at or below its price (a sell: at or above): at the
+    send's tick at that tick's price, later at its own price
+  - ROD (or no time in force) rests until the session's last tick; IOC and FOK meet only the
+    send's tick: IOC fills what it can and cancels the rest, FOK fills whole or is cancelled
+  - a tick fills at most [market] lots_per_tick of an order (0: all of it)
+Every order ends filled, partly_filled, cancelled or resting. The summary after the timeline
+and at the top of --json gives the firing, the fills, the average price, the slippage (per
+volume unit, + a cost) against the level that fired and the price at the send, the position
+the fills leave and its P&L at the ordered symbol's last price (price x volume units).
+)";
+}
+
+OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
+                    __time64_t tArrive) {
+  OrderFill fill;
+  fill.tArrive = tArrive;
+  fill.order = order;
+  fill.bMarket = order.nPriceType != kLimitPriceType;
+  const bool bOneShot = order.cTimeInForce == 'I' || order.cTimeInForce == 'F';
+  Filler filler(session, &fill);
+  const int nSymbol = session.FindSymbol(order.strSymbol);
+  if (nSymbol < 0 || order.nLots <= 0) {
+    filler.Finish(bOneShot);
+    return fill;
+  }
+  int nLimitRaw = 0;
+  {
+    double fScale = 1.0;
+    for (int i = 0; i < session.symbols[nSymbol].kit.nDP; ++i) fScale *= 10.0;
+    const double fRaw = std::round(order.fPrice * fScale);
+    nLimitRaw = fRaw > 2e9 ? 2000000000 : fRaw < -2e9 ? -2000000000 : static_cast<int>(fRaw);
+  }
+  // The send's tick: the last one at or before the arrival, else the first after it.
+  const size_t nAfter = FirstAfter(ticks, tArrive);
+  size_t nSend = ticks.size();
+  for (size_t i = nAfter; i-- > 0;) {
+    if (ticks[i].nSymbol == nSymbol) {
+      nSend = i;
+      break;
+    }
+  }
+  size_t nNext = nAfter;
+  if (nSend == ticks.size()) {
+    for (size_t i = nAfter; i < ticks.size(); ++i) {
+      if (ticks[i].nSymbol == nSymbol) {
+        nSend = i;
+        nNext = i + 1;
+        break;
+      }
+    }
+  }
+  if (nSend == ticks.size()) {
+    filler.Finish(bOneShot);
+    return fill;
+  }
+  fill.bHasSendPrice = true;
+  fill.fSendPrice = TickPrice(session, ticks[nSend]);
+  if (order.cTimeInForce == 'F' && !filler.FillsWhole(ticks[nSend], nLimitRaw)) {
+    filler.Finish(true);
+    return fill;
+  }
+  filler.Offer(ticks[nSend], tArrive, nLimitRaw, false);
+  if (!bOneShot) {
+    for (size_t i = nNext; i < ticks.size() && !filler.Done(); ++i) {
+      if (ticks[i].nSymbol == nSymbol) filler.Offer(ticks[i], ticks[i].t, nLimitRaw, true);
+    }
+  }
+  filler.Finish(bOneShot);
+  return fill;
+}
+
+std::vector<OrderFill> FillOrders(const Session& session, const std::vector<Tick>& ticks,
+                                  const std::vector<Event>& events) {
+  std::vector<OrderFill> fills;
+  for (const Event& event : events) {
+    if (event.eKind != EventKind::SEND) continue;
+    for (const SentOrder& order : event.orders) {
+      fills.push_back(FillOrder(session, ticks, order, event.t));
+      fills.back().nSequence = static_cast<int>(fills.size());
+    }
+  }
+  return fills;
+}
+
+}  // namespace ocohost

@@ -1,0 +1,93 @@
+// A session of several conditions ([[condition]]): each is made through a rule object and panel
+// of its own, filled as the user fills it, with a host of its own (its orders, its stored
+// progress string, its restarts), and all of them are played against the same ticks on one
+// clock. A tick goes only to the conditions that watch its symbol (their ordered symbol, second
+// leg or trigger), so a tick costs what its watchers cost, however many conditions there are.
+// Each condition keeps its own timeline and summary; the session's totals add them up.
+//
+// One thread, like the replay.
+#ifndef HOST_OCOHOST_PLAY_CONDITIONS_H_
+#define HOST_OCOHOST_PLAY_CONDITIONS_H_
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/events/timeline.h"
+
+namespace ocohost {
+
+// The session as one of its conditions sees it: that condition's order, panel and confirmation,
+// and no other conditions.
+Session ConditionSession(const Session& session, size_t nCondition);
+
+struct ConditionTotals {
+  int nConditions = 0;
+  int nFired = 0;
+  int nFiredPrice1 = 0;
+  int nFiredPrice2 = 0;
+  int nFailed = 0;  // made no task or let an error through
+  int nOrders = 0;
+  int nLots = 0;
+  int nFilledLots = 0;
+  double fPnL = 0.0;
+};
+
+class ConditionSet {
+ public:
+  // pLog may be null. The registry must hold the session's symbols.
+  ConditionSet(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog);
+  ~ConditionSet();
+  ConditionSet(const ConditionSet&) = delete;
+  ConditionSet& operator=(const ConditionSet&) = delete;
+
+  // Loads the module once for each condition's rule, fills each panel and makes each task, at
+  // the first tick's moment. False with *pError when the module cannot be had.
+  bool Open(const std::string& strModulePath, std::string* pError);
+  // Plays every condition to its end: 0, or 1 when any of them failed. After Open.
+  int Run(int nDrainSeconds = 6 * 3600);
+
+  size_t Count() const { return m_slots.size(); }
+  const Session& SessionOf(size_t i) const;
+  const Timeline& TimelineOf(size_t i) const;
+  ConditionTotals Totals() const;
+
+  // Each condition's timeline under a heading, then the totals.
+  void WriteText(std::ostream& out) const;
+  // {"session", "title", "ticks", "conditions": [each condition's events document, with its
+  // "name"], "totals"}.
+  void WriteJson(std::ostream& out) const;
+  // Each condition's chart, one below the other.
+  void WriteSvg(std::ostream& out) const;
+  // Every condition's orders, as --orders-csv writes them, after a column naming the condition
+  // by its number.
+  void WriteOrdersCsv(std::ostream& out) const;
+
+ private:
+  struct Slot;
+
+  const Session& m_session;
+  const std::vector<Tick>& m_ticks;
+  IHostLog* m_pLog;
+  std::vector<std::unique_ptr<Slot>> m_slots;
+  std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
+};
+
+// ocohost's run of a session with [[condition]] entries: the timelines and totals on *pOut (null:
+// quiet), the files asked for, warnings and errors on err. Exit code as RunOcohost's.
+struct ConditionOutputs {
+  std::string strJson;
+  std::string strSvg;
+  std::string strOrdersCsv;
+};
+int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
+                   const std::string& strModulePath, const ConditionOutputs& outputs,
+                   std::ostream* pOut, std::ostream& err);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_PLAY_CONDITIONS_H_

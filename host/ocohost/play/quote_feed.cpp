@@ -1,0 +1,43 @@
+#include "host/ocohost/play/quote_feed.h"
+
+namespace ocohost {
+
+QuoteFeed::QuoteFeed(const Session& session) {
+  m_slots.reserve(session.symbols.size());
+  for (const SessionSymbol& symbol : session.symbols) {
+    m_slots.push_back(Slot{hostkit::QuoteRecordBuilder(symbol.nExchangeCode, symbol.kit.strCode,
+                                                       kQuoteType, kTickType),
+                           {},
+                           0,
+                           {},
+                           {},
+                           {},
+                           {}});
+  }
+}
+
+QuoteRecord* QuoteFeed::Record(const Tick& tick) {
+  Slot& slot = m_slots[tick.nSymbol];
+  using Builder = hostkit::QuoteRecordBuilder;
+  if (slot.bytes.empty()) {
+    slot.builder.BuildInto(slot.bytes);
+    QuoteRecord* pBuilt = hostkit::AsQuoteRecord(slot.bytes);
+    slot.seconds = Builder::Locate(pBuilt, QuotePart::TICK, 47);
+    slot.price = Builder::Locate(pBuilt, QuotePart::TICK, 48);
+    slot.price17 = Builder::Locate(pBuilt, QuotePart::TICK, 49);  // the current price of type 17
+    slot.settlement = Builder::Locate(pBuilt, QuotePart::QUOTE, 5);
+  }
+  QuoteRecord* pRecord = hostkit::AsQuoteRecord(slot.bytes);
+  const int nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
+  pRecord->wFlags = tick.nDate == slot.nLastDate ? 1 : 0;
+  pRecord->nTime = tick.nTime;
+  pRecord->nPrice = tick.nRaw;
+  slot.nLastDate = tick.nDate;
+  Builder::Store(slot.seconds, nSeconds);
+  Builder::Store(slot.price, tick.nRaw);
+  Builder::Store(slot.price17, tick.nRaw);
+  Builder::Store(slot.settlement, static_cast<BYTE>(tick.cSettlement));
+  return pRecord;
+}
+
+}  // namespace ocohost

@@ -1,0 +1,595 @@
+#include "host/ocohost/play/replay.h"
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "host/hostlib/quote_proxy.h"
+#include "host/ocohost/state/durable_file.h"
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/reports/summary.h"
+#include "platform/afx/afx.h"
+#include "sdk/order.h"
+
+namespace ocohost {
+
+namespace {
+
+const __time64_t kNever = -1;
+// The host kit records every service call; past this many the record is dropped, so that a
+// long replay keeps a flat footprint.
+const size_t kMaxRecordedCalls = 4096;
+
+std::string Utf8(const CString& str) {
+  return Cp950ToUtf8(std::string(str.GetString(), str.GetLength()));
+}
+
+}  // namespace
+
+Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
+               hostkit::KitRuleHost& host, Timeline& timeline)
+    : m_session(session),
+      m_ticks(ticks),
+      m_maker(maker),
+      m_host(host),
+      m_timeline(timeline),
+      m_feed(session),
+      m_subscribed(session.symbols.size(), false) {
+  m_host.Orders().OnSend(
+      [this](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { OnSendOrders(pOrders); });
+}
+
+template <typename F>
+bool Replay::Guard(const char* pszOperation, F op) {
+  if (m_bFailed) return false;
+  KillPoint(pszOperation);
+  try {
+    op();
+    KillPoint("returned");
+  } catch (const CHResultException& e) {
+    Event event{EventKind::FAILURE};
+    event.t = m_tNow;
+    event.strText = pszOperation;
+    event.nHResult = static_cast<unsigned>(e.m_hr);
+    m_timeline.Add(std::move(event));
+    m_bFailed = true;
+  }
+  for (std::string& strText : TakeMessageBoxTexts()) {
+    Event event{EventKind::MESSAGE};
+    event.t = m_tNow;
+    event.strText = std::move(strText);
+    m_timeline.Add(std::move(event));
+  }
+  return !m_bFailed;
+}
+
+void Replay::SetClock(__time64_t t) {
+  m_tNow = t;
+  AfxSetClockOverride(t);
+}
+
+int Replay::Run(const ReplayOptions& options) {
+  m_pProgress = options.pProgress;
+  m_pDurable = options.pDurable;
+  if (Begin()) {
+    for (size_t i = m_nNextTick; i < m_ticks.size(); ++i) {
+      const Tick& tick = m_ticks[i];
+      m_nNextTick = i;
+      if (!RunPassesBefore(tick.t)) break;
+      SetClock(tick.t);
+      m_nNextTick = i + 1;
+      if (!OnTick(tick)) break;
+      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+    }
+    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
+  }
+  return End(options.nDrainSeconds);
+}
+
+bool Replay::Begin() {
+  m_restartDone.assign(m_session.restarts.size(), false);
+  m_restartAt.clear();
+  for (const SessionRestart& restart : m_session.restarts) {
+    __time64_t t = kNever;
+    if (restart.nAfterSends == 0) {
+      struct tm tm = {};
+      const int nDate = restart.nAtDate.value_or(m_ticks.front().nDate);
+      tm.tm_year = nDate / 10000 - 1900;
+      tm.tm_mon = nDate / 100 % 100 - 1;
+      tm.tm_mday = nDate % 100;
+      tm.tm_hour = restart.nAtTime / 10000;
+      tm.tm_min = restart.nAtTime / 100 % 100;
+      tm.tm_sec = restart.nAtTime % 100;
+      tm.tm_isdst = -1;
+      t = AfxMakeTime64(&tm);
+      if (t < 0) t = kNever;
+    }
+    m_restartAt.push_back(t);
+  }
+  SetClock(m_ticks.front().t);
+  m_tNextPass = m_tNow;
+  m_nNextTick = 0;
+  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+    // Where the store left off, or later when the journal or the market went on past it: the
+    // ticks of that time went by while the host was down.
+    const StoredTask& stored = *m_pDurable->Stored();
+    const __time64_t tResume = m_pDurable->ResumeMoment();
+    SetClock(tResume);
+    m_tNextPass = std::max(stored.tNextPass, tResume);
+    m_nNextTick = stored.nNextTick;
+    while (tResume > stored.tNow && m_nNextTick < m_ticks.size() &&
+           m_ticks[m_nNextTick].t < tResume) {
+      ++m_nNextTick;
+    }
+  }
+  return Start();
+}
+
+bool Replay::Advance(const Tick& tick) {
+  if (m_bFailed || !RunPassesBefore(tick.t)) return false;
+  SetClock(tick.t);
+  return OnTick(tick);
+}
+
+int Replay::End(int nDrainSeconds) {
+  if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
+  Finish();
+  return m_bFailed ? 1 : 0;
+}
+
+bool Replay::Start() {
+  ITradeTask* pTask = nullptr;
+  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+    // Resumed from the task store: the stored condition rebuilt, then every journaled order
+    // presented to the market again (the ones it has executed are only acknowledged).
+    const StoredTask& stored = *m_pDurable->Stored();
+    const CString strStored = hostkit::ToCString(stored.strParam);
+    m_tMade = stored.tMade;
+    m_fired = stored.fired;
+    m_answer = stored.answer;
+    AddHistory();
+    if (!Remake(strStored, &pTask)) return false;
+    std::string strError;
+    if (!m_pDurable->PresentJournaled(m_tNow, &strError)) return DurableFailed(strError);
+  } else if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) {
+    return false;
+  }
+  if (pTask == nullptr) {
+    Event event{EventKind::NO_TASK};
+    event.t = m_tNow;
+    m_timeline.Add(std::move(event));
+    m_bFailed = true;
+    return false;
+  }
+  m_pTask = pTask;
+  if (m_tMade == 0) m_tMade = m_tNow;
+  TaskStatusRecord record;
+  if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); })) return false;
+  Event event{EventKind::TASK};
+  event.t = m_tNow;
+  event.strText = Utf8(record.m_strParam);
+  if (!Guard("GetStatus", [&] { m_nStatus = m_pTask->GetStatus(); })) return false;
+  event.nStatus = m_nStatus;
+  event.bSending = (m_nStatus & 4) != 0;
+  m_timeline.Add(std::move(event));
+  UpdateSubscriptions();
+  return AddRow();
+}
+
+bool Replay::OnTick(const Tick& tick) {
+  const SessionSymbol& symbol = m_session.symbols[tick.nSymbol];
+  m_host.Service().SetSymbolPrice(symbol.kit.strID, TickPrice(m_session, tick));
+  if (m_pTask == nullptr || !m_subscribed[tick.nSymbol]) return true;
+  QuoteRecord* pQuote = m_feed.Record(tick);
+  int bFired = 0;
+  int nSendMode = 0;
+  CString strBatch;
+  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &strBatch); })) {
+    return false;
+  }
+  if (m_host.Service().Calls().size() > kMaxRecordedCalls) m_host.Service().ClearCalls();
+  if (bFired != 0) {
+    Event event{EventKind::FIRED};
+    event.t = m_tNow;
+    event.fPrice = TickPrice(m_session, tick);
+    event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
+    event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
+    event.nSendMode = nSendMode;
+    if (!m_fired) {
+      m_fired = StoredFiring{event.t, event.nSide, event.fPrice, nSendMode, event.strBatch};
+    }
+    m_timeline.Add(std::move(event));
+    if (nSendMode == 2 && m_session.confirm) {
+      m_bConfirmPending = true;
+      m_tConfirm = m_tNow + m_session.confirm->nAfter;
+      m_strConfirmBatch = strBatch;
+    }
+  }
+  return Observe();
+}
+
+bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }
+
+__time64_t Replay::RestartMoment(size_t i) const {
+  return m_restartDone[i] ? kNever : m_restartAt[i];
+}
+
+__time64_t Replay::NextTimer() const {
+  __time64_t t = m_bConfirmPending ? m_tConfirm : kNever;
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const __time64_t tAt = RestartMoment(i);
+    if (tAt != kNever && (t == kNever || tAt < t)) t = tAt;
+  }
+  return t;
+}
+
+bool Replay::RunPassesBefore(__time64_t tLimit) {
+  while (m_tNextPass < tLimit) {
+    if (!Active()) {
+      const __time64_t tTimer = NextTimer();
+      if (tTimer == kNever || tTimer >= tLimit) {
+        m_tNextPass = tLimit;
+        return true;
+      }
+      if (tTimer > m_tNextPass) m_tNextPass = tTimer;
+    }
+    if (!RunPass(m_tNextPass)) return false;
+    ++m_tNextPass;
+  }
+  return true;
+}
+
+bool Replay::RunPass(__time64_t t) {
+  SetClock(t);
+  m_bInPass = true;
+  struct EndPass {
+    bool* pb;
+    ~EndPass() { *pb = false; }
+  } endPass{&m_bInPass};
+  if (m_bConfirmPending && m_pTask != nullptr && t >= m_tConfirm) {
+    m_bConfirmPending = false;
+    Event event{EventKind::CONFIRM};
+    event.t = t;
+    event.bAccepted = m_session.confirm->bAccept;
+    event.strBatch = std::string(m_strConfirmBatch.GetString(), m_strConfirmBatch.GetLength());
+    if (!m_answer) m_answer = StoredAnswer{t, event.bAccepted};
+    m_timeline.Add(std::move(event));
+    const bool bOk =
+        m_session.confirm->bAccept
+            ? Guard("ScheduleOrders", [&] { m_pTask->ScheduleOrders(&m_strConfirmBatch); })
+            : Guard("CancelOrder", [&] { m_pTask->CancelOrder(&m_strConfirmBatch); });
+    if (!bOk || !Observe()) return false;
+  }
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const __time64_t tAt = RestartMoment(i);
+    if (tAt == kNever || tAt > t) continue;
+    m_restartDone[i] = true;
+    if (m_pTask != nullptr && !Restart()) return false;
+  }
+  if (!Active()) return true;
+  struct tm tm;
+  if (!AfxLocalTime64(t, &tm)) return true;
+  const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  const int nTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+  const int nSendsBefore = m_nSendCalls;
+  int bSent = 0;
+  int bDone = 0;
+  if (!Guard("CheckSendOrder", [&] { m_pTask->CheckSendOrder(nDate, nTime, &bSent, &bDone); })) {
+    return false;
+  }
+  if (bSent != 0) {
+    TaskSummary summary;
+    if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+    if (!StoreProgress(summary)) return false;
+  }
+  if (!Observe()) return false;
+  if (m_nSendCalls > nSendsBefore) {
+    for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+      const int nAfter = m_session.restarts[i].nAfterSends;
+      if (m_restartDone[i] || nAfter == 0 || nAfter > m_nSendCalls) continue;
+      m_restartDone[i] = true;
+      return Restart();
+    }
+  }
+  return true;
+}
+
+bool Replay::Observe() {
+  if (m_pTask == nullptr) return true;
+  int nStatus = 0;
+  if (!Guard("GetStatus", [&] { nStatus = m_pTask->GetStatus(); })) return false;
+  if (nStatus == m_nStatus) return true;
+  TaskSummary summary;
+  if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+  Event event{EventKind::STATUS};
+  event.t = m_tNow;
+  event.nPrevStatus = m_nStatus;
+  event.nStatus = nStatus;
+  event.strText = Utf8(summary.m_strStatusText);
+  m_timeline.Add(std::move(event));
+  m_nStatus = nStatus;
+  return StoreProgress(summary);
+}
+
+bool Replay::StoreProgress(const TaskSummary& summary) {
+  if (!StoreDurable(summary)) return false;
+  if (summary.m_strProgress == m_strStored) return true;
+  m_strStored = summary.m_strProgress;
+  Event event{EventKind::PROGRESS};
+  event.t = m_tNow;
+  event.strText = Utf8(m_strStored);
+  m_timeline.Add(std::move(event));
+  return true;
+}
+
+bool Replay::AddRow() {
+  TaskSummary summary;
+  if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
+  Event event{EventKind::ROW};
+  event.t = m_tNow;
+  RowTexts& row = event.row;
+  row.strStatus = Utf8(summary.m_strStatusText);
+  row.strTrigger = Utf8(summary.m_strTriggerName);
+  row.strRule = Utf8(summary.m_strRuleName);
+  row.strCondition = Utf8(summary.m_strCondition);
+  row.strSendMode = Utf8(summary.m_strSendMode);
+  row.strOrderName = Utf8(summary.m_strOrderName);
+  row.strOrderDesc = Utf8(summary.m_strOrderDesc);
+  row.strSpread = Utf8(summary.m_strSpread);
+  row.strVolume = Utf8(summary.m_strVolumeText);
+  row.nSentVolume = summary.m_nSentVolume;
+  m_timeline.Add(std::move(event));
+  return StoreProgress(summary);
+}
+
+// The condition rebuilt from a stored string, and the restart on the timeline; false when the
+// plug-in failed the call.
+bool Replay::Remake(const CString& strStored, ITradeTask** ppTask) {
+  int bSending = 0;
+  const bool bOk =
+      Guard("MakeTaskFromParam", [&] { *ppTask = m_maker.RemakeTask(strStored, &bSending); });
+  Event event{EventKind::RESTART};
+  event.t = m_tNow;
+  event.strText = Utf8(strStored);
+  event.bSending = bSending != 0;
+  m_timeline.Add(std::move(event));
+  return bOk;
+}
+
+bool Replay::Restart() {
+  const CString strStored = m_strStored;
+  ITradeTask* pOld = m_pTask;
+  m_pTask = nullptr;
+  if (!Guard("Release", [&] { pOld->Release(); })) return false;
+  ITradeTask* pTask = nullptr;
+  if (!Remake(strStored, &pTask)) return false;
+  if (pTask == nullptr) {
+    Event none{EventKind::NO_TASK};
+    none.t = m_tNow;
+    m_timeline.Add(std::move(none));
+    m_bFailed = true;
+    return false;
+  }
+  m_pTask = pTask;
+  UpdateSubscriptions();
+  if (!Observe()) return false;
+  // Orders restored from a stored string no longer wait for the user's answer.
+  if (m_bConfirmPending && m_nStatus != 2) m_bConfirmPending = false;
+  return AddRow();
+}
+
+// A resumed run's timeline begins with what the durable folder says happened before the kill,
+// so that its summary, orders and fills are the whole task's. Orders come from the journal: the
+// session's order with the sides, lots and prices handed over (no batch text, as restored orders).
+void Replay::AddHistory() {
+  if (m_tMade != 0) {
+    Event made{EventKind::TASK};
+    made.t = m_tMade;
+    made.strText = "(before the restart)";
+    made.nStatus = 1;
+    m_timeline.Add(std::move(made));
+  }
+  if (m_fired) {
+    Event fired{EventKind::FIRED};
+    fired.t = m_fired->t;
+    fired.nSide = m_fired->nSide;
+    fired.fPrice = m_fired->fPrice;
+    fired.nSendMode = m_fired->nSendMode;
+    fired.strBatch = m_fired->strBatch;
+    m_timeline.Add(std::move(fired));
+  }
+  if (m_answer) {
+    Event answer{EventKind::CONFIRM};
+    answer.t = m_answer->t;
+    answer.bAccepted = m_answer->bAccepted;
+    answer.strBatch = m_fired ? m_fired->strBatch : "";
+    m_timeline.Add(std::move(answer));
+  }
+  const std::vector<JournalEntry>& journal = m_pDurable->Journal().Entries();
+  const size_t nCounted = std::min(m_pDurable->Stored()->nJournaled, journal.size());
+  std::set<std::string> seen;  // an order journaled again after an earlier kill counts once
+  Event send{EventKind::SEND};
+  for (size_t i = 0; i < nCounted; ++i) {
+    const JournalEntry& entry = journal[i];
+    if (!seen.insert(entry.strID).second) continue;
+    if (!send.orders.empty() && send.t != entry.tAt) m_timeline.Add(std::move(send));
+    if (send.orders.empty()) send = Event{EventKind::SEND};
+    send.t = entry.tAt;
+    SentOrder order;
+    order.tSend = entry.tSend;
+    order.cSide = entry.cSide;
+    order.nLots = entry.nLots;
+    order.fPrice = entry.fPrice;
+    order.strSymbol = hostkit::Bytes(m_session.order.m_strProdID);
+    order.nPriceType = m_session.order.m_ePT;
+    order.cTimeInForce = static_cast<char>(m_session.order.m_eCond);
+    send.orders.push_back(order);
+  }
+  if (!send.orders.empty()) m_timeline.Add(std::move(send));
+}
+
+void Replay::UpdateSubscriptions() {
+  hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
+  for (size_t i = 0; i < m_session.symbols.size(); ++i) {
+    const std::string& strID = m_session.symbols[i].kit.strID;
+    m_subscribed[i] = proxy.QuoteSubscriptions(strID) > 0 || proxy.TickSubscriptions(strID) > 0;
+  }
+}
+
+bool Replay::DurableFailed(const std::string& strError) {
+  Event event{EventKind::FAILURE};
+  event.t = m_tNow;
+  event.strText = "--state: " + strError;
+  m_timeline.Add(std::move(event));
+  m_bFailed = true;
+  return false;
+}
+
+StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) const {
+  StoredTask task;
+  task.strParam = hostkit::Bytes(summary.m_strProgress);
+  task.nStatus = summary.m_nStatus;
+  task.tNow = m_tNow;
+  task.nNextTick = m_nNextTick;
+  task.tNextPass = tNextPass;
+  task.tMade = m_tMade;
+  task.fired = m_fired;
+  task.answer = m_answer;
+  task.strSession = StateSessionName(m_session.strFile);
+  task.nTicks = m_ticks.size();
+  task.tFirstTick = m_ticks.front().t;
+  task.tLastTick = m_ticks.back().t;
+  return task;
+}
+
+bool Replay::StoreDurable(const TaskSummary& summary) {
+  if (m_pDurable == nullptr) return true;
+  std::string strError;
+  return m_pDurable->StoreChanged(ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass),
+                                  &strError) ||
+         DurableFailed(strError);
+}
+
+bool Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+  TaskStatusRecord record;
+  CString strGuid;
+  TaskSummary summary;
+  if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); }) ||
+      !Guard("GetTaskGUID", [&] { strGuid = m_pTask->GetTaskGUID(); }) ||
+      !Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) {
+    return false;
+  }
+  std::string strError;
+  return m_pDurable->SendOrders(pOrders, strGuid, record.m_nSentCount, ToStore(summary, m_tNow + 1),
+                                &strError) ||
+         DurableFailed(strError);
+}
+
+void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+  ++m_nSendCalls;
+  if (m_pDurable != nullptr && m_pTask != nullptr) SendDurable(pOrders);
+  Event event{EventKind::SEND};
+  event.t = m_tNow;
+  if (pOrders != nullptr) {
+    for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
+      const CZedodoOrder* pOrder = pOrders->GetAt(i);
+      if (pOrder == nullptr) continue;
+      SentOrder order;
+      order.tSend = pOrder->m_tSendTime;
+      order.cSide = static_cast<char>(pOrder->m_eBS);
+      order.nLots = pOrder->m_nOrderVol;
+      order.fPrice = pOrder->m_fOrderPrice;
+      order.strBatch = std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength());
+      order.strSymbol = hostkit::Bytes(pOrder->m_strProdID);
+      order.nPriceType = pOrder->m_ePT;
+      order.cTimeInForce = static_cast<char>(pOrder->m_eCond);
+      event.orders.push_back(order);
+    }
+  }
+  m_timeline.Add(std::move(event));
+}
+
+void Replay::Finish() {
+  if (m_pTask != nullptr) {
+    if (!m_bFailed) AddRow();
+    try {
+      m_pTask->Release();
+    } catch (const CHResultException&) {
+    }
+    m_pTask = nullptr;
+  }
+  Event summary{EventKind::SUMMARY};
+  summary.t = m_tNow;
+  for (const Event* pSend : m_timeline.Of(EventKind::SEND)) {
+    for (const SentOrder& order : pSend->orders) {
+      if (summary.nOrders == 0) summary.tFirst = pSend->t;
+      summary.tLast = pSend->t;
+      ++summary.nOrders;
+      summary.nLots += order.nLots;
+    }
+  }
+  summary.pRun = std::make_shared<RunSummary>(Summarize(m_session, m_ticks, m_timeline.Events()));
+  m_timeline.Add(std::move(summary));
+  WarnOfWhatNeverHappened();
+  m_host.Orders().OnSend(nullptr);
+  AfxClearClockOverride();
+}
+
+void Replay::WarnOfWhatNeverHappened() {
+  auto warn = [&](std::string strText) {
+    Event event{EventKind::WARNING};
+    event.t = m_tNow;
+    event.strText = std::move(strText);
+    m_timeline.Add(std::move(event));
+  };
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    if (m_restartDone[i]) continue;
+    const SessionRestart& restart = m_session.restarts[i];
+    std::string str = "restart[" + std::to_string(i + 1) + "] (line " +
+                      std::to_string(restart.nLine) + ") never happened: ";
+    if (restart.nAfterSends > 0) {
+      str += "after_sends = " + std::to_string(restart.nAfterSends) + ", but the plug-in sent " +
+             std::to_string(m_nSendCalls) + (m_nSendCalls == 1 ? " time" : " times");
+    } else if (m_restartAt[i] == kNever) {
+      str += "its moment is outside the clock's range";
+    } else {
+      str += "its moment " + SessionTime(m_restartAt[i], true) + " comes after the session's end";
+    }
+    warn(str);
+  }
+  if (m_session.confirm && m_timeline.Of(EventKind::CONFIRM).empty()) {
+    std::string str =
+        "confirm (line " + std::to_string(m_session.confirm->nLine) + ") never happened: ";
+    const std::vector<const Event*> fired = m_timeline.Of(EventKind::FIRED);
+    if (fired.empty()) {
+      str += "the condition never fired";
+    } else if (fired.front()->nSendMode != 2) {
+      str += "the condition sent at once, without asking";
+    } else {
+      str += "the answer, " + std::to_string(m_session.confirm->nAfter) +
+             " s after the question, comes after the session's end";
+    }
+    warn(str);
+  }
+}
+
+void Replay::DrawProgress(size_t nDone, bool bForce) {
+  const int nPercent = static_cast<int>(nDone * 100 / m_ticks.size());
+  if (nPercent == m_nProgressShown && !bForce) return;
+  m_nProgressShown = nPercent;
+  if (bForce) {
+    *m_pProgress << "\r" << std::string(60, ' ') << "\r";
+  } else {
+    char bar[41];
+    const int nFull = nPercent * 40 / 100;
+    for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';
+    bar[40] = 0;
+    *m_pProgress << "\r[" << bar << "] " << nPercent << "% of " << m_ticks.size() << " ticks";
+  }
+  m_pProgress->flush();
+}
+
+}  // namespace ocohost

@@ -1,0 +1,133 @@
+// The replay: a session's ticks in time order on the session's own clock, driving one task the
+// way a workstation does. For every tick the framework's clock is set to the tick's moment and a
+// QuoteRecord goes to CheckTask when the task subscribed the tick's symbol; while the task is
+// sending, CheckSendOrder runs once per simulated second; GetTaskSummary follows every pass that
+// sent and every status change, and its progress string is what the host stores (a host that
+// stored it later could send an order twice after a crash). Confirmations are answered and the
+// workstation restarted as the session says.
+//
+// Errors that the plug-in lets through (CHResultException: E_FAIL, E_INVALIDARG) are caught,
+// reported on the timeline and end the replay with exit code 1. One thread.
+#ifndef HOST_OCOHOST_PLAY_REPLAY_H_
+#define HOST_OCOHOST_PLAY_REPLAY_H_
+
+#include <ostream>
+#include <optional>
+#include <vector>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/play/quote_feed.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/state/state_store.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/events/timeline.h"
+#include "sdk/trade_task.h"
+
+namespace ocohost {
+
+// Where tasks come from: the plug-in's rule object (the workstation), or a test's fake.
+class TaskMaker {
+ public:
+  virtual ~TaskMaker() = default;
+  // A new task from the panel as the session filled it; null when the plug-in made none. May
+  // throw CHResultException.
+  virtual ITradeTask* MakeTask() = 0;
+  // Releases the rule object, opens a new one and rebuilds the task from strStored with
+  // MakeTaskFromParam; null when the plug-in made none. May throw CHResultException.
+  virtual ITradeTask* RemakeTask(const CString& strStored, int* pbSending) = 0;
+};
+
+struct ReplayOptions {
+  // A progress bar on this stream (a terminal) while the ticks play; null: none.
+  std::ostream* pProgress = nullptr;
+  // How long the sending cycle may go on after the last tick, in simulated seconds.
+  int nDrainSeconds = 6 * 3600;
+  // The task store, order journal and market to run against and resume from; null: memory only.
+  DurableState* pDurable = nullptr;
+};
+
+class Replay {
+ public:
+  Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
+         hostkit::KitRuleHost& host, Timeline& timeline);
+
+  // Plays the whole session. 0 when it ran to its end, 1 when the plug-in made no task or let
+  // an error through.
+  int Run(const ReplayOptions& options);
+
+  // Run in steps, for a caller that plays several replays on one clock and hands each only the
+  // ticks of its symbols: Begin at the first tick (false: no task), Advance to every tick in
+  // order (false once the replay has failed), then End; End's result is Run's.
+  bool Begin();
+  bool Advance(const Tick& tick);
+  int End(int nDrainSeconds);
+
+ private:
+  // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
+  template <typename F>
+  bool Guard(const char* pszOperation, F op);
+
+  void SetClock(__time64_t t);
+  bool Start();
+  void AddHistory();
+  bool OnTick(const Tick& tick);
+  // Runs the passes of every second before tLimit that has something to do.
+  bool RunPassesBefore(__time64_t tLimit);
+  bool RunPass(__time64_t t);
+  bool Remake(const CString& strStored, ITradeTask** ppTask);
+  bool Restart();
+  bool Active() const;
+  // The moment of restart i when it is still to come at a time, else -1.
+  __time64_t RestartMoment(size_t i) const;
+  __time64_t NextTimer() const;
+  // Reports a status change and stores the progress string.
+  bool Observe();
+  bool StoreProgress(const TaskSummary& summary);
+  // The durable side (state_store.h); true without one.
+  bool StoreDurable(const TaskSummary& summary);
+  StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
+  bool SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  bool DurableFailed(const std::string& strError);
+  bool AddRow();
+  void UpdateSubscriptions();
+  void OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  void Finish();
+  // A warning for every restart and confirmation of the session that never came.
+  void WarnOfWhatNeverHappened();
+  void DrawProgress(size_t nDone, bool bForce);
+
+  const Session& m_session;
+  const std::vector<Tick>& m_ticks;
+  TaskMaker& m_maker;
+  hostkit::KitRuleHost& m_host;
+  Timeline& m_timeline;
+  QuoteFeed m_feed;
+
+  ITradeTask* m_pTask = nullptr;
+  __time64_t m_tNow = 0;
+  __time64_t m_tNextPass = 0;
+  int m_nStatus = -1;
+  CString m_strStored;  // the progress string as the host keeps it
+  std::vector<bool> m_subscribed;
+  std::vector<bool> m_restartDone;
+  std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
+  int m_nSendCalls = 0;
+  bool m_bConfirmPending = false;
+  __time64_t m_tConfirm = 0;
+  CString m_strConfirmBatch;
+  std::vector<SentOrder> m_sent;
+  bool m_bFailed = false;
+  std::ostream* m_pProgress = nullptr;
+  int m_nProgressShown = -1;
+  DurableState* m_pDurable = nullptr;
+  size_t m_nNextTick = 0;  // where a resumed replay goes on
+  // Kept in the durable store beside the progress string.
+  __time64_t m_tMade = 0;
+  std::optional<StoredFiring> m_fired;
+  std::optional<StoredAnswer> m_answer;
+  bool m_bInPass = false;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_PLAY_REPLAY_H_

@@ -1,0 +1,34 @@
+// The plug-in's log as ocohost keeps it: every line counted, and written to a file when asked,
+// as "HH:MM:SS level text" in UTF-8 on the session's clock. A replay writes a line or two per
+// tick, so the clock text is made once per second and ASCII lines skip the conversion.
+#ifndef HOST_OCOHOST_PLAY_SESSION_LOG_H_
+#define HOST_OCOHOST_PLAY_SESSION_LOG_H_
+
+#include <ostream>
+#include <string>
+
+#include "platform/afx/afx.h"
+#include "sdk/host_services.h"
+
+namespace ocohost {
+
+class SessionLog : public IHostLog {
+ public:
+  // pFile null: lines are only counted.
+  explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
+
+  void Write(int nLevel, CString* pText) override;
+
+  long long Lines() const { return m_nLines; }
+
+ private:
+  std::ostream* m_pFile;
+  long long m_nLines = 0;
+  __time64_t m_tClock = -1;
+  std::string m_strClock;  // SessionTime(m_tClock)
+  std::string m_strLine;   // reused for every line
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_PLAY_SESSION_LOG_H_

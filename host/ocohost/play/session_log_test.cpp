@@ -1,0 +1,40 @@
+#include "host/ocohost/play/session_log.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/ocohost/os/os.h"
+#include "tests/support/cp950.h"
+
+namespace ocohost {
+namespace {
+
+TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
+  PinSessionTimeZone();
+  std::ostringstream file;
+  SessionLog log(&file);
+  const __time64_t t = 1704157200;  // 2024-01-02 09:00:00 in Taipei
+  AfxSetClockOverride(t);
+  CString strAscii = "guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check";
+  log.Write(1, &strAscii);
+  CString strChinese = Cp950("觸價商品不支援選擇權價差商品").c_str();
+  log.Write(2, &strChinese);
+  AfxSetClockOverride(t + 61);
+  log.Write(1, &strAscii);
+  log.Write(1, nullptr);
+  AfxClearClockOverride();
+  EXPECT_EQ(file.str(),
+            "09:00:00 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n"
+            "09:00:00 2 觸價商品不支援選擇權價差商品\n"
+            "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
+  EXPECT_EQ(log.Lines(), 4);
+
+  SessionLog counted(nullptr);
+  counted.Write(1, &strAscii);
+  EXPECT_EQ(counted.Lines(), 1);
+}
+
+}  // namespace
+}  // namespace ocohost

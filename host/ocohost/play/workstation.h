@@ -1,0 +1,85 @@
+// The workstation side of ocohost: loads the plug-in through its two exports, owns the order
+// window that holds the plug-in's panel, and fills the panel as a user does, with clicks and keys
+// that go through the host's message loop (every queued message is offered to ReceiveMsg before
+// it is dispatched). It makes the session's task with MakeTask and, at a restart, releases the
+// rule, opens a new one, loads the stored string into its panel (LoadParam) and rebuilds the task
+// with MakeTaskFromParam.
+//
+// The plug-in's message boxes are answered with OK and reported on the timeline. One thread:
+// the one that made the windows.
+#ifndef HOST_OCOHOST_PLAY_WORKSTATION_H_
+#define HOST_OCOHOST_PLAY_WORKSTATION_H_
+
+#include <string>
+
+#include <windows.h>
+
+#include "host/kit/host_objects.h"
+#include "host/kit/order_settings.h"
+#include "host/ocohost/play/replay.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/events/timeline.h"
+#include "sdk/trade_rule.h"
+
+namespace ocohost {
+
+// The exports as a host finds them (C linkage, the C calling convention).
+typedef ITradeRule* (*PFN_GetTradeRule)(HWND hOwner, IRuleHost* pHost, void* pReserved,
+                                        HWND hParent);
+typedef BOOL (*PFN_ReceiveMsg)(MSG* pMsg);
+
+// The plug-in module's file as the build names it, beside or below the executable.
+std::string DefaultModulePath();
+
+class Workstation : public TaskMaker {
+ public:
+  Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline);
+  ~Workstation() override;
+  Workstation(const Workstation&) = delete;
+  Workstation& operator=(const Workstation&) = delete;
+
+  // Loads the module, makes the order window and opens a rule object with its panel filled as
+  // the session says. False with *pError when the module or its exports cannot be had.
+  bool Open(const std::string& strModulePath, std::string* pError);
+  // Releases the rule, destroys the window, unloads the module. Tasks must be released first.
+  void Close();
+
+  ITradeTask* MakeTask() override;
+  ITradeTask* RemakeTask(const CString& strStored, int* pbSending) override;
+
+  // Releases the rule object and its panel; the tasks it made live on, and RemakeTask opens a
+  // rule again. A host of many conditions keeps no panel it no longer shows.
+  void ReleaseRule();
+
+  ITradeRule* Rule() const { return m_pRule; }
+  HWND Panel() const;
+  // The text of a panel control, CP950.
+  std::string ControlText(int nID) const;
+  bool IsChecked(int nID) const;
+
+ private:
+  bool OpenRule();
+  void FillPanel();
+  void DescribePanel();
+  void Messages();
+
+  // The host's message loop, until the queue is empty.
+  void Pump();
+  void Click(int nID);
+  void Key(unsigned nVirtualKey);
+  void Type(const std::string& strText);
+
+  const Session& m_session;
+  hostkit::KitRuleHost& m_host;
+  Timeline& m_timeline;
+  hostkit::KitOrderSettings m_settings;
+  void* m_hModule = nullptr;
+  PFN_GetTradeRule m_pfnGetTradeRule = nullptr;
+  PFN_ReceiveMsg m_pfnReceiveMsg = nullptr;
+  HWND m_hFrame = nullptr;
+  ITradeRule* m_pRule = nullptr;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_PLAY_WORKSTATION_H_

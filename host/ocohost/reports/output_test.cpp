@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <windows.h>
+
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/events/timeline.h"
+#include "tests/support/cp950.h"
+
+namespace ocohost {
+namespace {
+
+TEST(TextTest, Cp950AndUtf8RoundTrip) {
+  const std::string strUtf8 = "現價 ≧ 101.5\r\n或\r\n一";
+  std::string strCp950;
+  ASSERT_TRUE(Utf8ToCp950(strUtf8, &strCp950));
+  EXPECT_EQ(strCp950, Cp950(strUtf8));
+  EXPECT_EQ(Cp950ToUtf8(strCp950), strUtf8);
+  // A lead byte at the end stands for nothing: it shows as the replacement character.
+  EXPECT_EQ(Cp950ToUtf8("A\xA4"), "A\xEF\xBF\xBD");
+  std::string strOut = "unchanged";
+  EXPECT_FALSE(Utf8ToCp950("\xF0\x9F\x98\x80", &strOut));
+  EXPECT_EQ(strOut, "unchanged");
+}
+
+TEST(OsTest, MessageBoxesAreClosedWithOkAndTheirTextsKept) {
+  WatchMessageBoxes();
+  const std::string strText = Cp950("價格一需大於價格二");
+  EXPECT_EQ(MessageBoxA(nullptr, strText.c_str(), Cp950("訊息").c_str(), MB_OK | MB_ICONERROR),
+            IDOK);
+  EXPECT_EQ(TakeMessageBoxTexts(), std::vector<std::string>{"價格一需大於價格二"});
+  EXPECT_TRUE(TakeMessageBoxTexts().empty());
+  StopWatchingMessageBoxes();
+}
+
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PinSessionTimeZone();
+    const char kText[] = R"(title = "t"
+ticks = "t.csv"
+[exchanges]
+TW = 1
+[[symbols]]
+id = "8888.TW"
+name = "示範電子"
+type = 2
+decimals = 2
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 2000
+[panel]
+price1 = "101.5"
+price2 = "96"
+)";
+    InputError error;
+    ASSERT_TRUE(ParseSession(kText, "s.toml", &m_session, &error)) << error.Text();
+    ASSERT_TRUE(ParseTicks(m_session,
+                           "2024-01-02,09:00:00,8888.TW,100.00\n"
+                           "2024-01-02,09:00:05,8888.TW,101.50\n",
+                           "t.csv", &m_ticks, &error));
+    m_timeline = std::make_unique<Timeline>(m_session);
+    const __time64_t t = m_ticks.back().t;
+    Event fired(EventKind::FIRED, t);
+    fired.nSide = 1;
+    fired.fPrice = 101.5;
+    fired.strBatch = "0123456789abcdef";
+    fired.nSendMode = 1;
+    m_timeline->Add(fired);
+    Event status(EventKind::STATUS, t);
+    status.nPrevStatus = 1;
+    status.nStatus = 4;
+    status.strText = "送單中";
+    m_timeline->Add(status);
+    Event send(EventKind::SEND, t);
+    send.orders.push_back(SentOrder{t, 'B', 2, 102.0, "0123456789abcdef", "8888.TW", 0, 'R'});
+    send.orders.push_back(SentOrder{t + 10, 'B', 1, 102.0, "0123456789abcdef", "8888.TW", 0, 'R'});
+    m_timeline->Add(send);
+    Event summary(EventKind::SUMMARY, t + 10);
+    summary.nOrders = 2;
+    summary.nLots = 3;
+    summary.tFirst = t;
+    summary.tLast = t + 10;
+    m_timeline->Add(summary);
+  }
+
+  Session m_session;
+  std::vector<Tick> m_ticks;
+  std::unique_ptr<Timeline> m_timeline;
+};
+
+TEST_F(OutputTest, TextShowsOneLinePerEventOnTheSessionClock) {
+  std::ostringstream out;
+  m_timeline->WriteText(out);
+  EXPECT_EQ(out.str(),
+            "09:00:05  fired    Price 1 101.5 reached at 101.50, batch 01234567, sending at once\n"
+            "09:00:05  status   送單中 (1 -> 4)\n"
+            "09:00:05  send     2 orders: 09:00:05 B 2 lots @ 102.00, 09:00:15 B 1 lot @ 102.00\n"
+            "09:00:15  summary  2 orders, 3 lots; first send 09:00:05, last send 09:00:15\n");
+}
+
+TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
+  std::ostringstream out;
+  m_timeline->WriteJson(out, m_ticks);
+  const nlohmann::json doc = nlohmann::json::parse(out.str());
+  EXPECT_EQ(doc["ticks"], 2);
+  const nlohmann::json& events = doc["events"];
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0]["kind"], "fired");
+  EXPECT_EQ(events[0]["time"], "2024-01-02T09:00:05");
+  EXPECT_EQ(events[0]["side"], 1);
+  EXPECT_EQ(events[1]["word"], "送單中");
+  EXPECT_EQ(events[2]["orders"][1]["lots"], 1);
+  EXPECT_EQ(events[2]["orders"][1]["time"], "2024-01-02T09:00:15");
+  EXPECT_EQ(events[3]["lots"], 3);
+}
+
+TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
+  std::ostringstream out;
+  m_timeline->WriteJson(out, m_ticks);
+  const std::string str = out.str();
+  EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
+  const nlohmann::json doc = nlohmann::json::parse(str);
+  const nlohmann::json& events = doc["events"];
+  EXPECT_EQ(events[0]["side_name"], "price1");
+  EXPECT_EQ(events[0]["send_mode_name"], "send_at_once");
+  EXPECT_EQ(events[1]["status_name"], "sending");
+  EXPECT_EQ(events[1]["previous_name"], "watching");
+  const nlohmann::json& order = events[2]["orders"][0];
+  EXPECT_EQ(order["side_name"], "buy");
+  EXPECT_EQ(order["price_type_name"], "limit");
+  EXPECT_EQ(order["time_in_force_name"], "ROD");
+  // Both orders reach the market with their one SendOrders call and meet the last trade.
+  ASSERT_EQ(doc["orders"].size(), 2u);
+  EXPECT_EQ(doc["orders"][1]["sequence"], 2);
+  EXPECT_EQ(doc["orders"][1]["outcome"], "filled");
+  EXPECT_EQ(doc["orders"][1]["fill_time"], "2024-01-02T09:00:05");
+  EXPECT_EQ(doc["orders"][1]["fill_price"], 101.5);
+  EXPECT_EQ(doc["summary"]["fired_side_name"], "price1");
+  EXPECT_EQ(doc["summary"]["filled_lots"], 3);
+  EXPECT_EQ(doc["summary"]["confirmation"], nullptr);
+}
+
+size_t Count(const std::string& str, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = str.find(part); at != std::string::npos; at = str.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The texts of the elements of one class, in order.
+std::vector<std::string> Texts(const std::string& str, const std::string& strClass) {
+  std::vector<std::string> texts;
+  const std::string strKey = "class=\"" + strClass + "\"";
+  for (size_t at = str.find(strKey); at != std::string::npos; at = str.find(strKey, at + 1)) {
+    const size_t open = str.find('>', at) + 1;
+    texts.push_back(str.substr(open, str.find('<', open) - open));
+  }
+  return texts;
+}
+
+TEST_F(OutputTest, SvgDrawsBothPricesTheFiringEverySendAndFill) {
+  std::ostringstream out;
+  m_timeline->WriteSvg(out, m_ticks);
+  const std::string str = out.str();
+  EXPECT_EQ(str.rfind("<svg ", 0), 0u);
+  EXPECT_NE(str.find("</svg>"), std::string::npos);
+  EXPECT_EQ(Count(str, "class=\"path\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"level\""), 2u);
+  EXPECT_EQ(Texts(str, "level-label"), (std::vector<std::string>{"Price 1 101.5", "Price 2 96"}));
+  EXPECT_EQ(Count(str, "class=\"fired\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"send\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"fill\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"panel-title\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"day-gap\""), 0u);
+  // Round prices from below Price 2 to above Price 1, one step apart.
+  const std::vector<std::string> prices = Texts(str, "price-label");
+  ASSERT_GE(prices.size(), 3u);
+  EXPECT_LE(atof(prices.front().c_str()), 96.0);
+  EXPECT_GE(atof(prices.back().c_str()), 101.5);
+  const double fStep = atof(prices[1].c_str()) - atof(prices[0].c_str());
+  EXPECT_TRUE(fStep == 1 || fStep == 2 || fStep == 5) << fStep;
+}
+
+TEST_F(OutputTest, SvgKeepsTradingTimeOnlyAndLabelsEveryDay) {
+  InputError error;
+  std::vector<Tick> ticks;
+  std::string strTicks;
+  // Three trading days, a weekend between the second and the third.
+  for (const char* pszDate : {"2024-01-04", "2024-01-05", "2024-01-08"}) {
+    for (int m = 0; m < 270; m += 5) {
+      char sz[64];
+      snprintf(sz, sizeof sz, "%s,%02d:%02d:00,8888.TW,%d.00\n", pszDate, 9 + m / 60, m % 60,
+               98 + m % 3);
+      strTicks += sz;
+    }
+  }
+  ASSERT_TRUE(ParseTicks(m_session, strTicks, "t.csv", &ticks, &error)) << error.Text();
+  Timeline timeline(m_session);
+  std::ostringstream out;
+  timeline.WriteSvg(out, ticks);
+  const std::string str = out.str();
+  EXPECT_EQ(Count(str, "class=\"day-gap\""), 2u);
+  EXPECT_EQ(Count(str, "class=\"path\""), 3u);  // no line across a night
+  EXPECT_EQ(Texts(str, "date-label"),
+            (std::vector<std::string>{"2024-01-04 Thu", "2024-01-05 Fri", "2024-01-08 Mon"}));
+  const std::vector<std::string> times = Texts(str, "time-label");
+  ASSERT_GE(times.size(), 6u);
+  for (const std::string& strTime : times) {
+    EXPECT_EQ(strTime.size(), 5u) << strTime;
+    EXPECT_EQ(atoi(strTime.substr(3).c_str()) % 30, 0) << strTime;  // round steps
+  }
+}
+
+}  // namespace
+}  // namespace ocohost

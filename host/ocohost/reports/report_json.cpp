@@ -1,0 +1,226 @@
+// The timeline as JSON: the layout's version, the session's facts, the run's summary, one row
+// per order, then every event with the fields of its kind. Every code is given with its name
+// beside it (field "x" and "x_name"). Keys keep their order, so that the summary comes first.
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "host/ocohost/reports/summary.h"
+#include "host/ocohost/events/timeline.h"
+
+namespace ocohost {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Raised whenever the layout changes in a way a reader would notice.
+const int kSchemaVersion = 1;
+
+// Averages without the binary noise of their division.
+double Round(double f) { return std::round(f * 1e8) / 1e8; }
+
+Json Optional(const std::optional<double>& f) { return f ? Json(Round(*f)) : Json(nullptr); }
+
+const char* StatusName(int nStatus) {
+  switch (nStatus) {
+    case 0:
+      return "stopped";
+    case 1:
+      return "watching";
+    case 2:
+      return "awaiting_confirmation";
+    case 4:
+      return "sending";
+    case 8:
+      return "finished";
+    case 16:
+      return "error";
+  }
+  return "unknown";
+}
+
+const char* FiredSideName(int nSide) {
+  return nSide == 1 ? "price1" : nSide == 2 ? "price2" : "unknown";
+}
+
+const char* SendModeName(int nMode) {
+  return nMode == 1 ? "send_at_once" : nMode == 2 ? "ask_first" : "unknown";
+}
+
+const char* OrderSideName(char cSide) {
+  return cSide == 'B' ? "buy" : cSide == 'S' ? "sell" : "unknown";
+}
+
+const char* HResultName(unsigned nHResult) {
+  return nHResult == 0x80004005u ? "E_FAIL" : nHResult == 0x80070057u ? "E_INVALIDARG" : "unknown";
+}
+
+std::string IsoTime(__time64_t t) {
+  std::string str = SessionTime(t, true);
+  if (str.size() > 10) str[10] = 'T';
+  return str;
+}
+
+Json Row(const RowTexts& r) {
+  return {{"status", r.strStatus},         {"trigger", r.strTrigger},    {"rule", r.strRule},
+          {"condition", r.strCondition},   {"send_mode", r.strSendMode}, {"order", r.strOrderName},
+          {"description", r.strOrderDesc}, {"offset", r.strSpread},      {"volume", r.strVolume},
+          {"sent_volume", r.nSentVolume}};
+}
+
+Json OrderJson(const SentOrder& o) {
+  return {{"time", IsoTime(o.tSend)},
+          {"symbol", o.strSymbol},
+          {"side", std::string(1, o.cSide)},
+          {"side_name", OrderSideName(o.cSide)},
+          {"lots", o.nLots},
+          {"price_type", o.nPriceType},
+          {"price_type_name", PriceTypeWord(o.nPriceType)},
+          {"price", o.fPrice},
+          {"time_in_force", std::string(1, o.cTimeInForce)},
+          {"time_in_force_name", TimeInForceWord(o.cTimeInForce)},
+          {"batch", o.strBatch}};
+}
+
+Json FillJson(const OrderFill& f) {
+  const bool bFilled = f.nFilledLots > 0;
+  Json j = {{"sequence", f.nSequence}, {"send_time", IsoTime(f.tArrive)}};
+  const Json order = OrderJson(f.order);
+  for (auto& item : order.items()) {
+    if (item.key() != "time") j[item.key()] = item.value();
+  }
+  j["send_price"] = f.bHasSendPrice ? Json(f.fSendPrice) : Json(nullptr);
+  j["outcome"] = FillOutcomeName(f.eOutcome);
+  j["filled_lots"] = f.nFilledLots;
+  j["fill_time"] = bFilled ? Json(IsoTime(f.tFill)) : Json(nullptr);
+  j["fill_price"] = bFilled ? Json(Round(f.fFillPrice)) : Json(nullptr);
+  return j;
+}
+
+Json SummaryJson(const Session& session, const RunSummary& s) {
+  auto id = [&](int n) { return n < 0 ? Json(nullptr) : Json(session.symbols[n].kit.strID); };
+  Json j = {{"trigger_symbol", id(s.nTrigger)},
+            {"ordered_symbol", id(s.nOrdered)},
+            {"price1", s.fPrice1},
+            {"price2", s.fPrice2},
+            {"start", IsoTime(s.tStart)},
+            {"fired", s.bFired}};
+  const Json none(nullptr);
+  j["fired_side"] = s.bFired ? Json(s.nSide) : none;
+  j["fired_side_name"] = s.bFired ? Json(FiredSideName(s.nSide)) : none;
+  j["fired_time"] = s.bFired ? Json(IsoTime(s.tFired)) : none;
+  j["fired_price"] = s.bFired ? Json(s.fFiredAt) : none;
+  j["fired_level"] = s.bFired ? Json(s.fLevel) : none;
+  j["seconds_to_fire"] = s.bFired ? Json(s.tFired - s.tStart) : none;
+  j["send_mode"] = s.bFired ? Json(s.nSendMode) : none;
+  j["send_mode_name"] = s.bFired ? Json(SendModeName(s.nSendMode)) : none;
+  j["confirmation"] = s.bAnswered ? Json{{"accepted", s.bAccepted},
+                                         {"time", IsoTime(s.tAnswer)},
+                                         {"delay_seconds", s.tAnswer - s.tFired}}
+                                  : none;
+  j["orders"] = s.nOrders;
+  j["lots"] = s.nLots;
+  j["filled_orders"] = s.nFilledOrders;
+  j["filled_lots"] = s.nFilledLots;
+  j["average_fill_price"] = Optional(s.fAverageFill);
+  j["slippage_vs_level"] = Optional(s.fSlipLevel);
+  j["slippage_vs_send"] = Optional(s.fSlipSend);
+  j["position_lots"] = s.nPosition;
+  j["lot_size"] = s.nLotSize;
+  j["mark_price"] = Optional(s.fMark);
+  j["mark_time"] = s.fMark ? Json(IsoTime(s.tMark)) : none;
+  j["pnl"] = Round(s.fPnL);
+  j["trigger_range"] = s.bRange ? Json{{"high", s.fHigh},
+                                       {"high_time", IsoTime(s.tHigh)},
+                                       {"low", s.fLow},
+                                       {"low_time", IsoTime(s.tLow)},
+                                       {"price1_above_high", Round(s.fPrice1 - s.fHigh)},
+                                       {"price2_below_low", Round(s.fLow - s.fPrice2)}}
+                                : none;
+  return j;
+}
+
+}  // namespace
+
+void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) const {
+  Json events = Json::array();
+  for (const Event& e : m_events) {
+    Json j = {{"kind", EventKindName(e.eKind)}, {"time", IsoTime(e.t)}};
+    switch (e.eKind) {
+      case EventKind::PLUGIN:
+      case EventKind::PANEL:
+      case EventKind::MESSAGE:
+      case EventKind::PROGRESS:
+      case EventKind::WARNING:
+        j["text"] = e.strText;
+        break;
+      case EventKind::TASK:
+        j["param"] = e.strText;
+        j["status"] = e.nStatus;
+        j["status_name"] = StatusName(e.nStatus);
+        j["sending"] = e.bSending;
+        break;
+      case EventKind::NO_TASK:
+        break;
+      case EventKind::STATUS:
+        j["status"] = e.nStatus;
+        j["status_name"] = StatusName(e.nStatus);
+        j["previous"] = e.nPrevStatus;
+        j["previous_name"] = StatusName(e.nPrevStatus);
+        j["word"] = e.strText;
+        break;
+      case EventKind::FIRED:
+        j["side"] = e.nSide;
+        j["side_name"] = FiredSideName(e.nSide);
+        j["price"] = e.fPrice;
+        j["batch"] = e.strBatch;
+        j["send_mode"] = e.nSendMode;
+        j["send_mode_name"] = SendModeName(e.nSendMode);
+        break;
+      case EventKind::CONFIRM:
+        j["accepted"] = e.bAccepted;
+        j["batch"] = e.strBatch;
+        break;
+      case EventKind::SEND: {
+        Json orders = Json::array();
+        for (const SentOrder& o : e.orders) orders.push_back(OrderJson(o));
+        j["orders"] = orders;
+        break;
+      }
+      case EventKind::ROW:
+        j["row"] = Row(e.row);
+        break;
+      case EventKind::RESTART:
+        j["stored"] = e.strText;
+        j["sending"] = e.bSending;
+        break;
+      case EventKind::FAILURE:
+        j["operation"] = e.strText;
+        j["hresult"] = e.nHResult;
+        j["hresult_name"] = HResultName(e.nHResult);
+        break;
+      case EventKind::SUMMARY:
+        j["orders"] = e.nOrders;
+        j["lots"] = e.nLots;
+        if (e.nOrders > 0) {
+          j["first_send"] = IsoTime(e.tFirst);
+          j["last_send"] = IsoTime(e.tLast);
+        }
+        break;
+    }
+    events.push_back(std::move(j));
+  }
+  const RunSummary run = Results(ticks);
+  Json orders = Json::array();
+  for (const OrderFill& fill : run.orders) orders.push_back(FillJson(fill));
+  Json doc = {{"schema_version", kSchemaVersion},
+              {"session", m_session.strFile},
+              {"title", m_session.strTitle},
+              {"ticks", ticks.size()},
+              {"summary", SummaryJson(m_session, run)},
+              {"orders", orders},
+              {"events", events}};
+  out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace ocohost

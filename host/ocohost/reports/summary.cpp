@@ -1,0 +1,255 @@
+#include "host/ocohost/reports/summary.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cmath>
+
+#include "host/kit/host_objects.h"
+
+namespace ocohost {
+
+namespace {
+
+// Orders listed one per line in the timeline; the CSV has them all.
+const size_t kOrderLines = 20;
+
+int SideSign(char cSide) { return cSide == 'S' ? -1 : 1; }
+
+int DecimalsOf(const Session& session, int nSymbol) {
+  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
+}
+
+std::string Signed(double f, int nDecimals) {
+  const std::string str = PriceText(std::fabs(f) < 1e-12 ? 0.0 : f, nDecimals);
+  return str[0] == '-' ? str : "+" + str;
+}
+
+std::string Plural(int n, const char* pszOne, const char* pszMany) {
+  return std::to_string(n) + " " + (n == 1 ? pszOne : pszMany);
+}
+
+// The session's word for a code, or the code itself where it has none.
+std::string WordOr(const char* pszWord, int nCode) {
+  return *pszWord != '\0' ? pszWord : std::to_string(nCode);
+}
+
+std::string CsvField(const std::string& str) {
+  if (str.find_first_of(",\"\r\n") == std::string::npos) return str;
+  std::string out = "\"";
+  for (char c : str) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string Duration(long long n) {
+  char sz[64];
+  if (n < 60) {
+    snprintf(sz, sizeof sz, "%lld s", n);
+  } else if (n < 3600) {
+    snprintf(sz, sizeof sz, "%lld min %02lld s", n / 60, n % 60);
+  } else if (n < 86400) {
+    snprintf(sz, sizeof sz, "%lld h %02lld min %02lld s", n / 3600, n / 60 % 60, n % 60);
+  } else {
+    snprintf(sz, sizeof sz, "%lld d %02lld h %02lld min", n / 86400, n / 3600 % 24, n / 60 % 60);
+  }
+  return sz;
+}
+
+std::string PriceText(double f, int nDecimals) {
+  char sz[64];
+  snprintf(sz, sizeof sz, "%.*f", nDecimals, f);
+  if (std::fabs(atof(sz) - f) <= 1e-9 * std::max(1.0, std::fabs(f))) return sz;
+  snprintf(sz, sizeof sz, "%.*f", nDecimals + 2, f);
+  std::string str = sz;
+  while (str.back() == '0') str.pop_back();
+  return str;
+}
+
+RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<Event>& events) {
+  RunSummary s;
+  s.nTrigger = session.TriggerSymbol();
+  s.nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
+  s.fPrice1 = atof(session.panel.strPrice1.c_str());
+  s.fPrice2 = atof(session.panel.strPrice2.c_str());
+  if (s.nOrdered >= 0) s.nLotSize = session.symbols[s.nOrdered].kit.nLotSize;
+
+  bool bStarted = false;
+  for (const Event& e : events) {
+    if (e.eKind == EventKind::TASK && !bStarted) {
+      bStarted = true;
+      s.tStart = e.t;
+    } else if (e.eKind == EventKind::FIRED && !s.bFired) {
+      s.bFired = true;
+      s.nSide = e.nSide;
+      s.tFired = e.t;
+      s.fFiredAt = e.fPrice;
+      s.fLevel = e.nSide == 1 ? s.fPrice1 : s.fPrice2;
+      s.nSendMode = e.nSendMode;
+    } else if (e.eKind == EventKind::CONFIRM && s.bFired && !s.bAnswered) {
+      s.bAnswered = true;
+      s.bAccepted = e.bAccepted;
+      s.tAnswer = e.t;
+    }
+  }
+
+  s.orders = FillOrders(session, ticks, events);
+  double fValue = 0.0, fSlipSend = 0.0, fSlipLevel = 0.0;
+  for (const OrderFill& o : s.orders) {
+    ++s.nOrders;
+    s.nLots += o.order.nLots;
+    if (o.eOutcome == FillOutcome::FILLED) ++s.nFilledOrders;
+    if (o.nFilledLots == 0) continue;
+    const int nSign = SideSign(o.order.cSide);
+    s.nFilledLots += o.nFilledLots;
+    s.nPosition += nSign * o.nFilledLots;
+    fValue += o.fFillPrice * o.nFilledLots;
+    fSlipSend += nSign * (o.fFillPrice - o.fSendPrice) * o.nFilledLots;
+    fSlipLevel += nSign * (o.fFillPrice - s.fLevel) * o.nFilledLots;
+  }
+  if (s.nFilledLots > 0) {
+    s.fAverageFill = fValue / s.nFilledLots;
+    s.fSlipSend = fSlipSend / s.nFilledLots;
+    if (s.bFired && s.nTrigger >= 0 && s.nTrigger == s.nOrdered) {
+      s.fSlipLevel = fSlipLevel / s.nFilledLots;
+    }
+  }
+
+  for (const Tick& tick : ticks) {
+    if (tick.nSymbol == s.nOrdered) {
+      s.fMark = TickPrice(session, tick);
+      s.tMark = tick.t;
+    }
+    if (tick.nSymbol != s.nTrigger) continue;
+    const double f = TickPrice(session, tick);
+    if (!s.bRange || f > s.fHigh) s.fHigh = f, s.tHigh = tick.t;
+    if (!s.bRange || f < s.fLow) s.fLow = f, s.tLow = tick.t;
+    s.bRange = true;
+  }
+  if (s.fMark) {
+    for (const OrderFill& o : s.orders) {
+      s.fPnL += SideSign(o.order.cSide) * o.nFilledLots * static_cast<double>(s.nLotSize) *
+                (*s.fMark - o.fFillPrice);
+    }
+  }
+  return s;
+}
+
+RunSummary Timeline::Results(const std::vector<Tick>& ticks) const {
+  for (auto it = m_events.rbegin(); it != m_events.rend(); ++it) {
+    if (it->eKind == EventKind::SUMMARY && it->pRun) return *it->pRun;
+  }
+  return Summarize(m_session, ticks, m_events);
+}
+
+void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& s,
+                      const char* pszIndent) {
+  const int nTriggerDP = DecimalsOf(session, s.nTrigger);
+  const int nOrderDP = DecimalsOf(session, s.nOrdered);
+  auto line = [&](const char* pszLabel) -> std::ostream& {
+    char sz[16];
+    snprintf(sz, sizeof sz, "%-10s", pszLabel);
+    return out << pszIndent << sz;
+  };
+  const std::string strTrigger = s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID;
+  const std::string strOrdered = s.nOrdered < 0 ? "?" : session.symbols[s.nOrdered].kit.strID;
+  if (s.bFired) {
+    line("fired") << (s.nSide == 1 ? "Price 1 " : "Price 2 ")
+                  << (s.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2)
+                  << " reached at " << PriceText(s.fFiredAt, nTriggerDP) << " at "
+                  << SessionTime(s.tFired) << ", " << Duration(s.tFired - s.tStart)
+                  << " after the start\n";
+    if (s.nSendMode == 2) {
+      line("confirm");
+      if (s.bAnswered) {
+        out << (s.bAccepted ? "confirmed " : "refused ") << Duration(s.tAnswer - s.tFired)
+            << " after the firing\n";
+      } else {
+        out << "never answered\n";
+      }
+    }
+  } else {
+    line("not fired");
+    if (s.bRange) {
+      out << strTrigger << " traded from " << PriceText(s.fLow, nTriggerDP) << " ("
+          << SessionTime(s.tLow) << ") to " << PriceText(s.fHigh, nTriggerDP) << " ("
+          << SessionTime(s.tHigh) << "); Price 1 " << session.panel.strPrice1 << " is "
+          << PriceText(s.fPrice1 - s.fHigh, nTriggerDP) << " above the high, Price 2 "
+          << session.panel.strPrice2 << " is " << PriceText(s.fLow - s.fPrice2, nTriggerDP)
+          << " below the low\n";
+    } else {
+      out << strTrigger << " never traded\n";
+    }
+  }
+  if (s.nOrders == 0) return;
+  int nPartly = 0, nCancelled = 0, nResting = 0;
+  for (const OrderFill& o : s.orders) {
+    nPartly += o.eOutcome == FillOutcome::PARTLY_FILLED;
+    nCancelled += o.eOutcome == FillOutcome::CANCELLED;
+    nResting += o.eOutcome == FillOutcome::RESTING;
+  }
+  line("fills") << s.nFilledOrders << " of " << Plural(s.nOrders, "order", "orders") << " filled";
+  if (nPartly > 0) out << ", " << nPartly << " partly";
+  if (nCancelled > 0) out << ", " << nCancelled << " cancelled";
+  if (nResting > 0) out << ", " << nResting << " resting";
+  out << "; " << s.nFilledLots << " of " << Plural(s.nLots, "lot", "lots");
+  if (s.fAverageFill) out << " at " << PriceText(*s.fAverageFill, nOrderDP) << " on average";
+  out << "\n";
+  if (s.fSlipSend) {
+    line("slippage");
+    if (s.fSlipLevel) {
+      out << Signed(*s.fSlipLevel, nOrderDP) << " against Price " << s.nSide << ", ";
+    }
+    out << Signed(*s.fSlipSend, nOrderDP) << " against the price at the send (+: a cost)\n";
+  }
+  line("position") << (s.nPosition > 0 ? "+" : "") << Plural(s.nPosition, "lot", "lots") << " of "
+                   << strOrdered;
+  if (s.fMark) {
+    out << "; at its last price " << PriceText(*s.fMark, nOrderDP) << " (" << SessionTime(s.tMark)
+        << ") P&L " << Signed(s.fPnL, nOrderDP) << " (price x " << s.nLotSize
+        << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
+  }
+  out << "\n";
+  for (size_t i = 0; i < s.orders.size() && i < kOrderLines; ++i) {
+    const OrderFill& o = s.orders[i];
+    const std::string strLabel = "order " + std::to_string(o.nSequence);
+    line(strLabel.c_str()) << SessionTime(o.tArrive) << " " << o.order.cSide << " "
+                           << Plural(o.order.nLots, "lot", "lots") << " "
+                           << (o.bMarket ? "at market" : "@ " + PriceText(o.order.fPrice, nOrderDP))
+                           << " " << TimeInForceWord(o.order.cTimeInForce) << ": "
+                           << FillOutcomeName(o.eOutcome);
+    if (o.nFilledLots > 0) {
+      if (o.eOutcome != FillOutcome::FILLED) out << " " << o.nFilledLots;
+      out << " " << SessionTime(o.tFill) << " @ " << PriceText(o.fFillPrice, nOrderDP);
+    }
+    out << "\n";
+  }
+  if (s.orders.size() > kOrderLines) {
+    out << pszIndent << "... " << s.orders.size() - kOrderLines
+        << " more orders (--orders-csv lists them all)\n";
+  }
+}
+
+void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& s) {
+  out << "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,outcome,"
+         "filled_lots,fill_time,fill_price\n";
+  for (const OrderFill& o : s.orders) {
+    const int nSymbol = session.FindSymbol(o.order.strSymbol);
+    const int nDP = DecimalsOf(session, nSymbol);
+    out << CsvField(o.order.strBatch) << "," << o.nSequence << "," << SessionTime(o.tArrive, true)
+        << "," << CsvField(o.order.strSymbol) << "," << o.order.cSide << "," << o.order.nLots << ","
+        << WordOr(PriceTypeWord(o.order.nPriceType), o.order.nPriceType) << ","
+        << PriceText(o.order.fPrice, nDP) << ","
+        << WordOr(TimeInForceWord(o.order.cTimeInForce), o.order.cTimeInForce) << ","
+        << FillOutcomeName(o.eOutcome) << "," << o.nFilledLots << ","
+        << (o.nFilledLots > 0 ? SessionTime(o.tFill, true) : "") << ","
+        << (o.nFilledLots > 0 ? PriceText(o.fFillPrice, nDP) : "") << "\n";
+  }
+}
+
+}  // namespace ocohost

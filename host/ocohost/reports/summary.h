@@ -1,0 +1,82 @@
+// The results of one finished replay, the answers a trader looks for first: which side fired,
+// when and at what price; how long the condition watched and the user took to confirm; what the
+// orders filled at, against the level that fired and the price at each send; the position they
+// leave and its value at the session's last tick. When nothing fired: how close the trigger came.
+//
+// Summarize() reads only the session, its ticks and the timeline's events, so any caller can
+// compute it for a finished replay; the timeline, the JSON and --orders-csv print it.
+#ifndef HOST_OCOHOST_REPORTS_SUMMARY_H_
+#define HOST_OCOHOST_REPORTS_SUMMARY_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/ocohost/market/fills.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/events/timeline.h"
+
+namespace ocohost {
+
+struct RunSummary {
+  int nTrigger = -1;  // index into Session::symbols; -1: unknown
+  int nOrdered = -1;
+  double fPrice1 = 0.0;
+  double fPrice2 = 0.0;
+
+  __time64_t tStart = 0;  // the first task made
+  bool bFired = false;
+  int nSide = 0;  // 1: Price 1, 2: Price 2
+  __time64_t tFired = 0;
+  double fFiredAt = 0.0;  // the trigger's price that fired
+  double fLevel = 0.0;    // the price that was reached
+  int nSendMode = 0;      // 1 at once, 2 asking the user
+  bool bAnswered = false;
+  bool bAccepted = false;
+  __time64_t tAnswer = 0;
+
+  int nOrders = 0;
+  int nLots = 0;
+  int nFilledOrders = 0;  // filled whole
+  int nFilledLots = 0;
+  std::optional<double> fAverageFill;
+  // Per volume unit, positive when it cost the trader (a buy above, a sell below the reference).
+  // Against the level only when the trigger is the ordered symbol.
+  std::optional<double> fSlipLevel;
+  std::optional<double> fSlipSend;
+  int nPosition = 0;            // lots left by the fills, + long, - short
+  long nLotSize = 1;            // volume units per lot of the ordered symbol
+  std::optional<double> fMark;  // the ordered symbol's last price
+  __time64_t tMark = 0;
+  double fPnL = 0.0;  // of the position at fMark, in price x volume units
+
+  // The trigger symbol's range over the session; bRange false when it never traded.
+  bool bRange = false;
+  double fHigh = 0.0;
+  double fLow = 0.0;
+  __time64_t tHigh = 0;
+  __time64_t tLow = 0;
+
+  std::vector<OrderFill> orders;
+};
+
+RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<Event>& events);
+
+// The summary's lines for the timeline, each after pszIndent, UTF-8.
+void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
+                      const char* pszIndent);
+
+// One row per order: the header line, then the orders in send order.
+void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& summary);
+
+// "3 s", "4 min 05 s", "2 h 03 min 10 s", "1 d 02 h 03 min".
+std::string Duration(long long nSeconds);
+// A price with the symbol's decimals, more when it has more (an average).
+std::string PriceText(double f, int nDecimals);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_REPORTS_SUMMARY_H_

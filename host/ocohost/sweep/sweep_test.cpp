@@ -1,0 +1,196 @@
+// Sweeps: ranges as typed, the same rows for one worker and for several, shards that merge into
+// the single run's file, and the refusals.
+#include "host/ocohost/sweep/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/ocohost/command_line.h"
+#include "host/ocohost/testing/run_ocohost.h"
+
+namespace ocohost {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::RunResult;
+using test_support::RunWith;
+
+TEST(SweepRangeTest, ValuesAsTypedWithTheRangesDecimals) {
+  struct Case {
+    const char* pszText;
+    bool bWhole;
+    std::vector<std::string> values;  // empty: refused
+    const char* pszError;
+  } cases[] = {
+      {"100:101:0.5", false, {"100.0", "100.5", "101.0"}, ""},
+      {"99.95:100.05:0.05", false, {"99.95", "100.00", "100.05"}, ""},
+      {"17400", false, {"17400"}, ""},
+      {"-1:1:1", false, {"-1", "0", "1"}, ""},
+      {"5:20:10", true, {"5", "15"}, ""},
+      {"1:2", false, {}, "is no range A:B:STEP"},
+      {"1:x:1", false, {}, "\"x\" in \"1:x:1\" is no number"},
+      {"2:1:1", false, {}, "ends below its start"},
+      {"1:2:0", false, {}, "the step must be above 0"},
+      {"1:2:0.5", true, {}, "whole number"},
+      {"0:10000000:1", true, {}, "more than a million"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    std::vector<std::string> values;
+    std::string strError;
+    EXPECT_EQ(ParseRange(c.pszText, c.bWhole, &values, &strError), !c.values.empty());
+    if (c.values.empty()) {
+      EXPECT_NE(strError.find(c.pszError), std::string::npos) << strError;
+    } else {
+      EXPECT_EQ(values, c.values);
+    }
+  }
+}
+
+// The default session over two days: its own ticks, and the same walk a day later.
+class SweepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() /
+            ("ocohost_sweep_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_dir / "days");
+    const fs::path examples = fs::path(OCO_SOURCE_DIR) / "examples";
+    m_strSession = (examples / "default.toml").string();
+    const std::string strDay1 = ReadFile(examples / "default_ticks.csv");
+    std::string strDay2 = strDay1;
+    for (size_t at; (at = strDay2.find("2024-01-02")) != std::string::npos;) {
+      strDay2.replace(at, 10, "2024-01-03");
+    }
+    std::ofstream(m_dir / "days" / "1.csv", std::ios::binary) << strDay1;
+    std::ofstream(m_dir / "days" / "2.csv", std::ios::binary) << strDay2;
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::remove_all(m_dir, error);
+  }
+
+  RunResult Sweep(std::vector<std::string> extra) {
+    std::vector<std::string> args = {
+        "sweep",        m_strSession,  "--ticks",  (m_dir / "days").string(),
+        "--price1",     "101:102:0.5", "--price2", "96:97:1",
+        "--no-progress"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunWith(args);
+  }
+  std::string Path(const std::string& strName) const { return (m_dir / strName).string(); }
+
+  fs::path m_dir;
+  std::string m_strSession;
+};
+
+TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
+  const RunResult one =
+      Sweep({"--workers", "1", "--out", Path("one.csv"), "--svg", Path("one.svg")});
+  ASSERT_EQ(one.nCode, 0) << one.strErr;
+  const std::string strOne = ReadFile(Path("one.csv"));
+  // 3 x 2 prices on 2 days, and the header.
+  EXPECT_EQ(std::count(strOne.begin(), strOne.end(), '\n'), 13) << strOne;
+  // The bundled session's own run is among them: it fires on Price 1 at 09:42:11 on both days.
+  EXPECT_NE(strOne.find(",2024-01-03,101.5,96,10,2000,ok,price1,09:42:11,101.50,3,5,"),
+            std::string::npos)
+      << strOne;
+  EXPECT_NE(ReadFile(Path("one.svg")).find("<svg"), std::string::npos);
+
+  const RunResult several = Sweep({"--workers", "3", "--out", Path("several.csv")});
+  ASSERT_EQ(several.nCode, 0) << several.strErr;
+  EXPECT_EQ(ReadFile(Path("several.csv")), strOne);
+
+  std::vector<std::string> merge = {"sweep-merge"};
+  for (int k = 4; k >= 1; --k) {  // any order
+    const std::string strShard = Path("shard" + std::to_string(k) + ".csv");
+    const RunResult shard =
+        Sweep({"--shard", std::to_string(k) + "/4", "--workers", "2", "--out", strShard});
+    ASSERT_EQ(shard.nCode, 0) << shard.strErr;
+    merge.push_back(strShard);
+  }
+  std::vector<std::string> merged = merge;
+  merged.insert(merged.end(), {"--out", Path("merged.csv"), "--svg", Path("merged.svg")});
+  const RunResult joined = RunWith(merged);
+  ASSERT_EQ(joined.nCode, 0) << joined.strErr;
+  EXPECT_EQ(ReadFile(Path("merged.csv")), strOne);
+  // The shards' outputs one after another in one file, as GNU parallel gathers them.
+  std::ofstream all(Path("all.csv"), std::ios::binary);
+  for (size_t i = 1; i < merge.size(); ++i) all << ReadFile(merge[i]);
+  all.close();
+  const RunResult fromOne = RunWith({"sweep-merge", Path("all.csv")});
+  ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
+  EXPECT_EQ(fromOne.strOut, strOne);
+
+  // A shard left out is named; so is a file of another sweep.
+  merge.pop_back();
+  const RunResult missing = RunWith(merge);
+  EXPECT_EQ(missing.nCode, 2);
+  EXPECT_NE(missing.strErr.find("hold 9 of the sweep's 12 runs; run 0 is missing"),
+            std::string::npos)
+      << missing.strErr;
+  std::ofstream(Path("other.csv"), std::ios::binary)
+      << strOne.substr(0, strOne.find('\n') + 1) << "0,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0\n";
+  merge.push_back(Path("other.csv"));
+  const RunResult other = RunWith(merge);
+  EXPECT_EQ(other.nCode, 2);
+  EXPECT_NE(other.strErr.find("other.csv:2: runs: a sweep of 99 runs"), std::string::npos)
+      << other.strErr;
+}
+
+TEST_F(SweepTest, BadInputIsOneMessageAndExitCodeTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* pszMessage;
+  } cases[] = {
+      {{"--price1", "1:2"}, "ocohost sweep: --price1: \"1:2\" is no range A:B:STEP"},
+      {{"--shard", "5/4"}, "--shard: \"5/4\" is no K/N"},
+      {{"--max-runs", "11"},
+       "the sweep has 12 runs (3 x 2 prices, 1 other settings, 2 days), "
+       "more than --max-runs 11: give --max-runs 12 to run it"},
+      {{"--interval", "1:5:0.5"}, "--interval: \"1:5:0.5\" holds a fraction"},
+      {{"--measure", "luck"}, "--measure: \"luck\" is not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszMessage);
+    const RunResult run = Sweep(c.args);
+    EXPECT_EQ(run.nCode, 2);
+    EXPECT_NE(run.strErr.find(c.pszMessage), std::string::npos) << run.strErr;
+    EXPECT_EQ(std::count(run.strErr.begin(), run.strErr.end(), '\n'), 1) << run.strErr;
+  }
+  const RunResult conditions =
+      RunWith({"sweep", (fs::path(OCO_SOURCE_DIR) / "examples" / "conditions.toml").string(),
+               "--price1", "1", "--price2", "1"});
+  EXPECT_EQ(conditions.nCode, 2);
+  EXPECT_NE(conditions.strErr.find("a sweep varies one condition; this session has 3"),
+            std::string::npos);
+}
+
+TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
+  SweepTable table;
+  table.columns = {"day",    "price1", "price2", "interval", "volume_per_order",
+                   "result", "fired",  "pnl"};
+  table.rows = {{"d1", "101", "96", "10", "0", "ok", "price1", "100"},
+                {"d2", "101", "96", "10", "0", "ok", "", "-50"},
+                {"d1", "102", "96", "10", "0", "ok", "price1", "-200"},
+                {"d1", "96", "96", "10", "0", "no_task", "", ""}};
+  std::ostringstream svg;
+  WriteHeatMap(svg, table, "pnl", "t");
+  const std::string str = svg.str();
+  EXPECT_NE(str.find("Price 1 101, Price 2 96: 50</title>"), std::string::npos) << str;
+  EXPECT_NE(str.find("Price 1 102, Price 2 96: -200</title>"), std::string::npos);
+  EXPECT_NE(str.find("fill=\"#cccccc\" stroke=\"white\"><title>Price 1 96, Price 2 96: no task"),
+            std::string::npos);
+  std::ostringstream fired;
+  WriteHeatMap(fired, table, "fired", "t");
+  EXPECT_NE(fired.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ocohost

@@ -1,0 +1,31 @@
+// Worker processes of a sweep: copies of ocohost started with their own command lines, each
+// writing result lines on its standard output, which the parent reads as they come. One process
+// per worker because the plug-in module's state is per process.
+//
+// workers_posix.cpp (posix_spawn, pipes, poll) and workers_win32.cpp implement it; on win32 no
+// workers can be started and the caller runs the work itself.
+#ifndef HOST_OCOHOST_SWEEP_WORKERS_H_
+#define HOST_OCOHOST_SWEEP_WORKERS_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ocohost {
+
+// False where worker processes are not available.
+bool WorkersAvailable();
+
+// Starts one process of strProgram per command line (argument lists without the program), reads
+// every line each writes on stdout and hands it to onLine (without its line end), waits for all,
+// and fills *pExitCodes. False with *pError when a process could not be started.
+bool RunWorkers(const std::string& strProgram, const std::vector<std::vector<std::string>>& args,
+                const std::function<void(const std::string&)>& onLine, std::vector<int>* pExitCodes,
+                std::string* pError);
+
+// The ocohost program beside the running executable.
+std::string OcohostProgram();
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_SWEEP_WORKERS_H_
