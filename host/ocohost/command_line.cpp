@@ -7,8 +7,6 @@
 #include <optional>
 
 #include "host/kit/host_objects.h"
-#include "host/hostlib/quote_proxy.h"
-#include "host/hostlib/registry.h"
 #include "host/ocohost/play/conditions.h"
 #include "host/ocohost/market/fills.h"
 #include "host/ocohost/os/os.h"
@@ -36,15 +34,6 @@ namespace {
 const size_t kProgressFromTicks = 20000;
 
 }  // namespace
-
-void FillRegistry(const Session& session) {
-  hostkit::Registry& registry = hostkit::Registry::Instance();
-  registry.Clear();
-  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
-  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
-  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
-  hostkit::QuoteProxy::Instance().Reset();
-}
 
 std::string DefaultSessionPath() {
   namespace fs = std::filesystem;

@@ -13,11 +13,6 @@ namespace ocohost {
 
 int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-// Fills the host kit's registry with the session's exchanges, ladders and symbols, and empties
-// the quote proxy.
-struct Session;
-void FillRegistry(const Session& session);
-
 // The bundled default session, found upwards from the executable; "" when it is not there.
 std::string DefaultSessionPath();
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/registry.h"
 #include "host/ocohost/os/os.h"
 
 #ifndef OCO_PLUGIN_FILE
@@ -54,6 +56,15 @@ std::string DefaultModulePath() {
     if (fs::exists(path, error)) return path.lexically_normal().string();
   }
   return OCO_PLUGIN_PATH;
+}
+
+void FillRegistry(const Session& session) {
+  hostkit::Registry& registry = hostkit::Registry::Instance();
+  registry.Clear();
+  for (const hostkit::KitExchange& exchange : session.exchanges) registry.AddExchange(exchange);
+  for (const hostkit::KitLadder& ladder : session.ladders) registry.AddLadder(ladder);
+  for (const SessionSymbol& symbol : session.symbols) registry.AddSymbol(symbol.kit);
+  hostkit::QuoteProxy::Instance().Reset();
 }
 
 Workstation::Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline)

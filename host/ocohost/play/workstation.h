@@ -31,6 +31,10 @@ typedef BOOL (*PFN_ReceiveMsg)(MSG* pMsg);
 // The plug-in module's file as the build names it, beside or below the executable.
 std::string DefaultModulePath();
 
+// Fills the host kit's registry with the session's exchanges, ladders and symbols, and empties
+// the quote proxy: what a workstation knows of its symbols before it loads a rule.
+void FillRegistry(const Session& session);
+
 class Workstation : public TaskMaker {
  public:
   Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline);

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "host/kit/host_objects.h"
-#include "host/ocohost/command_line.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/play/replay.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "host/ocohost/command_line.h"
 #include "host/ocohost/testing/run_ocohost.h"
 
 namespace ocohost {
