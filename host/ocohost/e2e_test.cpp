@@ -22,6 +22,8 @@
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/play/workstation.h"
+#include "host/ocohost/reports/report_json.h"
+#include "host/ocohost/run/run_session.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
@@ -491,7 +493,7 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     workstation.Close();
     AfxClearClockOverride();
     std::ostringstream json;
-    timeline.WriteJson(json, ticks);
+    WriteJson(json, timeline, ticks);
     EXPECT_EQ(events(KeyEvents(doc["conditions"][i])),
               events(KeyEvents(nlohmann::json::parse(json.str()))));
   }

@@ -22,7 +22,7 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
-#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/events/event.h"
 
 namespace ocohost {
 

@@ -56,16 +56,8 @@ class ConditionSet {
   const Timeline& TimelineOf(size_t i) const;
   ConditionTotals Totals() const;
 
-  // Each condition's timeline under a heading, then the totals.
-  void WriteText(std::ostream& out) const;
-  // {"session", "title", "ticks", "conditions": [each condition's events document, with its
-  // "name"], "totals"}.
-  void WriteJson(std::ostream& out) const;
-  // Each condition's chart, one below the other.
-  void WriteSvg(std::ostream& out) const;
-  // Every condition's orders, as --orders-csv writes them, after a column naming the condition
-  // by its number.
-  void WriteOrdersCsv(std::ostream& out) const;
+  const Session& GetSession() const { return m_session; }
+  const std::vector<Tick>& Ticks() const { return m_ticks; }
 
  private:
   struct Slot;
@@ -76,17 +68,6 @@ class ConditionSet {
   std::vector<std::unique_ptr<Slot>> m_slots;
   std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
 };
-
-// ocohost's run of a session with [[condition]] entries: the timelines and totals on *pOut (null:
-// quiet), the files asked for, warnings and errors on err. Exit code as RunOcohost's.
-struct ConditionOutputs {
-  std::string strJson;
-  std::string strSvg;
-  std::string strOrdersCsv;
-};
-int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
-                   const std::string& strModulePath, const ConditionOutputs& outputs,
-                   std::ostream* pOut, std::ostream& err);
 
 }  // namespace ocohost
 

@@ -10,7 +10,7 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/ocohost/state/durable_file.h"
 #include "host/ocohost/os/os.h"
-#include "host/ocohost/reports/summary.h"
+#include "host/ocohost/market/run_summary.h"
 #include "platform/afx/afx.h"
 #include "sdk/order.h"
 

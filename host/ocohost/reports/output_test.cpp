@@ -10,6 +10,9 @@
 
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/reports/report_json.h"
+#include "host/ocohost/reports/report_svg.h"
+#include "host/ocohost/reports/timeline_text.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
@@ -97,7 +100,7 @@ price2 = "96"
 
 TEST_F(OutputTest, TextShowsOneLinePerEventOnTheSessionClock) {
   std::ostringstream out;
-  m_timeline->WriteText(out);
+  WriteTimelineText(out, *m_timeline);
   EXPECT_EQ(out.str(),
             "09:00:05  fired    Price 1 101.5 reached at 101.50, batch 01234567, sending at once\n"
             "09:00:05  status   送單中 (1 -> 4)\n"
@@ -107,7 +110,7 @@ TEST_F(OutputTest, TextShowsOneLinePerEventOnTheSessionClock) {
 
 TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
   std::ostringstream out;
-  m_timeline->WriteJson(out, m_ticks);
+  WriteJson(out, *m_timeline, m_ticks);
   const nlohmann::json doc = nlohmann::json::parse(out.str());
   EXPECT_EQ(doc["ticks"], 2);
   const nlohmann::json& events = doc["events"];
@@ -123,7 +126,7 @@ TEST_F(OutputTest, JsonCarriesTheFieldsOfEachKind) {
 
 TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
   std::ostringstream out;
-  m_timeline->WriteJson(out, m_ticks);
+  WriteJson(out, *m_timeline, m_ticks);
   const std::string str = out.str();
   EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
   EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
@@ -167,7 +170,7 @@ std::vector<std::string> Texts(const std::string& str, const std::string& strCla
 
 TEST_F(OutputTest, SvgDrawsBothPricesTheFiringEverySendAndFill) {
   std::ostringstream out;
-  m_timeline->WriteSvg(out, m_ticks);
+  WriteSvg(out, *m_timeline, m_ticks);
   const std::string str = out.str();
   EXPECT_EQ(str.rfind("<svg ", 0), 0u);
   EXPECT_NE(str.find("</svg>"), std::string::npos);
@@ -204,7 +207,7 @@ TEST_F(OutputTest, SvgKeepsTradingTimeOnlyAndLabelsEveryDay) {
   ASSERT_TRUE(ParseTicks(m_session, strTicks, "t.csv", &ticks, &error)) << error.Text();
   Timeline timeline(m_session);
   std::ostringstream out;
-  timeline.WriteSvg(out, ticks);
+  WriteSvg(out, timeline, ticks);
   const std::string str = out.str();
   EXPECT_EQ(Count(str, "class=\"day-gap\""), 2u);
   EXPECT_EQ(Count(str, "class=\"path\""), 3u);  // no line across a night

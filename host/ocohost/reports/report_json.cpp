@@ -1,11 +1,13 @@
 // The timeline as JSON: the layout's version, the session's facts, the run's summary, one row
 // per order, then every event with the fields of its kind. Every code is given with its name
 // beside it (field "x" and "x_name"). Keys keep their order, so that the summary comes first.
+#include "host/ocohost/reports/report_json.h"
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "host/ocohost/reports/summary.h"
-#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/market/run_summary.h"
+#include "host/ocohost/reports/summary_text.h"
 
 namespace ocohost {
 
@@ -142,9 +144,10 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
 
 }  // namespace
 
-void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) const {
+void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks) {
+  const Session& session = timeline.GetSession();
   Json events = Json::array();
-  for (const Event& e : m_events) {
+  for (const Event& e : timeline.Events()) {
     Json j = {{"kind", EventKindName(e.eKind)}, {"time", IsoTime(e.t)}};
     switch (e.eKind) {
       case EventKind::PLUGIN:
@@ -210,14 +213,14 @@ void Timeline::WriteJson(std::ostream& out, const std::vector<Tick>& ticks) cons
     }
     events.push_back(std::move(j));
   }
-  const RunSummary run = Results(ticks);
+  const RunSummary run = Results(timeline, ticks);
   Json orders = Json::array();
   for (const OrderFill& fill : run.orders) orders.push_back(FillJson(fill));
   Json doc = {{"schema_version", kSchemaVersion},
-              {"session", m_session.strFile},
-              {"title", m_session.strTitle},
+              {"session", session.strFile},
+              {"title", session.strTitle},
               {"ticks", ticks.size()},
-              {"summary", SummaryJson(m_session, run)},
+              {"summary", SummaryJson(session, run)},
               {"orders", orders},
               {"events", events}};
   out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";

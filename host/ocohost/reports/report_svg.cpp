@@ -4,6 +4,8 @@
 // week: the time axis keeps trading time only (each day a stretch, the nights between shown as
 // narrow gaps) and picks round steps for its labels, the price axes round ticks, and a path of
 // millions of ticks keeps one column per pixel.
+#include "host/ocohost/reports/report_svg.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,8 +14,7 @@
 #include <cmath>
 
 #include "host/kit/host_objects.h"
-#include "host/ocohost/reports/summary.h"
-#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/reports/summary_text.h"
 
 namespace ocohost {
 
@@ -558,9 +559,9 @@ void Chart::Write(std::ostream& out) {
 
 }  // namespace
 
-void Timeline::WriteSvg(std::ostream& out, const std::vector<Tick>& ticks) const {
-  const RunSummary run = Results(ticks);
-  Chart(m_session, ticks, m_events, run).Write(out);
+void WriteSvg(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks) {
+  const RunSummary run = Results(timeline, ticks);
+  Chart(timeline.GetSession(), ticks, timeline.Events(), run).Write(out);
 }
 
 }  // namespace ocohost

@@ -4,19 +4,17 @@
 // leave and its value at the session's last tick. When nothing fired: how close the trigger came.
 //
 // Summarize() reads only the session, its ticks and the timeline's events, so any caller can
-// compute it for a finished replay; the timeline, the JSON and --orders-csv print it.
-#ifndef HOST_OCOHOST_REPORTS_SUMMARY_H_
-#define HOST_OCOHOST_REPORTS_SUMMARY_H_
+// compute it for a finished replay; the reports print it.
+#ifndef HOST_OCOHOST_MARKET_RUN_SUMMARY_H_
+#define HOST_OCOHOST_MARKET_RUN_SUMMARY_H_
 
 #include <optional>
-#include <ostream>
-#include <string>
 #include <vector>
 
-#include "host/ocohost/market/fills.h"
+#include "host/ocohost/events/timeline.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
-#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/market/fills.h"
 
 namespace ocohost {
 
@@ -65,18 +63,12 @@ struct RunSummary {
 RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
                      const std::vector<Event>& events);
 
-// The summary's lines for the timeline, each after pszIndent, UTF-8.
-void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
-                      const char* pszIndent);
+RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<Event>& events);
 
-// One row per order: the header line, then the orders in send order.
-void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& summary);
-
-// "3 s", "4 min 05 s", "2 h 03 min 10 s", "1 d 02 h 03 min".
-std::string Duration(long long nSeconds);
-// A price with the symbol's decimals, more when it has more (an average).
-std::string PriceText(double f, int nDecimals);
+// The run's results: those the replay stored with its summary event, else worked out now.
+RunSummary Results(const Timeline& timeline, const std::vector<Tick>& ticks);
 
 }  // namespace ocohost
 
-#endif  // HOST_OCOHOST_REPORTS_SUMMARY_H_
+#endif  // HOST_OCOHOST_MARKET_RUN_SUMMARY_H_

@@ -1,4 +1,4 @@
-#include "host/ocohost/reports/summary.h"
+#include "host/ocohost/reports/summary_text.h"
 
 #include <gtest/gtest.h>
 

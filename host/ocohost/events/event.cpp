@@ -1,0 +1,52 @@
+// The events' names and the session clock's texts.
+#include "host/ocohost/events/event.h"
+
+#include <time.h>
+
+namespace ocohost {
+
+const char* EventKindName(EventKind eKind) {
+  switch (eKind) {
+    case EventKind::PLUGIN:
+      return "plugin";
+    case EventKind::PANEL:
+      return "panel";
+    case EventKind::MESSAGE:
+      return "message";
+    case EventKind::TASK:
+      return "task";
+    case EventKind::NO_TASK:
+      return "no_task";
+    case EventKind::STATUS:
+      return "status";
+    case EventKind::FIRED:
+      return "fired";
+    case EventKind::CONFIRM:
+      return "confirm";
+    case EventKind::SEND:
+      return "send";
+    case EventKind::PROGRESS:
+      return "progress";
+    case EventKind::ROW:
+      return "row";
+    case EventKind::RESTART:
+      return "restart";
+    case EventKind::FAILURE:
+      return "error";
+    case EventKind::SUMMARY:
+      return "summary";
+    case EventKind::WARNING:
+      return "warning";
+  }
+  return "?";
+}
+
+std::string SessionTime(__time64_t t, bool bDate) {
+  struct tm tm;
+  if (!AfxLocalTime64(t, &tm)) return "?";
+  char sz[32];
+  AfxFormatTime(sz, sizeof sz, bDate ? "%Y-%m-%d %H:%M:%S" : "%H:%M:%S", &tm);
+  return sz;
+}
+
+}  // namespace ocohost

@@ -1,0 +1,90 @@
+// The events of a replay on the session's clock: what the replay and the workstation saw, as
+// plain records. Below every other part of ocohost: the play adds them, the market and the
+// reports read them.
+#ifndef HOST_OCOHOST_EVENTS_EVENT_H_
+#define HOST_OCOHOST_EVENTS_EVENT_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/afx/clock.h"
+
+namespace ocohost {
+
+enum class EventKind {
+  PLUGIN,    // the module loaded: strText = its rule name and version
+  PANEL,     // the panel filled: strText = what it shows
+  MESSAGE,   // a message box of the plug-in: strText
+  TASK,      // a task made: strText = its parameter string, nStatus, bSending
+  NO_TASK,   // the plug-in made no task
+  STATUS,    // a status change: nStatus, nPrevStatus, strText = the status word
+  FIRED,     // the condition fired: nSide, fPrice, strBatch, nSendMode
+  CONFIRM,   // the user's answer: bAccepted, strBatch
+  SEND,      // one SendOrders call: orders
+  PROGRESS,  // the progress string the host stored: strText
+  ROW,       // the task-list row: row
+  RESTART,   // the workstation restarted: strText = the stored string, bSending
+  FAILURE,   // an error the plug-in let through: nHResult, strText = the operation
+  SUMMARY,   // the closing summary: nOrders, nLots, tFirst, tLast, pRun
+  WARNING,   // something the session asked for never happened: strText
+};
+
+struct SentOrder {
+  __time64_t tSend = 0;
+  char cSide = 'N';
+  int nLots = 0;
+  double fPrice = 0.0;
+  std::string strBatch;
+  std::string strSymbol;    // m_strProdID
+  int nPriceType = 0;       // m_ePT
+  char cTimeInForce = 'R';  // m_eCond
+};
+
+struct RunSummary;
+
+// The texts of a task-list row, UTF-8.
+struct RowTexts {
+  std::string strStatus;
+  std::string strTrigger;
+  std::string strRule;
+  std::string strCondition;
+  std::string strSendMode;
+  std::string strOrderName;
+  std::string strOrderDesc;
+  std::string strSpread;
+  std::string strVolume;
+  int nSentVolume = 0;
+};
+
+struct Event {
+  explicit Event(EventKind eKindIn, __time64_t tIn = 0) : eKind(eKindIn), t(tIn) {}
+
+  EventKind eKind;
+  __time64_t t;
+  std::string strText;
+  int nStatus = 0;
+  int nPrevStatus = 0;
+  bool bSending = false;
+  int nSide = 0;
+  double fPrice = 0.0;
+  int nSendMode = 0;
+  bool bAccepted = false;
+  std::string strBatch;
+  std::vector<SentOrder> orders;
+  RowTexts row;
+  unsigned nHResult = 0;
+  int nOrders = 0;
+  int nLots = 0;
+  __time64_t tFirst = 0;
+  __time64_t tLast = 0;
+  std::shared_ptr<const RunSummary> pRun;  // SUMMARY: fills and results
+};
+
+const char* EventKindName(EventKind eKind);
+// "HH:MM:SS" of a moment on the session's clock; with the date too when bDate.
+std::string SessionTime(__time64_t t, bool bDate = false);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_EVENTS_EVENT_H_

@@ -1,0 +1,94 @@
+// The results of a finished replay, worked out from the session, its ticks and the events.
+#include "host/ocohost/market/run_summary.h"
+
+#include <stdlib.h>
+
+#include "host/kit/host_objects.h"
+
+namespace ocohost {
+
+namespace {
+
+int SideSign(char cSide) { return cSide == 'S' ? -1 : 1; }
+
+}  // namespace
+
+RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<Event>& events) {
+  RunSummary s;
+  s.nTrigger = session.TriggerSymbol();
+  s.nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
+  s.fPrice1 = atof(session.panel.strPrice1.c_str());
+  s.fPrice2 = atof(session.panel.strPrice2.c_str());
+  if (s.nOrdered >= 0) s.nLotSize = session.symbols[s.nOrdered].kit.nLotSize;
+
+  bool bStarted = false;
+  for (const Event& e : events) {
+    if (e.eKind == EventKind::TASK && !bStarted) {
+      bStarted = true;
+      s.tStart = e.t;
+    } else if (e.eKind == EventKind::FIRED && !s.bFired) {
+      s.bFired = true;
+      s.nSide = e.nSide;
+      s.tFired = e.t;
+      s.fFiredAt = e.fPrice;
+      s.fLevel = e.nSide == 1 ? s.fPrice1 : s.fPrice2;
+      s.nSendMode = e.nSendMode;
+    } else if (e.eKind == EventKind::CONFIRM && s.bFired && !s.bAnswered) {
+      s.bAnswered = true;
+      s.bAccepted = e.bAccepted;
+      s.tAnswer = e.t;
+    }
+  }
+
+  s.orders = FillOrders(session, ticks, events);
+  double fValue = 0.0, fSlipSend = 0.0, fSlipLevel = 0.0;
+  for (const OrderFill& o : s.orders) {
+    ++s.nOrders;
+    s.nLots += o.order.nLots;
+    if (o.eOutcome == FillOutcome::FILLED) ++s.nFilledOrders;
+    if (o.nFilledLots == 0) continue;
+    const int nSign = SideSign(o.order.cSide);
+    s.nFilledLots += o.nFilledLots;
+    s.nPosition += nSign * o.nFilledLots;
+    fValue += o.fFillPrice * o.nFilledLots;
+    fSlipSend += nSign * (o.fFillPrice - o.fSendPrice) * o.nFilledLots;
+    fSlipLevel += nSign * (o.fFillPrice - s.fLevel) * o.nFilledLots;
+  }
+  if (s.nFilledLots > 0) {
+    s.fAverageFill = fValue / s.nFilledLots;
+    s.fSlipSend = fSlipSend / s.nFilledLots;
+    if (s.bFired && s.nTrigger >= 0 && s.nTrigger == s.nOrdered) {
+      s.fSlipLevel = fSlipLevel / s.nFilledLots;
+    }
+  }
+
+  for (const Tick& tick : ticks) {
+    if (tick.nSymbol == s.nOrdered) {
+      s.fMark = TickPrice(session, tick);
+      s.tMark = tick.t;
+    }
+    if (tick.nSymbol != s.nTrigger) continue;
+    const double f = TickPrice(session, tick);
+    if (!s.bRange || f > s.fHigh) s.fHigh = f, s.tHigh = tick.t;
+    if (!s.bRange || f < s.fLow) s.fLow = f, s.tLow = tick.t;
+    s.bRange = true;
+  }
+  if (s.fMark) {
+    for (const OrderFill& o : s.orders) {
+      s.fPnL += SideSign(o.order.cSide) * o.nFilledLots * static_cast<double>(s.nLotSize) *
+                (*s.fMark - o.fFillPrice);
+    }
+  }
+  return s;
+}
+
+RunSummary Results(const Timeline& timeline, const std::vector<Tick>& ticks) {
+  const std::vector<Event>& events = timeline.Events();
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    if (it->eKind == EventKind::SUMMARY && it->pRun) return *it->pRun;
+  }
+  return Summarize(timeline.GetSession(), ticks, events);
+}
+
+}  // namespace ocohost

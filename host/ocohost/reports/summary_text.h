@@ -1,0 +1,30 @@
+// The summary of a finished replay as a trader reads it: the block of lines the timeline prints
+// after its summary line, the orders CSV (--orders-csv), and the number texts both use.
+#ifndef HOST_OCOHOST_REPORTS_SUMMARY_TEXT_H_
+#define HOST_OCOHOST_REPORTS_SUMMARY_TEXT_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/market/run_summary.h"
+
+namespace ocohost {
+
+// The summary's lines for the timeline, each after pszIndent, UTF-8.
+void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
+                      const char* pszIndent);
+
+// One row per order: the header line, then the orders in send order.
+void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& summary);
+
+// "3 s", "4 min 05 s", "2 h 03 min 10 s", "1 d 02 h 03 min".
+std::string Duration(long long nSeconds);
+// A price with the symbol's decimals, more when it has more (an average).
+std::string PriceText(double f, int nDecimals);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_REPORTS_SUMMARY_TEXT_H_

@@ -1,0 +1,145 @@
+// The timeline as ocohost prints it: a line or a few per event, the plug-in's texts converted from
+// CP950 to UTF-8 by the play, the summary block after the summary line.
+#include "host/ocohost/reports/timeline_text.h"
+
+#include <stdio.h>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/reports/summary_text.h"
+
+namespace ocohost {
+
+namespace {
+
+const char* const kIndent = "                   ";
+
+// The plug-in's multi-line texts on one line.
+std::string Flatten(const std::string& str, const char* pszSep) {
+  std::string out;
+  for (size_t i = 0; i < str.size(); ++i) {
+    if (str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n') {
+      out += pszSep;
+      ++i;
+    } else if (str[i] == '\n') {
+      out += pszSep;
+    } else {
+      out += str[i];
+    }
+  }
+  return out;
+}
+
+std::string Price(double f, int nDecimals) {
+  char sz[64];
+  snprintf(sz, sizeof sz, "%.*f", nDecimals, f);
+  return sz;
+}
+
+std::string Batch(const std::string& str) { return str.size() > 8 ? str.substr(0, 8) : str; }
+
+}  // namespace
+
+void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
+  const int nTrigger = session.TriggerSymbol();
+  const int nTriggerDP = nTrigger < 0 ? 2 : session.symbols[nTrigger].kit.nDP;
+  const int nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
+  const int nOrderDP = nOrdered < 0 ? 2 : session.symbols[nOrdered].kit.nDP;
+  char szHead[64];
+  snprintf(szHead, sizeof szHead, "%s  %-8s ", SessionTime(e.t).c_str(), EventKindName(e.eKind));
+  out << szHead;
+  switch (e.eKind) {
+    case EventKind::PLUGIN:
+    case EventKind::PANEL:
+    case EventKind::WARNING:
+      out << e.strText << "\n";
+      break;
+    case EventKind::MESSAGE:
+      out << "the plug-in says: " << Flatten(e.strText, " ") << "\n";
+      break;
+    case EventKind::TASK:
+      out << "made, status " << e.nStatus << (e.bSending ? ", sending" : "") << "\n"
+          << kIndent << e.strText << "\n";
+      break;
+    case EventKind::NO_TASK:
+      out << "the plug-in made no task\n";
+      break;
+    case EventKind::STATUS:
+      out << e.strText << " (" << e.nPrevStatus << " -> " << e.nStatus << ")\n";
+      break;
+    case EventKind::FIRED:
+      out << (e.nSide == 1 ? "Price 1 " : "Price 2 ")
+          << (e.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2) << " reached at "
+          << Price(e.fPrice, nTriggerDP) << ", batch " << Batch(e.strBatch)
+          << (e.nSendMode == 1   ? ", sending at once"
+              : e.nSendMode == 2 ? ", asking the user"
+                                 : "")
+          << "\n";
+      break;
+    case EventKind::CONFIRM:
+      out << "the user " << (e.bAccepted ? "confirms" : "refuses") << " batch " << Batch(e.strBatch)
+          << "\n";
+      break;
+    case EventKind::SEND: {
+      out << e.orders.size() << (e.orders.size() == 1 ? " order" : " orders");
+      for (size_t i = 0; i < e.orders.size(); ++i) {
+        const SentOrder& o = e.orders[i];
+        out << (i == 0 ? ": " : ", ") << SessionTime(o.tSend) << " " << o.cSide << " " << o.nLots
+            << (o.nLots == 1 ? " lot @ " : " lots @ ") << Price(o.fPrice, nOrderDP);
+      }
+      out << "\n";
+      break;
+    }
+    case EventKind::PROGRESS: {
+      const size_t at = e.strText.find("_#F08=");
+      out << "stored " << (at == std::string::npos ? e.strText : e.strText.substr(at)) << "\n";
+      break;
+    }
+    case EventKind::ROW: {
+      const RowTexts& r = e.row;
+      out << r.strStatus << " | " << r.strRule << " | " << r.strSendMode << "\n";
+      out << kIndent << "trigger   " << Flatten(r.strTrigger, " / ") << "\n";
+      out << kIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
+      out << kIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
+          << Flatten(r.strOrderDesc, "  ") << "\n";
+      out << kIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
+          << r.nSentVolume << "\n";
+      break;
+    }
+    case EventKind::RESTART:
+      out << "the workstation restarts: task and rule released, rule opened again, task rebuilt"
+          << (e.bSending ? " (sending)" : "") << "\n"
+          << kIndent << "from " << e.strText << "\n";
+      break;
+    case EventKind::FAILURE: {
+      char sz[16];
+      snprintf(sz, sizeof sz, "0x%08X", e.nHResult);
+      const char* pszName = e.nHResult == 0x80004005u   ? " (E_FAIL)"
+                            : e.nHResult == 0x80070057u ? " (E_INVALIDARG)"
+                                                        : "";
+      out << e.strText << " failed with " << sz << pszName << "\n";
+      break;
+    }
+    case EventKind::SUMMARY:
+      out << e.nOrders << (e.nOrders == 1 ? " order, " : " orders, ") << e.nLots
+          << (e.nLots == 1 ? " lot" : " lots");
+      if (e.nOrders > 0) {
+        out << "; first send " << SessionTime(e.tFirst) << ", last send " << SessionTime(e.tLast);
+      }
+      out << "\n";
+      if (e.pRun) WriteSummaryText(out, session, *e.pRun, kIndent);
+      break;
+  }
+}
+
+void WriteTimelineText(std::ostream& out, const Timeline& timeline) {
+  for (const Event& event : timeline.Events()) WriteEventText(out, timeline.GetSession(), event);
+}
+
+Timeline::Sink TextSink(std::ostream& out) {
+  return [&out](const Session& session, const Event& event) {
+    WriteEventText(out, session, event);
+    out.flush();
+  };
+}
+
+}  // namespace ocohost

@@ -1,0 +1,19 @@
+// The timeline as text, the way ocohost prints it on stdout: the time, the event's kind and what
+// happened, the summary's lines after the summary event.
+#ifndef HOST_OCOHOST_REPORTS_TIMELINE_TEXT_H_
+#define HOST_OCOHOST_REPORTS_TIMELINE_TEXT_H_
+
+#include <ostream>
+
+#include "host/ocohost/events/timeline.h"
+
+namespace ocohost {
+
+void WriteEventText(std::ostream& out, const Session& session, const Event& event);
+void WriteTimelineText(std::ostream& out, const Timeline& timeline);
+// A live sink that prints each event as it comes and flushes, so a long replay shows as it goes.
+Timeline::Sink TextSink(std::ostream& out);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_REPORTS_TIMELINE_TEXT_H_

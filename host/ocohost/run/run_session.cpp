@@ -1,0 +1,216 @@
+// A run of one session: its inputs read and checked before anything is played, the --state
+// folder opened, then the single condition played here or the session's conditions handed to
+// PlayConditions, and the outputs written.
+#include "host/ocohost/run/run_session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/os/output_file.h"
+#include "host/ocohost/os/seeded_guids.h"
+#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/session_log.h"
+#include "host/ocohost/play/workstation.h"
+#include "host/ocohost/reports/report_json.h"
+#include "host/ocohost/reports/report_svg.h"
+#include "host/ocohost/reports/summary_text.h"
+#include "host/ocohost/reports/timeline_text.h"
+#include "host/ocohost/run/run_conditions.h"
+#include "host/ocohost/state/state_store.h"
+
+#ifndef OCO_SOURCE_DIR
+#define OCO_SOURCE_DIR "."
+#endif
+
+namespace ocohost {
+
+namespace {
+
+// Replays of fewer ticks end before a bar would help.
+const size_t kProgressFromTicks = 20000;
+
+// The session and its ticks, or the message that says what is wrong with them. 0 or 2.
+int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* pTicks,
+               std::ostream& err) {
+  std::string strSession = options.strSession;
+  if (strSession.empty()) {
+    strSession = DefaultSessionPath();
+    if (strSession.empty()) {
+      err << "ocohost: no session given and examples/default.toml not found\n";
+      return 2;
+    }
+  }
+  InputError error;
+  if (!LoadSession(strSession, pSession, &error)) {
+    err << error.Text() << "\n";
+    return 2;
+  }
+  TickOptions tickOptions;
+  if (!options.strSeparator.empty() &&
+      !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {
+    err << "ocohost: --separator: \"" << options.strSeparator
+        << "\" is none of comma, semicolon, tab or one character\n";
+    return 2;
+  }
+  if (!LoadTicks(*pSession, options.tickPaths.empty() ? pSession->tickFiles : options.tickPaths,
+                 tickOptions, pTicks, &error)) {
+    err << error.Text() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+// The --state folder, checked against this session and its ticks. 0 or 2.
+int OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+              DurableState* pDurable, std::ostream& err) {
+  if (options.strState.empty()) return 0;
+  std::string strError;
+  if (!pDurable->Open(options.strState, &strError) ||
+      !pDurable->Resumes(StateSessionName(session.strFile), ticks.size(), ticks.front().t,
+                         ticks.back().t, &strError)) {
+    err << "ocohost: --state: " << strError << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+// The replay of the session's one condition, on the session's clock. Exit code as Replay::Run's.
+int PlayOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+            hostkit::KitRuleHost& host, Timeline& timeline, DurableState* pDurable,
+            std::ostream& err) {
+  AfxSetClockOverride(ticks.front().t);
+  int nResult = 1;
+  {
+    SeededGuids guids;
+    std::string strError;
+    if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      AfxClearClockOverride();
+      return 1;
+    }
+    Workstation workstation(session, host, timeline);
+    if (!workstation.Open(options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
+                          &strError)) {
+      err << "ocohost: " << strError << "\n";
+      AfxClearClockOverride();
+      return 1;
+    }
+    Replay replay(session, ticks, workstation, host, timeline);
+    ReplayOptions replayOptions;
+    replayOptions.pDurable = pDurable;
+    if (!options.bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
+      replayOptions.pProgress = &err;
+    }
+    nResult = replay.Run(replayOptions);
+    workstation.Close();
+  }
+  AfxClearClockOverride();
+  return nResult;
+}
+
+// The files asked for; false once one could not be written.
+bool WriteOutputs(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+                  const Timeline& timeline, std::ostream& err) {
+  if (!options.strJson.empty() && !WriteOutputFile(options.strJson, err, [&](std::ostream& file) {
+        WriteJson(file, timeline, ticks);
+      })) {
+    return false;
+  }
+  if (!options.strSvg.empty() && !WriteOutputFile(options.strSvg, err, [&](std::ostream& file) {
+        WriteSvg(file, timeline, ticks);
+      })) {
+    return false;
+  }
+  const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
+  return options.strOrdersCsv.empty() || summaries.empty() || !summaries.back()->pRun ||
+         WriteOutputFile(options.strOrdersCsv, err, [&](std::ostream& file) {
+           WriteOrdersCsv(file, session, *summaries.back()->pRun);
+         });
+}
+
+int RunOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+           IHostLog* pLog, DurableState* pDurable, std::ostream& out, std::ostream& err) {
+  hostkit::KitRuleHost host;
+  // Nothing here reads the kit's call record; a long session would only pay for it.
+  host.SetRecording(false);
+  host.Service().SetLog(pLog);
+
+  Timeline timeline(session);
+  if (!options.bQuiet) {
+    out << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
+        << "  session " << session.strFile << ", " << ticks.size() << " ticks from "
+        << SessionTime(ticks.front().t, true) << " to " << SessionTime(ticks.back().t, true)
+        << "\n";
+    timeline.SetLive(TextSink(out));
+  }
+  const int nResult = PlayOne(options, session, ticks, host, timeline, pDurable, err);
+  host.Service().SetLog(nullptr);
+  if (!WriteOutputs(options, session, ticks, timeline, err)) return 2;
+  for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
+    err << "ocohost: warning: " << pWarning->strText << "\n";
+  }
+  if (nResult != 0) err << "ocohost: the session ended with an error (see the timeline)\n";
+  return nResult;
+}
+
+}  // namespace
+
+std::string DefaultSessionPath() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path dir = ExecutableDir();
+  for (int i = 0; i < 5 && !dir.empty(); ++i) {
+    const fs::path candidate = dir / "examples" / "default.toml";
+    if (fs::exists(candidate, error)) return candidate.lexically_normal().string();
+    dir = dir.parent_path();
+  }
+  const fs::path source = fs::path(OCO_SOURCE_DIR) / "examples" / "default.toml";
+  return fs::exists(source, error) ? source.string() : std::string();
+}
+
+int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  PinSessionTimeZone();
+  Session session;
+  std::vector<Tick> ticks;
+  if (LoadInputs(options, &session, &ticks, err) != 0) return 2;
+  if (!options.strState.empty() && !session.conditions.empty()) {
+    err << "ocohost: --state keeps the task of one condition; " << session.strFile << " has "
+        << session.conditions.size() << " conditions (play it without --state)\n";
+    return 2;
+  }
+  if (!OutputsWritable({options.strJson, options.strSvg, options.strOrdersCsv}, err)) return 2;
+  DurableState durable;
+  if (OpenState(options, session, ticks, &durable, err) != 0) return 2;
+
+  FillRegistry(session);
+  std::unique_ptr<std::ofstream> logFile;
+  if (!options.strLog.empty()) {
+    logFile = std::make_unique<std::ofstream>(options.strLog, std::ios::binary);
+    if (!*logFile) {
+      err << "ocohost: cannot write " << options.strLog << "\n";
+      return 2;
+    }
+  }
+  SessionLog log(logFile.get());
+  if (session.conditions.empty()) {
+    return RunOne(options, session, ticks, &log, options.strState.empty() ? nullptr : &durable, out,
+                  err);
+  }
+  SeededGuids guids;
+  std::string strError;
+  if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
+    err << "ocohost: " << strError << "\n";
+    return 1;
+  }
+  return PlayConditions(session, ticks, &log,
+                        options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
+                        ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv},
+                        options.bQuiet ? nullptr : &out, err);
+}
+
+}  // namespace ocohost
