@@ -1,3 +1,5 @@
+// Worker processes on POSIX: each a posix_spawn of ocohost, its stdout read through a pipe, all
+// of them polled at once.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>

@@ -1,0 +1,120 @@
+// The heat map of a sweep: one measure over the Price 1 x Price 2 grid as an SVG, diverging
+// colours where it goes below zero.
+#include "host/ocohost/sweep/sweep.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace ocohost {
+
+void WriteHeatMap(std::ostream& out, const SweepTable& table, const std::string& strMeasure,
+                  const std::string& strTitle) {
+  const int c1 = table.Column("price1"), c2 = table.Column("price2");
+  const int cInterval = table.Column("interval"), cVolume = table.Column("volume_per_order");
+  const int cResult = table.Column("result"), cFired = table.Column("fired");
+  const int cMeasure = strMeasure == "fired" ? cFired : table.Column(strMeasure);
+  auto number = [](const std::string& str) { return atof(str.c_str()); };
+  auto byValue = [&](const std::string& a, const std::string& b) {
+    return number(a) < number(b) || (number(a) == number(b) && a < b);
+  };
+  std::set<std::string, decltype(byValue)> xs(byValue), ys(byValue);
+  // (price1, price2) -> (interval, volume) -> the measure summed over the days
+  std::map<std::pair<std::string, std::string>,
+           std::map<std::pair<std::string, std::string>, double>>
+      cells;
+  std::set<std::string> days;
+  for (const auto& row : table.rows) {
+    xs.insert(row[c1]);
+    ys.insert(row[c2]);
+    days.insert(row[table.Column("day")]);
+    if (row[cResult] != "ok") continue;
+    const double f =
+        strMeasure == "fired" ? (row[cFired].empty() ? 0.0 : 1.0) : number(row[cMeasure]);
+    cells[{row[c1], row[c2]}][{row[cInterval], row[cVolume]}] += f;
+  }
+  std::map<std::pair<std::string, std::string>, double> values;
+  double fMin = 0.0, fMax = 0.0;
+  for (const auto& cell : cells) {
+    double f = 0.0;
+    for (const auto& one : cell.second) f += one.second;
+    f /= static_cast<double>(cell.second.size());
+    values[cell.first] = f;
+    fMin = std::min(fMin, f);
+    fMax = std::max(fMax, f);
+  }
+  const std::vector<std::string> x(xs.begin(), xs.end());
+  const std::vector<std::string> y(ys.rbegin(), ys.rend());  // the highest Price 2 on top
+  const int nCell = std::max(
+      14, std::min(48, 640 / std::max<int>(1, static_cast<int>(std::max(x.size(), y.size())))));
+  const int nLeft = 80, nTop = 56;
+  const int nWidth = nLeft + nCell * static_cast<int>(x.size()) + 150;
+  const int nHeight = nTop + nCell * static_cast<int>(y.size()) + 70;
+  const bool bDiverging = fMin < 0.0;
+  const double fScale = std::max(std::fabs(fMin), std::fabs(fMax));
+  auto colour = [&](double f) {
+    char sz[16];
+    const double k = fScale > 0 ? std::fabs(f) / fScale : 0.0;
+    int r, g, b;
+    if (bDiverging && f < 0) {
+      r = 255, g = static_cast<int>(255 - 190 * k), b = static_cast<int>(255 - 190 * k);
+    } else if (bDiverging) {
+      r = static_cast<int>(255 - 190 * k), g = static_cast<int>(255 - 80 * k),
+      b = static_cast<int>(255 - 190 * k);
+    } else {
+      r = static_cast<int>(255 - 200 * k), g = static_cast<int>(255 - 140 * k), b = 255;
+    }
+    snprintf(sz, sizeof sz, "#%02x%02x%02x", r, g, b);
+    return std::string(sz);
+  };
+  auto text = [](double f) {
+    char sz[32];
+    snprintf(sz, sizeof sz, std::fabs(f - std::round(f)) < 1e-9 ? "%.0f" : "%.2f", f);
+    return std::string(sz);
+  };
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nWidth << "\" height=\"" << nHeight
+      << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+      << "<text x=\"" << nLeft << "\" y=\"20\" font-size=\"14\">" << strTitle << "</text>\n"
+      << "<text x=\"" << nLeft << "\" y=\"38\">" << strMeasure << " summed over " << days.size()
+      << (days.size() == 1 ? " day" : " days")
+      << ", averaged over the other settings; grey: no task</text>\n";
+  for (size_t j = 0; j < y.size(); ++j) {
+    const int yy = nTop + static_cast<int>(j) * nCell;
+    out << "<text x=\"" << nLeft - 6 << "\" y=\"" << yy + nCell / 2 + 4 << "\" text-anchor=\"end\">"
+        << y[j] << "</text>\n";
+    for (size_t i = 0; i < x.size(); ++i) {
+      const int xx = nLeft + static_cast<int>(i) * nCell;
+      const auto it = values.find({x[i], y[j]});
+      out << "<rect x=\"" << xx << "\" y=\"" << yy << "\" width=\"" << nCell << "\" height=\""
+          << nCell << "\" fill=\"" << (it == values.end() ? "#cccccc" : colour(it->second))
+          << "\" stroke=\"white\"><title>Price 1 " << x[i] << ", Price 2 " << y[j] << ": "
+          << (it == values.end() ? "no task" : text(it->second)) << "</title></rect>\n";
+    }
+  }
+  const int yAxis = nTop + nCell * static_cast<int>(y.size());
+  const size_t nEvery = std::max<size_t>(1, x.size() * 40 / static_cast<size_t>(nWidth));
+  for (size_t i = 0; i < x.size(); i += nEvery) {
+    const int xx = nLeft + static_cast<int>(i) * nCell + nCell / 2;
+    out << "<text x=\"" << xx << "\" y=\"" << yAxis + 14 << "\" text-anchor=\"middle\">" << x[i]
+        << "</text>\n";
+  }
+  out << "<text x=\"" << nLeft << "\" y=\"" << yAxis + 34 << "\">Price 1 \u2192</text>\n"
+      << "<text x=\"12\" y=\"" << nTop - 6 << "\">Price 2</text>\n";
+  const int xLegend = nLeft + nCell * static_cast<int>(x.size()) + 20;
+  const double legend[] = {fMax, bDiverging ? 0.0 : fMax / 2, fMin};
+  for (int k = 0; k < 3; ++k) {
+    const int yy = nTop + k * 22;
+    out << "<rect x=\"" << xLegend << "\" y=\"" << yy << "\" width=\"16\" height=\"16\" fill=\""
+        << colour(legend[k]) << "\" stroke=\"#999999\"/><text x=\"" << xLegend + 22 << "\" y=\""
+        << yy + 12 << "\">" << text(legend[k]) << "</text>\n";
+  }
+  out << "</svg>\n";
+}
+
+}  // namespace ocohost

@@ -1,0 +1,52 @@
+// The grid of a sweep: the swept values, the runs as numbered combinations of them, and the
+// shares of the runs that shards and workers take.
+#ifndef HOST_OCOHOST_SWEEP_SWEEP_GRID_H_
+#define HOST_OCOHOST_SWEEP_SWEEP_GRID_H_
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+namespace ocohost {
+
+// The pieces of a text between its separators (one piece when it holds none).
+std::vector<std::string> Split(const std::string& strText, char cSeparator);
+
+// The swept settings of one run.
+struct Unit {
+  long long nRun = 0;
+  size_t nPrice1 = 0, nPrice2 = 0, nInterval = 0, nVolume = 0, nDay = 0;
+};
+
+struct Grid {
+  std::vector<std::string> price1, price2, interval, volume;  // interval/volume: "" = the session's
+  std::vector<int> days;                                      // yyyymmdd
+
+  long long Runs() const {
+    return static_cast<long long>(price1.size()) * static_cast<long long>(price2.size()) *
+           static_cast<long long>(interval.size()) * static_cast<long long>(volume.size()) *
+           static_cast<long long>(days.size());
+  }
+  Unit At(long long nRun) const {
+    Unit u;
+    u.nRun = nRun;
+    long long n = nRun;
+    u.nDay = static_cast<size_t>(n % static_cast<long long>(days.size()));
+    n /= static_cast<long long>(days.size());
+    u.nVolume = static_cast<size_t>(n % static_cast<long long>(volume.size()));
+    n /= static_cast<long long>(volume.size());
+    u.nInterval = static_cast<size_t>(n % static_cast<long long>(interval.size()));
+    n /= static_cast<long long>(interval.size());
+    u.nPrice2 = static_cast<size_t>(n % static_cast<long long>(price2.size()));
+    u.nPrice1 = static_cast<size_t>(n / static_cast<long long>(price2.size()));
+    return u;
+  }
+};
+
+// "K/N" with 1 <= K <= N.
+bool ParseShard(const std::string& str, long long* pK, long long* pN);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_SWEEP_SWEEP_GRID_H_

@@ -1,0 +1,442 @@
+// The sweep command: its options, each run played in a fresh plug-in here or in worker
+// processes, the rows gathered in run order under a progress bar, and the files written.
+#include "host/ocohost/sweep/sweep.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/os/os.h"
+#include "host/ocohost/os/output_file.h"
+#include "host/ocohost/play/replay.h"
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/market/run_summary.h"
+#include "host/ocohost/reports/summary_text.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/sweep/sweep_grid.h"
+#include "host/ocohost/sweep/sweep_table.h"
+#include "host/ocohost/sweep/workers.h"
+#include "host/ocohost/play/workstation.h"
+
+namespace ocohost {
+
+namespace {
+
+const long long kDefaultMaxRuns = 100000;
+// Sweeps that end within this many seconds show no bar.
+const int kProgressAfterSeconds = 2;
+
+std::string DayText(int nDate) {
+  char sz[16];
+  snprintf(sz, sizeof sz, "%04d-%02d-%02d", nDate / 10000, nDate / 100 % 100, nDate % 100);
+  return sz;
+}
+
+// Plays one run in a fresh plug-in and gives its CSV row (without the line end).
+class RunPlayer {
+ public:
+  RunPlayer(const Session& session, const Grid& grid, const std::string& strPlugin)
+      : m_session(session), m_grid(grid), m_strPlugin(strPlugin) {}
+
+  void SetDayTicks(std::vector<std::vector<Tick>> days) { m_days = std::move(days); }
+
+  // False with *pError when the plug-in cannot be loaded.
+  bool Play(const Unit& u, std::string* pRow, std::string* pError) {
+    Session session = m_session;
+    session.panel.strPrice1 = m_grid.price1[u.nPrice1];
+    session.panel.strPrice2 = m_grid.price2[u.nPrice2];
+    if (!m_grid.interval[u.nInterval].empty()) {
+      session.order.m_nInterval = atoi(m_grid.interval[u.nInterval].c_str());
+    }
+    if (!m_grid.volume[u.nVolume].empty()) {
+      session.order.m_nVolDivide = atoi(m_grid.volume[u.nVolume].c_str());
+    }
+    const std::vector<Tick>& ticks = m_days[u.nDay];
+    FillRegistry(session);
+    hostkit::KitRuleHost host;
+    Timeline timeline(session);
+    AfxSetClockOverride(ticks.front().t);
+    int nResult = 1;
+    {
+      Workstation workstation(session, host, timeline);
+      if (!workstation.Open(m_strPlugin, pError)) {
+        AfxClearClockOverride();
+        return false;
+      }
+      Replay replay(session, ticks, workstation, host, timeline);
+      nResult = replay.Run(ReplayOptions());
+      workstation.Close();
+    }
+    AfxClearClockOverride();
+    TakeMessageBoxTexts();
+    *pRow = Row(u, session, timeline, nResult);
+    return true;
+  }
+
+ private:
+  std::string Row(const Unit& u, const Session& session, const Timeline& timeline,
+                  int nResult) const {
+    std::vector<std::string> f = {std::to_string(u.nRun),
+                                  std::to_string(m_grid.Runs()),
+                                  DayText(m_grid.days[u.nDay]),
+                                  m_grid.price1[u.nPrice1],
+                                  m_grid.price2[u.nPrice2],
+                                  std::to_string(session.order.m_nInterval),
+                                  std::to_string(session.order.m_nVolDivide)};
+    const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
+    const RunSummary* pRun =
+        summaries.empty() || !summaries.back()->pRun ? nullptr : summaries.back()->pRun.get();
+    f.push_back(nResult == 0                               ? "ok"
+                : !timeline.Of(EventKind::NO_TASK).empty() ? "no_task"
+                                                           : "error");
+    if (pRun == nullptr) {
+      f.resize(sizeof kColumns / sizeof kColumns[0]);
+    } else {
+      const RunSummary& r = *pRun;
+      const int nTriggerDP = r.nTrigger < 0 ? 2 : session.symbols[r.nTrigger].kit.nDP;
+      const int nOrderDP = r.nOrdered < 0 ? 2 : session.symbols[r.nOrdered].kit.nDP;
+      f.push_back(!r.bFired ? "" : r.nSide == 1 ? "price1" : "price2");
+      f.push_back(r.bFired ? SessionTime(r.tFired) : "");
+      f.push_back(r.bFired ? PriceText(r.fFiredAt, nTriggerDP) : "");
+      f.push_back(std::to_string(r.nOrders));
+      f.push_back(std::to_string(r.nLots));
+      f.push_back(std::to_string(r.nFilledLots));
+      f.push_back(r.fAverageFill ? PriceText(*r.fAverageFill, nOrderDP) : "");
+      f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
+      f.push_back(std::to_string(r.nPosition));
+    }
+    std::string str;
+    for (size_t i = 0; i < f.size(); ++i) str += (i == 0 ? "" : ",") + f[i];
+    return str;
+  }
+
+  const Session& m_session;
+  const Grid& m_grid;
+  std::string m_strPlugin;
+  std::vector<std::vector<Tick>> m_days;
+};
+
+// A bar with the time left, on a terminal.
+class Progress {
+ public:
+  Progress(std::ostream* pOut, long long nTotal)
+      : m_pOut(pOut), m_nTotal(nTotal), m_tStart(std::chrono::steady_clock::now()) {}
+
+  void Step() {
+    ++m_nDone;
+    if (m_pOut == nullptr) return;
+    const double fElapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_tStart).count();
+    if (fElapsed < kProgressAfterSeconds && m_nDone < m_nTotal) return;
+    char bar[41];
+    const int nFull = static_cast<int>(m_nDone * 40 / std::max(m_nTotal, 1LL));
+    for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';
+    bar[40] = 0;
+    const double fLeft =
+        fElapsed / static_cast<double>(m_nDone) * static_cast<double>(m_nTotal - m_nDone);
+    *m_pOut << "\r[" << bar << "] " << m_nDone << "/" << m_nTotal << " runs, about "
+            << Duration(static_cast<long long>(fLeft + 0.5)) << " left   ";
+    m_pOut->flush();
+  }
+  void Done() {
+    if (m_pOut != nullptr && m_nDone > 0) *m_pOut << "\r" << std::string(78, ' ') << "\r";
+  }
+
+ private:
+  std::ostream* m_pOut;
+  long long m_nTotal;
+  long long m_nDone = 0;
+  std::chrono::steady_clock::time_point m_tStart;
+};
+
+// A sweep's command line, with the shard and the worker it names.
+struct SweepOptions {
+  std::string strSession, strPrice1, strPrice2, strInterval, strVolume, strOut, strSvg;
+  std::string strShard, strWorker, strPlugin, strSeparator, strMeasure = "pnl";
+  std::vector<std::string> tickPaths;
+  int nWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  long long nMaxRuns = kDefaultMaxRuns;
+  bool bNoProgress = false;
+  long long nShard = 1, nShards = 1;
+  long long nWorker = 0, nWorkerCount = 0;  // 0 of 0: not a worker
+};
+
+// The rows played, by run number: workers' rows come in any order.
+using Rows = std::map<long long, std::vector<std::string>>;
+
+int Refuse(std::ostream& err, const std::string& strWhat) {
+  err << "ocohost sweep: " << strWhat << "\n";
+  return 2;
+}
+
+// False with *pExit when the sweep ends here: --help, or a command line CLI11 refuses.
+bool ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  SweepOptions* pOptions, int* pExit) {
+  SweepOptions& o = *pOptions;
+  CLI::App app{
+      "ocohost sweep: plays the session for every combination of the settings given, on each "
+      "day of its ticks apart, and writes one CSV row per combination and day (the run's "
+      "summary); --svg draws a heat map over the Price 1 x Price 2 grid.",
+      "ocohost sweep"};
+  app.add_option("session", o.strSession, "the session file (TOML)")->required();
+  // Given twice, the last one counts: a script can add to a command line it was handed.
+  app.add_option("--price1", o.strPrice1, "Price 1 as A:B:STEP, e.g. 100:110:0.5")
+      ->required()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--price2", o.strPrice2, "Price 2 as A:B:STEP")
+      ->required()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--interval", o.strInterval, "seconds between sends, A:B:STEP (whole numbers)");
+  app.add_option("--volume-per-order", o.strVolume, "volume per send, A:B:STEP (whole numbers)");
+  app.add_option("--workers", o.nWorkers, "worker processes (default: the cores)")
+      ->check(CLI::Range(1, 1024));
+  app.add_option("--out", o.strOut, "the CSV file (default: stdout)");
+  app.add_option("--svg", o.strSvg, "also draw the heat map (SVG)");
+  app.add_option("--measure", o.strMeasure, MeasureHelp());
+  app.add_option("--shard", o.strShard, "run only the K-th of N shares of the runs, as K/N");
+  app.add_option("--max-runs", o.nMaxRuns, "refuse sweeps of more runs (default 100000)")
+      ->check(CLI::Range(1LL, 1LL << 40));
+  app.add_option("--ticks", o.tickPaths,
+                 "play these tick files or folders instead of the session's");
+  app.add_option("--separator", o.strSeparator, "the tick files' separator (see ocohost --help)");
+  app.add_option("--plugin", o.strPlugin, "the plug-in module to load (default: the built one)");
+  app.add_flag("--no-progress", o.bNoProgress, "no progress bar on stderr");
+  app.add_option("--as-worker", o.strWorker, "(for the sweep's own worker processes)")->group("");
+  app.footer(
+      "Runs are numbered price1, price2, interval, volume per order, day (the last changes "
+      "fastest); the rows come in that order whatever the number of workers. --shard K/N takes "
+      "the runs whose number is K-1 modulo N, so that N machines share a sweep; ocohost "
+      "sweep-merge joins their CSV files.");
+  app.allow_windows_style_options(false);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int nCode = app.exit(e, out, err);
+    *pExit = nCode == 0 ? 0 : 2;
+    return false;
+  }
+  return true;
+}
+
+// The swept values into *pGrid (its days come with the ticks), the shard and the worker into
+// *pOptions: 0, or the exit code of a refusal.
+int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
+  SweepOptions& o = *pOptions;
+  Grid& grid = *pGrid;
+  std::string strError;
+  if (!ParseRange(o.strPrice1, false, &grid.price1, &strError)) {
+    return Refuse(err, "--price1: " + strError);
+  }
+  if (!ParseRange(o.strPrice2, false, &grid.price2, &strError)) {
+    return Refuse(err, "--price2: " + strError);
+  }
+  for (const auto& values : {grid.price1, grid.price2}) {
+    for (const std::string& str : values) {
+      if (str.size() > 9) return Refuse(err, str + ": the price edit takes at most 9 characters");
+    }
+  }
+  grid.interval = {""};
+  grid.volume = {""};
+  if (!o.strInterval.empty() && !ParseRange(o.strInterval, true, &grid.interval, &strError)) {
+    return Refuse(err, "--interval: " + strError);
+  }
+  if (!o.strVolume.empty() && !ParseRange(o.strVolume, true, &grid.volume, &strError)) {
+    return Refuse(err, "--volume-per-order: " + strError);
+  }
+  for (const std::string& str : grid.interval) {
+    if (!str.empty() && (atoll(str.c_str()) < 0 || atoll(str.c_str()) > 86400)) {
+      return Refuse(err, "--interval: " + str + " is not from 0 to 86400 seconds");
+    }
+  }
+  for (const std::string& str : grid.volume) {
+    if (!str.empty() && (atoll(str.c_str()) < 0 || atoll(str.c_str()) > (1 << 30))) {
+      return Refuse(err, "--volume-per-order: " + str + " is out of range");
+    }
+  }
+  if (!o.strShard.empty() && !ParseShard(o.strShard, &o.nShard, &o.nShards)) {
+    return Refuse(err, "--shard: \"" + o.strShard + "\" is no K/N with 1 <= K <= N, like 2/8");
+  }
+  if (!o.strWorker.empty() && !ParseShard(o.strWorker, &o.nWorker, &o.nWorkerCount)) {
+    return Refuse(err, "--as-worker: \"" + o.strWorker + "\" is no K/N");
+  }
+  if (!KnownMeasure(o.strMeasure))
+    return Refuse(err, "--measure: \"" + o.strMeasure + "\" is not " + MeasureHelp());
+  return 0;
+}
+
+// The session and its ticks, one list a day, with the days into pGrid->days: 0, or the exit
+// code of a refusal.
+int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
+             std::vector<std::vector<Tick>>* pDays, std::ostream& err) {
+  Session& session = *pSession;
+  Grid& grid = *pGrid;
+  std::vector<std::vector<Tick>>& days = *pDays;
+  PinSessionTimeZone();
+  InputError error;
+  if (!LoadSession(o.strSession, &session, &error)) {
+    err << error.Text() << "\n";
+    return 2;
+  }
+  if (!session.conditions.empty()) {
+    return Refuse(err, session.strFile + ": a sweep varies one condition; this session has " +
+                           std::to_string(session.conditions.size()));
+  }
+  TickOptions tickOptions;
+  if (!o.strSeparator.empty() && !SeparatorFromText(o.strSeparator, &tickOptions.cSeparator)) {
+    return Refuse(err, "--separator: \"" + o.strSeparator +
+                           "\" is none of comma, semicolon, tab or one character");
+  }
+  std::vector<Tick> ticks;
+  if (!LoadTicks(session, o.tickPaths.empty() ? session.tickFiles : o.tickPaths, tickOptions,
+                 &ticks, &error)) {
+    err << error.Text() << "\n";
+    return 2;
+  }
+  for (const Tick& tick : ticks) {
+    if (grid.days.empty() || grid.days.back() != tick.nDate) {
+      grid.days.push_back(tick.nDate);
+      days.emplace_back();
+    }
+    days.back().push_back(tick);
+  }
+  return 0;
+}
+
+// As the K-th of N worker processes: every N-th of this shard's runs from the K-th, each row on
+// out as soon as it is played, for the parent to read.
+int PlayAsWorker(const SweepOptions& o, const Grid& grid, const std::vector<long long>& mine,
+                 RunPlayer& player, std::ostream& out, std::ostream& err) {
+  std::string strError;
+  for (size_t i = static_cast<size_t>(o.nWorker - 1); i < mine.size();
+       i += static_cast<size_t>(o.nWorkerCount)) {
+    std::string strRow;
+    if (!player.Play(grid.At(mine[i]), &strRow, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      return 1;
+    }
+    out << strRow << "\n";
+    out.flush();
+  }
+  return 0;
+}
+
+// The runs of mine in nWorkerProcesses copies of this command line, each told which it is with
+// --as-worker; their rows into *pRows as they come: 0, or the exit code.
+int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses,
+                  const std::vector<long long>& mine, const SweepTable& table, Progress& progress,
+                  Rows* pRows, std::ostream& err) {
+  Rows& rows = *pRows;
+  std::vector<std::vector<std::string>> args;
+  for (long long k = 1; k <= nWorkerProcesses; ++k) {
+    std::vector<std::string> one(argv, argv + argc);
+    one.push_back("--as-worker");
+    one.push_back(std::to_string(k) + "/" + std::to_string(nWorkerProcesses));
+    args.push_back(std::move(one));
+  }
+  std::vector<int> codes;
+  std::string strError;
+  const bool bStarted = RunWorkers(
+      OcohostProgram(), args,
+      [&](const std::string& strLine) {
+        std::vector<std::string> fields = SplitCsv(strLine);
+        if (fields.size() != table.columns.size()) return;
+        rows[atoll(fields[0].c_str())] = std::move(fields);
+        progress.Step();
+      },
+      &codes, &strError);
+  progress.Done();
+  if (!bStarted) {
+    err << "ocohost sweep: " << strError << "\n";
+    return 1;
+  }
+  for (size_t k = 0; k < codes.size(); ++k) {
+    if (codes[k] != 0) {
+      err << "ocohost sweep: worker " << k + 1 << " of " << codes.size() << " ended with "
+          << codes[k] << "\n";
+      return codes[k] == 2 ? 2 : 1;
+    }
+  }
+  if (rows.size() != mine.size()) {
+    err << "ocohost sweep: the workers gave " << rows.size() << " of " << mine.size() << " runs\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The runs of mine one after another in this process: 0, or the exit code.
+int PlayHere(const Grid& grid, const std::vector<long long>& mine, RunPlayer& player,
+             Progress& progress, Rows* pRows, std::ostream& err) {
+  Rows& rows = *pRows;
+  std::string strError;
+  for (long long n : mine) {
+    std::string strRow;
+    if (!player.Play(grid.At(n), &strRow, &strError)) {
+      progress.Done();
+      err << "ocohost: " << strError << "\n";
+      return 1;
+    }
+    rows[n] = SplitCsv(strRow);
+    progress.Step();
+  }
+  progress.Done();
+  return 0;
+}
+
+}  // namespace
+
+int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  SweepOptions o;
+  int nExit = 0;
+  if (!ParseOptions(argc, argv, out, err, &o, &nExit)) return nExit;
+  Grid grid;
+  if (const int nCode = ReadSettings(&o, &grid, err)) return nCode;
+  Session session;
+  std::vector<std::vector<Tick>> days;
+  if (const int nCode = LoadDays(o, &session, &grid, &days, err)) return nCode;
+  const long long nRuns = grid.Runs();
+  if (nRuns > o.nMaxRuns) {
+    return Refuse(err, "the sweep has " + std::to_string(nRuns) + " runs (" +
+                           std::to_string(grid.price1.size()) + " x " +
+                           std::to_string(grid.price2.size()) + " prices, " +
+                           std::to_string(grid.interval.size() * grid.volume.size()) +
+                           " other settings, " + std::to_string(grid.days.size()) +
+                           " days), more than --max-runs " + std::to_string(o.nMaxRuns) +
+                           ": give --max-runs " + std::to_string(nRuns) + " to run it");
+  }
+  std::vector<long long> mine;
+  for (long long n = o.nShard - 1; n < nRuns; n += o.nShards) mine.push_back(n);
+  const std::string strModule = o.strPlugin.empty() ? DefaultModulePath() : o.strPlugin;
+
+  RunPlayer player(session, grid, strModule);
+  player.SetDayTicks(std::move(days));
+  if (!o.strWorker.empty()) return PlayAsWorker(o, grid, mine, player, out, err);
+
+  if (!OutputsWritable({o.strOut, o.strSvg}, err)) return 2;
+  SweepTable table;
+  table.columns.assign(std::begin(kColumns), std::end(kColumns));
+  Rows rows;
+  Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr,
+                    static_cast<long long>(mine.size()));
+  const long long nWorkerProcesses =
+      std::min<long long>(o.nWorkers, static_cast<long long>(mine.size()));
+  const int nCode =
+      WorkersAvailable() && nWorkerProcesses > 1
+          ? PlayInWorkers(argc, argv, nWorkerProcesses, mine, table, progress, &rows, err)
+          : PlayHere(grid, mine, player, progress, &rows, err);
+  if (nCode != 0) return nCode;
+  for (auto& row : rows) table.rows.push_back(std::move(row.second));
+  const std::string strTitle = (session.strTitle.empty() ? session.strFile : session.strTitle) +
+                               (o.nShards > 1 ? " (shard " + o.strShard + ")" : "");
+  return WriteOutputs(table, o.strOut, o.strSvg, o.strMeasure, strTitle, out, err) ? 0 : 2;
+}
+
+}  // namespace ocohost
