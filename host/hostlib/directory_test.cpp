@@ -1,3 +1,4 @@
+// The symbol directory the plug-in imports, answering from the registry.
 #include "sdk/directory.h"
 
 #include <gtest/gtest.h>

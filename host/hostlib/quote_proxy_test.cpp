@@ -1,3 +1,4 @@
+// The quote proxy's handles and subscriptions, and the stock-key service.
 #include "host/hostlib/quote_proxy.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The host kit's objects: number checks, keys, the tick ladder, price texts, search and
+// comparisons as the plug-in calls them.
 #include "host/kit/host_objects.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The quote records the kit builds: the header in the host's places, the code's length, the
+// fields each type carries, their sizes and a patch of a built record.
 #include "host/kit/quote_record_builder.h"
 
 #include <math.h>

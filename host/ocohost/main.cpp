@@ -1,3 +1,4 @@
+// ocohost's entry: the command line with the process's own streams.
 #include <iostream>
 
 #include "host/ocohost/command_line.h"

@@ -1,3 +1,5 @@
+// The fill model: each price type and time in force against known ticks, fills in parts, a
+// symbol that never trades, and the numbering of every send's orders.
 #include "host/ocohost/market/fills.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The plug-in's log as ocohost writes it: the session's clock, the level, UTF-8.
 #include "host/ocohost/play/session_log.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// The summary a trader reads: fills, slippage, position and value of a fired run, a sell, an
+// unfired run, and the duration and price texts.
 #include "host/ocohost/reports/summary_text.h"
 
 #include <gtest/gtest.h>
