@@ -9,8 +9,8 @@
 // which it reaches an "unreachable" branch; none of those code points is whitespace, so there
 // the answer is false. That is ordinary text: "。" typed after a value lands in it.
 //
-// Include this instead of <toml++/toml.h>, in one source file only (the library is header-only
-// and its parser is compiled where it is included).
+// Include this instead of <toml++/toml.h>, wherever the library is used: it is header-only, so
+// every file that sees it must see the same checks. Only session.cpp calls the parser.
 #ifndef HOST_OCOHOST_INPUTS_TOML_CHECKED_H_
 #define HOST_OCOHOST_INPUTS_TOML_CHECKED_H_
 

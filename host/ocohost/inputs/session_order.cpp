@@ -1,0 +1,88 @@
+// [order]: the order-settings object field by field, and the words its codes go by.
+#include "host/ocohost/inputs/session_reader.h"
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/os/os.h"
+
+namespace ocohost {
+
+namespace {
+
+const Word kTypes[] = {
+    {"stock", 0}, {"future", 1}, {"option", 2}, {"option_spread", 3}, {"two_leg", 6}};
+const Word kSides[] = {{"B", 'B'}, {"S", 'S'}};
+const Word kLegSides[] = {{"B", 'B'}, {"S", 'S'}, {"N", 'N'}};
+const Word kTradeKinds[] = {{"cash", 0}, {"margin", 1}, {"short", 2}, {"day_trade", 9}};
+const Word kPriceTypes[] = {{"limit", 0},  {"limit_up", 1}, {"limit_down", 2},   {"flat", 3},
+                            {"market", 4}, {"ioc", 5},      {"range_market", 24}};
+const Word kPositions[] = {{"open", 0}, {"close", 1}, {"auto", 2}, {"day_trade", 3}, {"none", 5}};
+const Word kTimesInForce[] = {{"ROD", 'R'}, {"IOC", 'I'}, {"FOK", 'F'}, {"none", ' '}};
+
+template <size_t N>
+const char* WordFor(const Word (&words)[N], int nCode) {
+  for (const Word& word : words) {
+    if (word.nCode == nCode) return word.pszWord;
+  }
+  return "";
+}
+
+}  // namespace
+
+const char* PriceTypeWord(int nCode) { return WordFor(kPriceTypes, nCode); }
+const char* TimeInForceWord(int nCode) { return WordFor(kTimesInForce, nCode); }
+
+std::string SessionReader::Cp950(TableReader& table, const std::string& strKey,
+                                 const std::string& strUtf8) {
+  std::string out;
+  if (!Utf8ToCp950(strUtf8, &out)) {
+    table.Throw(table.Find(strKey), strKey, "has a character that code page 950 cannot write");
+  }
+  return out;
+}
+
+void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder) {
+  hostkit::KitOrderSettings& order = *pOrder;
+  const std::string strProdID = SymbolID(table, "symbol", true);
+  const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
+  order.m_strProdID = hostkit::ToCString(strProdID);
+  order.m_strProdName = hostkit::ToCString(
+      table.Str("symbol_name") ? Cp950(table, "symbol_name", *table.Str("symbol_name"))
+                               : symbol.kit.strName);
+  const std::string strProdID2 = SymbolID(table, "symbol2", false);
+  order.m_strProdID2 = hostkit::ToCString(strProdID2);
+  std::string strName2 =
+      strProdID2.empty() ? "" : m_session.symbols[m_session.FindSymbol(strProdID2)].kit.strName;
+  if (auto str = table.Str("symbol2_name")) strName2 = Cp950(table, "symbol2_name", *str);
+  order.m_strProdName2 = hostkit::ToCString(strName2);
+  order.m_eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
+  order.m_eTT =
+      static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
+  if (table.Find("side") == nullptr) table.Throw(nullptr, "side", "missing");
+  order.m_eBS = *table.Code("side", kSides);
+  order.m_eBS1 = table.Code("side1", kLegSides).value_or('N');
+  order.m_eBS2 = table.Code("side2", kLegSides).value_or('N');
+  order.m_eOT = table.Code("trade_kind", kTradeKinds, true, 0, 9).value_or(0);
+  order.m_ePT = table.Code("price_type", kPriceTypes).value_or(0);
+  order.m_eOffset = table.Code("position", kPositions).value_or(5);
+  order.m_eCond = table.Code("time_in_force", kTimesInForce).value_or('R');
+  const std::optional<double> fPrice = table.Number("price");
+  const std::optional<long long> nChase = table.Int("chase_ticks", -100, 100);
+  if (fPrice && nChase) {
+    table.Throw(table.Find("chase_ticks"), "chase_ticks",
+                "an order has a fixed price or follows the market by ticks, not both");
+  }
+  order.m_fPrice = fPrice.value_or(0.0);
+  order.m_eWPT = nChase ? 1 : 0;
+  order.m_nSpread = static_cast<int>(nChase.value_or(0));
+  order.m_strAccUI = hostkit::ToCString(Cp950(table, "account", table.Str("account").value_or("")));
+  order.m_strAccSSID = hostkit::ToCString(table.Str("account_ssid").value_or(""));
+  order.m_strTradeID = hostkit::ToCString(table.Str("trade_id").value_or(""));
+  order.m_strTradeKEY = hostkit::ToCString(table.Str("trade_key").value_or(""));
+  order.m_nVol = static_cast<int>(*table.Int("volume", 1, 1 << 30, true));
+  order.m_nVolDivide = static_cast<int>(table.Int("volume_per_order", 0, 1 << 30).value_or(0));
+  order.m_nInterval = static_cast<int>(table.Int("interval", 0, 86400).value_or(0));
+  order.SetOrderText(Cp950(table, "text", table.Str("text").value_or("")));
+  table.Finish();
+}
+
+}  // namespace ocohost

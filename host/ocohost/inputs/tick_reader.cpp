@@ -1,0 +1,244 @@
+// Tick rows read against the session: the header, if any, names the columns; every row is
+// a known symbol's price at a moment no earlier than the row before it.
+#include "host/ocohost/inputs/tick_reader.h"
+
+#include <time.h>
+
+#include "host/kit/host_objects.h"
+#include "host/ocohost/inputs/tick_fields.h"
+
+namespace ocohost {
+
+namespace {
+
+const char* const kColumnNames[] = {"date", "time", "symbol", "price", "settlement", "datetime"};
+
+std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
+
+}  // namespace
+
+TickReader::TickReader(const Session& session, const TickOptions& options,
+                       std::vector<Tick>* pTicks)
+    : m_session(session), m_options(options), m_ticks(*pTicks), m_negative(session.symbols.size()) {
+  m_index.reserve(session.symbols.size() * 2);
+  for (size_t s = 0; s < session.symbols.size(); ++s) {
+    m_index.emplace(session.symbols[s].kit.strID, static_cast<int>(s));
+  }
+  // A spread is quoted as the difference of its legs, which may fall below zero; nothing else
+  // trades there.
+  auto spread = [&](const hostkit::KitOrderSettings& order) {
+    if (order.m_eType != 3 && order.m_eType != 6) return;
+    const int n = session.FindSymbol(hostkit::Bytes(order.m_strProdID));
+    if (n >= 0) m_negative[n] = true;
+  };
+  spread(session.order);
+  for (const SessionCondition& condition : session.conditions) spread(condition.order);
+}
+
+bool TickReader::Read(Source& source, const std::string& strFile) {
+  m_strFile = &strFile;
+  m_nLine = 1;
+  m_bFirstPiece = true;
+  m_header.clear();
+  m_bHeaderSeen = false;
+  m_p = m_pEnd = nullptr;
+  m_pSource = &source;
+  Row row;
+  while (true) {
+    switch (NextRow(&row)) {
+      case NextResult::ROW:
+        if (!TakeRow(row)) return false;
+        break;
+      case NextResult::END:
+        return true;
+      case NextResult::FAILED:
+        return false;
+    }
+  }
+}
+
+bool TickReader::Fail(int nLine, const std::string& strField, const std::string& strMessage) {
+  m_error = InputError{*m_strFile, nLine, strField, strMessage};
+  return false;
+}
+
+bool TickReader::TakeHeader(const Row& row) {
+  std::vector<Column> columns;
+  bool bNamed = false;
+  int nCount[OTHER] = {};
+  for (size_t i = 0; i < row.Count(); ++i) {
+    std::string strName(row.Field(i));
+    for (char& c : strName) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    Column column = OTHER;
+    for (int k = 0; k < OTHER; ++k) {
+      if (strName == kColumnNames[k]) column = static_cast<Column>(k);
+    }
+    if (column == DATETIME && strName != "datetime") column = OTHER;
+    if (strName == "timestamp") column = DATETIME;
+    if (column != OTHER) {
+      bNamed = true;
+      if (++nCount[column] > 1) {
+        return Fail(row.nLine, "header", "the column " + Quoted(row.Field(i)) + " comes twice");
+      }
+    }
+    columns.push_back(column);
+  }
+  if (!bNamed) return true;
+  const bool bDateTime = nCount[DATETIME] > 0;
+  if (bDateTime && (nCount[DATE] > 0 || nCount[TIME] > 0)) {
+    return Fail(row.nLine, "header", "give datetime, or date and time, not both");
+  }
+  const Column need[] = {DATE, TIME, SYMBOL, PRICE};
+  for (Column column : need) {
+    if (bDateTime && (column == DATE || column == TIME)) continue;
+    if (nCount[column] == 0) {
+      return Fail(row.nLine, "header",
+                  std::string("no \"") + kColumnNames[column] +
+                      "\" column (date, time, symbol and price are needed, settlement is "
+                      "optional, other columns are ignored)");
+    }
+  }
+  m_header = columns;
+  m_nHeaderLine = row.nLine;
+  return true;
+}
+
+bool TickReader::TakeRow(const Row& row) {
+  if (!m_bHeaderSeen) {
+    m_bHeaderSeen = true;
+    if (!TakeHeader(row)) return false;
+    if (!m_header.empty()) return true;
+  }
+  std::string_view fields[OTHER];
+  bool bHave[OTHER] = {};
+  if (!FieldsOf(row, fields, bHave)) return false;
+  for (int c = 0; c < 4; ++c) {
+    if (fields[c].empty()) return Fail(row.nLine, kColumnNames[c], "missing");
+  }
+  Tick tick{};
+  tick.nLine = row.nLine;
+  if (!ParseDate(fields[DATE], &tick.nDate)) {
+    return Fail(row.nLine, "date", Quoted(fields[DATE]) + " is no date YYYY-MM-DD");
+  }
+  if (!ParseTime(fields[TIME], &tick.nTime, &tick.nMilli)) {
+    return Fail(row.nLine, "time",
+                Quoted(fields[TIME]) + " is no time HH:MM:SS (fractions as HH:MM:SS.fff)");
+  }
+  const std::string_view id = fields[SYMBOL];
+  if (m_nLastSymbol < 0 || m_session.symbols[m_nLastSymbol].kit.strID != id) {
+    const auto it = m_index.find(std::string(id));
+    if (it == m_index.end()) {
+      return Fail(row.nLine, "symbol", "unknown symbol " + Quoted(id) + ": not in the session");
+    }
+    m_nLastSymbol = it->second;
+  }
+  tick.nSymbol = m_nLastSymbol;
+  const std::string& strID = m_session.symbols[m_nLastSymbol].kit.strID;
+  const int nDP = m_session.symbols[m_nLastSymbol].kit.nDP;
+  const std::string_view price = fields[PRICE];
+  switch (ParsePrice(price, nDP, m_cSeparator != ',', &tick.nRaw)) {
+    case PriceResult::OK:
+      break;
+    case PriceResult::NOT_A_NUMBER:
+      return Fail(row.nLine, "price", Quoted(price) + " is no number");
+    case PriceResult::TOO_PRECISE:
+      return Fail(row.nLine, "price",
+                  Echo(price) + " has more decimals than " + strID + "'s " + std::to_string(nDP));
+    case PriceResult::TOO_LARGE:
+      return Fail(row.nLine, "price", Echo(price) + " is too large for a quote");
+  }
+  if (tick.nRaw < 0 && !m_negative[m_nLastSymbol]) {
+    return Fail(row.nLine, "price",
+                Echo(price) + " is below zero, where " + strID +
+                    " cannot trade: only a spread (ordered as option_spread or two_leg) can");
+  }
+  tick.cSettlement = '0';
+  if (bHave[SETTLEMENT] && !fields[SETTLEMENT].empty()) {
+    const std::string_view s = fields[SETTLEMENT];
+    if (s.size() != 1 || s[0] < '!' || s[0] > '~') {
+      return Fail(row.nLine, "settlement", Quoted(s) + " is not one character");
+    }
+    tick.cSettlement = s[0];
+  }
+  if (!Stamp(row, fields, &tick)) return false;
+  m_ticks.push_back(tick);
+  m_prev = tick;
+  m_bHavePrev = true;
+  if (m_strPrevFile != *m_strFile) m_strPrevFile = *m_strFile;
+  return true;
+}
+
+bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave) {
+  if (!m_header.empty()) {
+    if (row.Count() != m_header.size()) {
+      return Fail(row.nLine, "",
+                  std::to_string(row.Count()) + " fields where the header (line " +
+                      std::to_string(m_nHeaderLine) + ") has " + std::to_string(m_header.size()));
+    }
+    for (size_t i = 0; i < row.Count(); ++i) {
+      if (m_header[i] == OTHER) continue;
+      fields[m_header[i]] = row.Field(i);
+      bHave[m_header[i]] = true;
+    }
+  } else {
+    if (row.Count() < 4 || row.Count() > 5) {
+      return Fail(row.nLine, "",
+                  std::to_string(row.Count()) + (row.Count() == 1 ? " field" : " fields") +
+                      " where date, time, symbol, price and an optional settlement are "
+                      "expected");
+    }
+    for (size_t i = 0; i < row.Count(); ++i) {
+      fields[i] = row.Field(i);
+      bHave[i] = true;
+    }
+  }
+  if (bHave[DATETIME]) {
+    const std::string_view s = fields[DATETIME];
+    const size_t nSplit = s.find_first_of(" T");
+    if (s.empty()) return Fail(row.nLine, "datetime", "missing");
+    if (nSplit == std::string_view::npos) {
+      return Fail(row.nLine, "datetime", Quoted(s) + " is no moment YYYY-MM-DD HH:MM:SS");
+    }
+    fields[DATE] = s.substr(0, nSplit);
+    fields[TIME] = s.substr(nSplit + 1);
+    bHave[DATE] = bHave[TIME] = true;
+  }
+  return true;
+}
+
+bool TickReader::Stamp(const Row& row, const std::string_view* fields, Tick* pTick) {
+  Tick& tick = *pTick;
+  if (m_bHavePrev) {
+    if (tick.nDate < m_prev.nDate ||
+        (tick.nDate == m_prev.nDate &&
+         (tick.nTime < m_prev.nTime ||
+          (tick.nTime == m_prev.nTime && tick.nMilli < m_prev.nMilli)))) {
+      const std::string strWhere = m_strPrevFile == *m_strFile
+                                       ? "line " + std::to_string(m_prev.nLine)
+                                       : m_strPrevFile + ":" + std::to_string(m_prev.nLine);
+      return Fail(row.nLine, "time",
+                  std::string(fields[DATE]) + " " + std::string(fields[TIME]) +
+                      " is before the previous row's " + ClockText(m_prev.nTime, m_prev.nMilli) +
+                      " (" + strWhere + "): times never go back");
+    }
+  }
+  const int nHour = tick.nTime / 10000;
+  if (tick.nDate != m_nCachedDate || nHour != m_nCachedHour) {
+    struct tm tm = {};
+    tm.tm_year = tick.nDate / 10000 - 1900;
+    tm.tm_mon = tick.nDate / 100 % 100 - 1;
+    tm.tm_mday = tick.nDate % 100;
+    tm.tm_hour = nHour;
+    tm.tm_isdst = -1;
+    m_tCachedHour = AfxMakeTime64(&tm);
+    if (m_tCachedHour < 0) return Fail(row.nLine, "date", "outside the clock's range");
+    m_nCachedDate = tick.nDate;
+    m_nCachedHour = nHour;
+  }
+  tick.t = m_tCachedHour + (tick.nTime / 100 % 100) * 60 + tick.nTime % 100;
+  return true;
+}
+
+}  // namespace ocohost

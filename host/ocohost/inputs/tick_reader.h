@@ -1,0 +1,103 @@
+// TickReader: the rows of tick files, split into fields and checked against the session, one
+// file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp.
+#ifndef HOST_OCOHOST_INPUTS_TICK_READER_H_
+#define HOST_OCOHOST_INPUTS_TICK_READER_H_
+
+#include <stddef.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+
+namespace ocohost {
+
+enum Column { DATE, TIME, SYMBOL, PRICE, SETTLEMENT, DATETIME, OTHER };
+
+// The bytes of a tick file, a piece at a time.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // The next piece; false at the end.
+  virtual bool Next(const char** pp, const char** ppEnd) = 0;
+};
+
+// One row's fields, unquoted, in one reused buffer.
+struct Row {
+  std::string strText;
+  std::vector<size_t> ends;
+  int nLine = 0;
+
+  size_t Count() const { return ends.size(); }
+  std::string_view Field(size_t i) const {
+    const size_t a = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(strText.data() + a, ends[i] - a);
+  }
+};
+
+class TickReader {
+ public:
+  TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pTicks);
+
+  // Reads one file's rows; false with m_error filled.
+  bool Read(Source& source, const std::string& strFile);
+
+  const InputError& Error() const { return m_error; }
+
+ private:
+  enum class NextResult { ROW, END, FAILED };
+  enum State { RECORD_START, COMMENT, FIELD_START, UNQUOTED, QUOTED, QUOTE_SEEN, AFTER_QUOTE };
+
+  bool Fail(int nLine, const std::string& strField, const std::string& strMessage);
+
+  // tick_rows.cpp
+  // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
+  bool Fill();
+  bool IsBlank(char c) const;
+  void EndField(Row* pRow, size_t nKeep);
+  // The next row that holds something, its fields unquoted and trimmed.
+  NextResult NextRow(Row* pRow);
+
+  // tick_reader.cpp
+  // The header's columns when the row is one: any of its fields names a column.
+  bool TakeHeader(const Row& row);
+  bool TakeRow(const Row& row);
+  // The row's fields by column: where the header puts them, else in the usual order.
+  bool FieldsOf(const Row& row, std::string_view* fields, bool* bHave);
+  // The tick's second on the session's clock, which never goes back.
+  bool Stamp(const Row& row, const std::string_view* fields, Tick* pTick);
+
+  const Session& m_session;
+  const TickOptions& m_options;
+  std::vector<Tick>& m_ticks;
+  std::vector<bool> m_negative;  // per symbol: may trade below zero
+  std::unordered_map<std::string, int> m_index;
+  InputError m_error;
+
+  const std::string* m_strFile = nullptr;
+  Source* m_pSource = nullptr;
+  const char* m_p = nullptr;
+  const char* m_pEnd = nullptr;
+  bool m_bFirstPiece = true;
+  char m_cSeparator = ',';
+  int m_nLine = 1;
+  bool m_bHeaderSeen = false;
+  std::vector<Column> m_header;  // empty: no header, the columns in their usual order
+  int m_nHeaderLine = 0;
+  int m_nLastSymbol = -1;
+
+  Tick m_prev{};
+  bool m_bHavePrev = false;
+  std::string m_strPrevFile;
+  // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
+  int m_nCachedDate = 0;
+  int m_nCachedHour = -1;
+  __time64_t m_tCachedHour = 0;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_INPUTS_TICK_READER_H_
