@@ -1,3 +1,5 @@
+// The session reader: every table read with its codes resolved, and each bad input named by
+// file, line and field.
 #include "host/ocohost/inputs/session.h"
 
 #include <gtest/gtest.h>

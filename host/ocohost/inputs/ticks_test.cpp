@@ -1,3 +1,5 @@
+// The tick reader: rows on the session clock, the formats spreadsheets and vendors write, bad
+// rows named by file, line and column, folders of daily files.
 #include "host/ocohost/inputs/ticks.h"
 
 #include <gtest/gtest.h>
