@@ -138,8 +138,11 @@ CString ProgressText(const Task& task) {
     if (pOrder == nullptr) continue;
     strText.AppendFormat("%d,%.4f,", pOrder->m_nOrderVol, pOrder->m_fOrderPrice);
   }
-  // Finished without a send reads like never fired: the mark keeps it from watching again.
-  if (st.m_nStatus == TASK_FINISHED && st.m_nSentCount < 1 && task.m_arrOrders.IsEmpty()) {
+  // Ended without a send (finished or in error, stopped since or not) reads like never fired:
+  // the mark keeps it from watching again.
+  const int nEnd = st.m_nStatus == TASK_STOPPED ? st.m_nPrevStatus : st.m_nStatus;
+  if ((nEnd == TASK_FINISHED || nEnd == TASK_ERROR) && st.m_nSentCount < 1 &&
+      task.m_arrOrders.IsEmpty()) {
     strText += kProgressEndedItem;
     strText += ',';
   }

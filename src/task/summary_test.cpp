@@ -302,15 +302,16 @@ TEST_F(SummaryTest, AConditionEndedWithoutASendStaysEndedWhenRebuilt) {
 }
 
 TEST_F(SummaryTest, OnlyAnEndWithoutASendIsMarked) {
-  // Sent and finished, or stopped after the end: the string is as it always was.
+  // Finished or in error without a send, stopped since or not, is marked; sent, or never ended,
+  // the string is as it always was.
   struct Case {
     int nStatus, nPrevStatus, nSentCount;
     const char* pszField;
   } const kCases[] = {
-      {8, 4, 2, "2,2024/01/02_09:00:10,"},
-      {0, 8, 0, "0,2024/01/02_09:00:00,"},
-      {16, 1, 0, "0,2024/01/02_09:00:00,"},
-      {8, 1, 0, "0,2024/01/02_09:00:00,ended,"},
+      {8, 4, 2, "2,2024/01/02_09:00:10,"},        {0, 8, 2, "2,2024/01/02_09:00:10,"},
+      {1, 1, 0, "0,2024/01/02_09:00:00,"},        {0, 1, 0, "0,2024/01/02_09:00:00,"},
+      {8, 1, 0, "0,2024/01/02_09:00:00,ended,"},  {0, 8, 0, "0,2024/01/02_09:00:00,ended,"},
+      {16, 1, 0, "0,2024/01/02_09:00:00,ended,"}, {0, 16, 0, "0,2024/01/02_09:00:00,ended,"},
   };
   Start("1", "1", "2330.TW");
   for (const Case& c : kCases) {
