@@ -242,15 +242,19 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
   }
   status.m_nSentCount = nSends;
   if (bLotKnown) {
+    // A volume below zero was never sent: nothing was.
+    const int nWhole = nVol > 0 ? nVol : 0;
     if (nPer >= 1) {
       const long long nSent = static_cast<long long>(nPer) * nSends;
-      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
+      status.m_nSentVolume = static_cast<int>(nSent < nWhole ? nSent : nWhole);
     } else {
       // One order of the whole volume per firing: once it was sent, all of it was.
-      status.m_nSentVolume = nSends >= 1 ? nVol : 0;
+      status.m_nSentVolume = nSends >= 1 ? nWhole : 0;
     }
   }
 
+  // The orders of the firing not sent yet: more would send beyond its volume.
+  const int nMaxHeld = nMaxOrders - nSends;
   const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
   __time64_t t = AfxGetCurrentTime64();
   for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
@@ -259,7 +263,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     // Whole lots within the volume, as the writer writes them; its prices are the settings' own,
     // of either sign.
     const bool bVolume = nOrderVol >= 1 && (!bLotKnown || nOrderVol <= nVol);
-    if (!bVolume || !isfinite(fPrice)) {
+    if (!bVolume || !isfinite(fPrice) || m_arrOrders.GetSize() >= nMaxHeld) {
       LogTask(1, "RestoreOrders order [%s,%s] dropped", (*pItems)[i].GetString(),
               (*pItems)[i + 1].GetString());
       continue;
