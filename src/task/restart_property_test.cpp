@@ -18,8 +18,6 @@
 namespace tasktest {
 namespace {
 
-const int kTW = 1;
-const int kTF = 2;
 const int kCases = 1000;
 
 struct Case {
@@ -121,15 +119,8 @@ class RestartPropertyTest : public TaskTest {
  protected:
   void SetUp() override {
     TaskTest::SetUp();
-    hostkit::Registry& reg = hostkit::Registry::Instance();
-    reg.AddExchange({kTW, "TW"});
-    reg.AddExchange({kTF, "TF"});
-    for (const char* pszID : {"2330.TW", "TXF.TF"}) {
-      hostkit::KitSymbol symbol = *reg.FindSymbol(pszID);
-      symbol.nType = 1;  // prices shown with their tick's decimals: 10150 reads 101.5
-      reg.AddSymbol(symbol);
-      host.Service().SetSymbolPrice(pszID, 100.0);
-    }
+    AddQuoteExchanges();
+    for (const char* pszID : {"2330.TW", "TXF.TF"}) host.Service().SetSymbolPrice(pszID, 100.0);
     // Thousands of passes: the record of calls and lines is not what is looked at here.
     host.SetRecording(false);
     host.Service().SetLog(nullptr);

@@ -110,12 +110,24 @@ void MakeRowTexts(Task& task) {
   st.m_bTextsReady = 1;
 }
 
+// True when str ends in a lead byte that stands alone.
+bool EndsInLoneLeadByte(const CString& str) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(str.GetString());
+  const int n = str.GetLength();
+  int i = 0;
+  while (i < n - 1) i += AfxIsDBCSLeadByte950(p[i]) ? 2 : 1;
+  return i == n - 1 && AfxIsDBCSLeadByte950(p[i]);
+}
+
 // The parameter string with _#F08 rewritten: sends made, a time, and the volume and price of
 // every held order.
 CString ProgressText(const Task& task) {
   const TaskStatusRecord& st = *task.m_pStatus;
   const int nAt = st.m_strParam.Find("_#F08");
   CString strText = nAt < 0 ? st.m_strParam : st.m_strParam.Left(nAt);
+  // A damaged string's lone lead byte would take the field key's first byte as its trail byte,
+  // and no reader would find the progress again: it goes.
+  if (nAt < 0 && EndsInLoneLeadByte(strText)) strText.Delete(strText.GetLength() - 1);
 
   const __time64_t t = st.m_tCreated + static_cast<__time64_t>(st.m_nSentCount) *
                                            static_cast<__time64_t>(task.m_pTradeData->m_nInterval);

@@ -13,9 +13,6 @@
 namespace tasktest {
 namespace {
 
-const int kTW = 1;
-const int kTF = 2;
-
 // What CheckTask answered and wrote; -1 and "untouched" stand for outputs it left alone.
 struct Answer {
   int nResult = -1;
@@ -33,15 +30,7 @@ class TriggerTest : public TaskTest {
  protected:
   void SetUp() override {
     TaskTest::SetUp();
-    hostkit::Registry& reg = hostkit::Registry::Instance();
-    reg.AddExchange({kTW, "TW"});
-    reg.AddExchange({kTF, "TF"});
-    // Directory type 1 shows prices with their tick's decimals: 10150 reads 101.5.
-    for (const char* pszID : {"2330.TW", "TXF.TF"}) {
-      hostkit::KitSymbol symbol = *reg.FindSymbol(pszID);
-      symbol.nType = 1;
-      reg.AddSymbol(symbol);
-    }
+    AddQuoteExchanges();
   }
 
   void TearDown() override {
