@@ -1,8 +1,9 @@
 // A task rebuilt from any stored string through the rule's own MakeTaskFromParam, then driven as a
 // host may drive it: quotes of its symbols at any price, sending passes on an advancing clock,
-// summaries, confirmations, cancels, stops and starts; then released. Afterwards no quote-proxy
-// handle or subscription may be left, and sanitizers watch every step (the send counters of a
-// stored string with huge counts or volumes included).
+// summaries, confirmations, cancels, stops and starts; then released. Every summary's progress
+// string is rebuilt into a task of its own, which must write the same string. Afterwards no
+// quote-proxy handle or subscription may be left, and sanitizers watch every step (the send
+// counters of a stored string with huge counts or volumes included).
 //
 // Input: the stored string up to the first NUL byte, then the order settings (type, side, volume,
 // split, interval, chase ticks), then one step per byte pair.
@@ -22,6 +23,7 @@
 #include "platform/afx/afx.h"
 #include "sdk/trade_task.h"
 #include "src/module/exports.h"
+#include "src/task/check_price.h"
 #include "winlite/testing.h"
 
 namespace {
@@ -91,7 +93,30 @@ void Pass(ITradeTask* pTask, __time64_t t) {
                         tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec, &bSent, &bDone);
 }
 
-void Drive(ITradeTask* pTask, World& world, FuzzInput& in) {
+// A task rebuilt from the progress string a task wrote writes that string again, and comes back
+// in the task's state: a stopped one as it was before the stop, a confirming one watching (its
+// orders were never confirmed and are not kept).
+void CheckRebuilt(ITradeTask* pTask, const CString& strProgress, World& world,
+                  COrderSettings* pSettings) {
+  ITradeTask* pRebuilt = nullptr;
+  int bSending = 0;
+  if (world.pRule->MakeTaskFromParam(strProgress, pSettings, &pRebuilt, &bSending) == 0) {
+    // Refused only as the task itself could have been: watching, nothing held to send.
+    Check(pRebuilt == nullptr && (pTask->GetStatus() & TASK_SENDING) == 0);
+    return;
+  }
+  TaskSummary summary;
+  pRebuilt->GetTaskSummary(&summary);
+  Check(summary.m_strProgress == strProgress);
+  TaskStatusRecord record;
+  pTask->GetStatusRecord(&record);
+  int nStatus = record.m_nStatus == TASK_STOPPED ? record.m_nPrevStatus : record.m_nStatus;
+  if (nStatus == TASK_CONFIRMING) nStatus = TASK_WATCHING;
+  Check(pRebuilt->GetStatus() == nStatus);
+  pRebuilt->Release();
+}
+
+void Drive(ITradeTask* pTask, World& world, COrderSettings* pSettings, FuzzInput& in) {
   __time64_t t = kStart;
   CString strBatch;
   std::vector<BYTE> bytes;
@@ -131,6 +156,7 @@ void Drive(ITradeTask* pTask, World& world, FuzzInput& in) {
       case 4: {
         TaskSummary summary;
         pTask->GetTaskSummary(&summary);
+        CheckRebuilt(pTask, summary.m_strProgress, world, pSettings);
         TaskStatusRecord record;
         pTask->GetStatusRecord(&record);
         pTask->GetStatus();
@@ -189,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   }
   if (pTask != nullptr) {
     try {
-      Drive(pTask, world, in);
+      Drive(pTask, world, &settings, in);
     } catch (const CHResultException&) {
     }
     pTask->Release();

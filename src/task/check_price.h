@@ -27,9 +27,9 @@ enum TaskStatusFlag {
   TASK_ERROR = 16,
 };
 
-// The last item of the progress field of a condition that ended without sending (refused, or
-// cancelled before its first send). It stands where no order pair can, after the pairs and
-// unpaired, so readers that know only pairs pass over it.
+// The last item of the progress field of a condition that ended without sending (in error,
+// refused, or cancelled before its first send). It stands where no order pair can, after the pairs
+// and unpaired, so readers that know only pairs pass over it.
 extern const char kProgressEndedItem[];
 
 class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public ITradeTask {
@@ -58,14 +58,15 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // limit (the host answers the same price) or at a price that is not finite.
   double GetOrderPrice(double fBasePrice) override;
   // Appends one batch of orders due from now on. 0 without TradeData, with a lot size below 1
-  // (no order made, the task put in error) or when filling an order fails (the orders made so
-  // far stay).
+  // or a volume below one lot (no order made, the task put in error) or when filling an order
+  // fails (the orders made so far stay).
   int TradeVolDivide(CString strBatch, double fBasePrice) override;
   // Rebuilds the held orders from the progress items (sends made, a time, then volume and price
   // pairs in lots, then the ended mark if any). Pairs that the writer could not have written
-  // (below one lot or beyond the volume, a price not finite or negative for a one-legged
-  // product) are logged and dropped; a send count beyond what the volume allows is held to it.
-  // 0, changing nothing, for fewer than two items.
+  // (below one lot or beyond the volume, a price not finite) are logged and dropped; a send
+  // count beyond what the volume allows is held to it. Without orders back it watches only when
+  // it never fired; ended without a send it is finished, or in error when its settings make no
+  // order. 0, changing nothing, for fewer than two items.
   int RestoreOrders(CStringArray* pItems) override;
 
   // The 17th entry of the first table: task creation destroys a task it gives up on this way.

@@ -215,6 +215,7 @@ TEST_F(MakeTaskTest, EachKindOfConditionHoldsItsSymbolsInTheirSlots) {
 TEST_F(MakeTaskTest, RebuildKeepsTheIdentityCreationTimeAndProgressOfTheString) {
   // Rebuilt strings need no new GUID at all.
   Task::s_pfnCreateGuid = FailingGuid;
+  m_settings.m_nVolDivide = 1;  // three orders of one lot
   struct Case {
     const char* pszProgress;
     int bSending;
@@ -426,7 +427,8 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
 
 TEST_F(MakeTaskTest, AHalfSentConditionSendsItsHeldOrdersWhateverBecameOfItsTrigger) {
   const std::string strPrefix = "CkaTradeRule_Tarsel_OCO::";
-  const std::string strHeld = "_#F08=1,2024/01/02_08:30:05,2,101.5000,";
+  m_settings.m_nVolDivide = 2;  // orders of 2 and 1 lots, the first sent
+  const std::string strHeld = "_#F08=1,2024/01/02_08:30:05,1,101.5000,";
   struct Case {
     const char* pszName;
     std::string strParam;
@@ -450,7 +452,7 @@ TEST_F(MakeTaskTest, AHalfSentConditionSendsItsHeldOrdersWhateverBecameOfItsTrig
     EXPECT_EQ(bSending, 1);
     EXPECT_EQ(pTask->GetStatus(), 4);
     ASSERT_EQ(pTask->m_arrOrders.GetSize(), 1);
-    EXPECT_EQ(pTask->m_arrOrders[0]->m_nOrderVol, 2);
+    EXPECT_EQ(pTask->m_arrOrders[0]->m_nOrderVol, 1);
     EXPECT_EQ(SlotKey(pTask, 0), "TXF.TF");
     EXPECT_EQ(SlotKey(pTask, 1), "");
     EXPECT_TRUE(m_pBoxes->Boxes().empty());

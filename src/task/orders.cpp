@@ -45,18 +45,28 @@ const char kProgressEndedItem[] = "ended";
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double fBasePrice) {
   if (m_pTradeData == nullptr) return 0;
-  const int nLot = LotSize();
-  if (nLot < 1) {
-    // Falling back to a lot of 1 would send base units as lots. Left watching, the condition
-    // would fire again on every quote: it is shown in error once, and stops.
-    LogTask(1, "TradeVolDivide lot size %d, no order made", nLot);
+  // Left watching, a condition that can make no order would fire again on every quote: it is
+  // shown in error once, and stops.
+  auto noOrder = [this]() {
     if (m_pStatus != nullptr) {
       m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
       m_pStatus->m_nStatus = TASK_ERROR;
     }
     return 0;
+  };
+  const int nLot = LotSize();
+  if (nLot < 1) {
+    // Falling back to a lot of 1 would send base units as lots.
+    LogTask(1, "TradeVolDivide lot size %d, no order made", nLot);
+    return noOrder();
   }
   const int nVol = m_pTradeData->m_nVol / nLot;
+  if (nVol < 1) {
+    // An order of no lots trades nothing, yet the host would take it and the task report it sent.
+    LogTask(1, "TradeVolDivide volume %d below a lot of %d, no order made", m_pTradeData->m_nVol,
+            nLot);
+    return noOrder();
+  }
   const int nPer = (m_pTradeData->m_nVolDivide < 0 ? 0 : m_pTradeData->m_nVolDivide) / nLot;
 
   int nCount = 1;
@@ -232,26 +242,28 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
   }
   status.m_nSentCount = nSends;
   if (bLotKnown) {
+    // A volume below zero was never sent: nothing was.
+    const int nWhole = nVol > 0 ? nVol : 0;
     if (nPer >= 1) {
       const long long nSent = static_cast<long long>(nPer) * nSends;
-      status.m_nSentVolume = static_cast<int>(nSent < nVol ? nSent : nVol);
+      status.m_nSentVolume = static_cast<int>(nSent < nWhole ? nSent : nWhole);
     } else {
       // One order of the whole volume per firing: once it was sent, all of it was.
-      status.m_nSentVolume = nSends >= 1 ? nVol : 0;
+      status.m_nSentVolume = nSends >= 1 ? nWhole : 0;
     }
   }
 
-  // A two-legged product is priced by the difference of its legs, which may be negative.
-  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
+  // The orders of the firing not sent yet: more would send beyond its volume.
+  const int nMaxHeld = nMaxOrders - nSends;
   const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
   __time64_t t = AfxGetCurrentTime64();
   for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
     const int nOrderVol = ReadInt((*pItems)[i]);
     const double fPrice = ReadDouble((*pItems)[i + 1]);
-    // Whole lots within the volume and a price the host can take, as the writer writes them.
+    // Whole lots within the volume, as the writer writes them; its prices are the settings' own,
+    // of either sign.
     const bool bVolume = nOrderVol >= 1 && (!bLotKnown || nOrderVol <= nVol);
-    const bool bPrice = isfinite(fPrice) && (fPrice >= 0.0 || bTwoLegs);
-    if (!bVolume || !bPrice) {
+    if (!bVolume || !isfinite(fPrice) || m_arrOrders.GetSize() >= nMaxHeld) {
       LogTask(1, "RestoreOrders order [%s,%s] dropped", (*pItems)[i].GetString(),
               (*pItems)[i + 1].GetString());
       continue;
@@ -267,19 +279,25 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     pOrder->m_fOrderPrice = fPrice;
     m_arrOrders.Add(pOrder);
   }
-  // An unpaired last item is no order; the writer puts the ended mark there.
+  // An unpaired last item is no order; the writer puts the ended mark there. Pairs say the
+  // condition fired: when none of them came back and nothing was sent, it ended without a send.
   const bool bEnded =
-      pItems->GetSize() % 2 == 1 && (*pItems)[pItems->GetUpperBound()] == kProgressEndedItem;
+      (pItems->GetSize() % 2 == 1 && (*pItems)[pItems->GetUpperBound()] == kProgressEndedItem) ||
+      pItems->GetSize() >= 4;
 
   status.m_nPrevStatus = status.m_nStatus;
   if (!m_arrOrders.IsEmpty()) {
     status.m_strVolumeText.Format("%d", m_arrOrders[0]->m_nOrderVol);
     status.m_nStatus = TASK_SENDING;
-  } else if (bEnded || status.m_nSentCount >= 1) {
-    // Ended, or everything it held was sent: watching again would fire a second time.
+  } else if (status.m_nSentCount >= 1) {
+    // Everything it held was sent: watching again would fire a second time.
     status.m_nStatus = TASK_FINISHED;
+  } else if (bEnded) {
+    // Settings that make no order ended it in error at its firing, and would again.
+    status.m_nStatus = bLotKnown && nVol >= 1 ? TASK_FINISHED : TASK_ERROR;
   } else {
-    status.m_nStatus = bLotKnown && status.m_nSentVolume == nVol ? TASK_FINISHED : TASK_WATCHING;
+    // Stored before it fired: whatever its order, the firing decides.
+    status.m_nStatus = TASK_WATCHING;
   }
   return 1;
 }

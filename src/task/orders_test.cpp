@@ -25,21 +25,35 @@ TEST_F(TaskTest, DivideSplitsTheVolumeIntoLotsPerSend) {
       {1, 10, 20, 1, {10}},
       {1, 10, -3, 1, {10}},  // a negative volume per send counts as 0
       {1000, 5000, 2000, 1, {2, 2, 1}},
-      {1000, 500, 2000, 1, {}},  // below one lot, per send at least one lot
-      {1000, 500, 200, 1, {0}},  // both below one lot
-      {0, 10, 3, 0, {}},         // a lot of 0 makes no order
+      {1000, 2999, 1500, 1, {1, 1}},
+      // No order of no lots, whatever the split: the task is in error instead.
+      {1000, 500, 2000, 0, {}},
+      {1000, 500, 200, 0, {}},
+      {1, 0, 0, 0, {}},
+      {1, -10, 3, 0, {}},
+      {0, 10, 3, 0, {}},  // a lot of 0 makes no order
       {-5, 10, 3, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nLot << " " << c.nVol << " " << c.nDivide);
     task->RemoveAllOrders();
+    SetStatus(1, 1);
+    Log().Clear();
     host.Units().SetUnit(1, c.nLot, "");
     Data().m_nVol = c.nVol;
     Data().m_nVolDivide = c.nDivide;
     EXPECT_EQ(task->TradeVolDivide("b", 100.0), c.nResult);
     EXPECT_EQ(Volumes(), c.volumes);
+    EXPECT_EQ(task->GetStatus(), c.nResult == 1 ? 1 : 16);
+    EXPECT_EQ(Log().CountContaining("no order made"), c.nResult == 1 ? 0 : 1);
   }
   EXPECT_TRUE(Log().Contains(TaskLine("TradeVolDivide lot size -5, no order made")));
+  host.Units().SetUnit(1, 1000, "");
+  Data().m_nVol = 500;
+  Log().Clear();
+  task->TradeVolDivide("b", 100.0);
+  EXPECT_TRUE(
+      Log().Contains(TaskLine("TradeVolDivide volume 500 below a lot of 1000, no order made")));
 }
 
 TEST_F(TaskTest, DividedOrdersFallDueAtTheIntervalAndCarryTheBatch) {
@@ -362,17 +376,26 @@ TEST_F(TaskTest, RestoreOutcomesWithoutHeldOrders) {
     int nLot;
     int nVol;
     int nDivide;
+    std::initializer_list<const char*> tail;  // the items after the send count and the time
     const char* pszSends;
     int nExpectStatus;
     int nExpectSentVolume;
   } cases[] = {
-      {"stored before firing", 1, 10, 3, "0", 1, 0},
-      {"volume below one lot", 1000, 500, 2000, "0", 8, 0},
-      {"every send made", 1, 10, 3, "4", 8, 10},
-      {"all at once, sent", 1, 10, 0, "1", 8, 10},       // never watching again
-      {"negative divide, sent", 1, 10, -4, "1", 8, 10},  // counts as 0
-      {"lot of 0, sent", 0, 10, 3, "1", 8, 0},
-      {"lot of 0, not sent", 0, 10, 3, "0", 1, 0},
+      {"stored before firing", 1, 10, 3, {}, "0", 1, 0},
+      // Whatever its order: the firing decides what comes of it.
+      {"stored before firing, volume below one lot", 1000, 500, 2000, {}, "0", 1, 0},
+      {"stored before firing, lot of 0", 0, 10, 3, {}, "0", 1, 0},
+      {"every send made", 1, 10, 3, {}, "4", 8, 10},
+      {"all at once, sent", 1, 10, 0, {}, "1", 8, 10},       // never watching again
+      {"negative divide, sent", 1, 10, -4, {}, "1", 8, 10},  // counts as 0
+      {"lot of 0, sent", 0, 10, 3, {}, "1", 8, 0},
+      // Ended without a send: in error when the settings make no order, as the firing was.
+      {"ended, refused", 1, 10, 3, {"ended"}, "0", 8, 0},
+      {"ended, volume below one lot", 1000, 500, 2000, {"ended"}, "0", 16, 0},
+      {"ended, lot of 0", 0, 10, 3, {"ended"}, "0", 16, 0},
+      // Fired, and no pair came back: an older writer's order of no lots, or a damaged price.
+      {"order of no lots", 1000, 10, 3, {"0", "580.0000"}, "0", 16, 0},
+      {"no pair back", 1, 10, 3, {"3", "nan"}, "0", 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -382,7 +405,9 @@ TEST_F(TaskTest, RestoreOutcomesWithoutHeldOrders) {
     SetStatus(1, 1);
     Status().m_nSentVolume = 0;
     CStringArray items;
-    EXPECT_EQ(task->RestoreOrders(Items(&items, {c.pszSends, "2024/01/02_09:00:05"})), 1);
+    Items(&items, {c.pszSends, "2024/01/02_09:00:05"});
+    for (const char* psz : c.tail) items.Add(psz);
+    EXPECT_EQ(task->RestoreOrders(&items), 1);
     EXPECT_TRUE(task->m_arrOrders.IsEmpty());
     EXPECT_EQ(task->GetStatus(), c.nExpectStatus);
     EXPECT_EQ(Status().m_nPrevStatus, 1);
@@ -425,11 +450,23 @@ TEST_F(TaskTest, RestoreDropsPairsAndCountsTheWriterCannotHaveWritten) {
        {3, 3, 1},
        1,
        0},
+      {"more orders than the firing makes",
+       1,
+       {"1", "t", "3", "101.5000", "3", "101.5000", "3", "101.5000", "1", "101.5000"},
+       {3, 3, 3},
+       1,
+       1},
       {"lots below one", 1, {"0", "t", "-5", "100.0", "0", "100.0", "2", "100.0"}, {2}, 0, 2},
       {"lots beyond the volume", 1, {"0", "t", "11", "100.0", "99999999999", "1"}, {}, 0, 2},
       {"prices not finite", 1, {"0", "t", "1", "nan", "1", "1e999", "1", "-inf"}, {}, 0, 3},
-      {"negative price", 1, {"0", "t", "3", "-1e300", "3", "-0.5", "3", "0.0"}, {3}, 0, 2},
-      {"two legs take a negative difference", 6, {"0", "t", "3", "-1.5000", "3", "nan"}, {3}, 0, 1},
+      // The settings' own prices, of either sign, one leg or two.
+      {"prices of either sign",
+       1,
+       {"0", "t", "3", "-1e300", "3", "-5.0000", "3", "0.0"},
+       {3, 3, 3},
+       0,
+       0},
+      {"two legs, negative difference", 6, {"0", "t", "3", "-1.5000", "3", "nan"}, {3}, 0, 1},
       {"texts that are no numbers", 1, {"x", "t", "lots", "price"}, {}, 0, 1},
       {"send count beyond the volume", 1, {"9", "t"}, {}, 4, 1},
       {"negative send count", 1, {"-3", "t", "3", "100.0"}, {3}, 0, 1},

@@ -110,12 +110,24 @@ void MakeRowTexts(Task& task) {
   st.m_bTextsReady = 1;
 }
 
+// True when str ends in a lead byte that stands alone.
+bool EndsInLoneLeadByte(const CString& str) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(str.GetString());
+  const int n = str.GetLength();
+  int i = 0;
+  while (i < n - 1) i += AfxIsDBCSLeadByte950(p[i]) ? 2 : 1;
+  return i == n - 1 && AfxIsDBCSLeadByte950(p[i]);
+}
+
 // The parameter string with _#F08 rewritten: sends made, a time, and the volume and price of
 // every held order.
 CString ProgressText(const Task& task) {
   const TaskStatusRecord& st = *task.m_pStatus;
   const int nAt = st.m_strParam.Find("_#F08");
   CString strText = nAt < 0 ? st.m_strParam : st.m_strParam.Left(nAt);
+  // A damaged string's lone lead byte would take the field key's first byte as its trail byte,
+  // and no reader would find the progress again: it goes.
+  if (nAt < 0 && EndsInLoneLeadByte(strText)) strText.Delete(strText.GetLength() - 1);
 
   const __time64_t t = st.m_tCreated + static_cast<__time64_t>(st.m_nSentCount) *
                                            static_cast<__time64_t>(task.m_pTradeData->m_nInterval);
@@ -138,8 +150,11 @@ CString ProgressText(const Task& task) {
     if (pOrder == nullptr) continue;
     strText.AppendFormat("%d,%.4f,", pOrder->m_nOrderVol, pOrder->m_fOrderPrice);
   }
-  // Finished without a send reads like never fired: the mark keeps it from watching again.
-  if (st.m_nStatus == TASK_FINISHED && st.m_nSentCount < 1 && task.m_arrOrders.IsEmpty()) {
+  // Ended without a send (finished or in error, stopped since or not) reads like never fired:
+  // the mark keeps it from watching again.
+  const int nEnd = st.m_nStatus == TASK_STOPPED ? st.m_nPrevStatus : st.m_nStatus;
+  if ((nEnd == TASK_FINISHED || nEnd == TASK_ERROR) && st.m_nSentCount < 1 &&
+      task.m_arrOrders.IsEmpty()) {
     strText += kProgressEndedItem;
     strText += ',';
   }

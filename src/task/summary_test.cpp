@@ -229,6 +229,25 @@ TEST_F(SummaryTest, ProgressStringRewritesTheProgressField) {
   EXPECT_EQ(Bytes(Summary().m_strProgress), Stored() + "_#F08=2,,2,99.1250,");
 }
 
+TEST_F(SummaryTest, ProgressAfterALoneLeadByteStaysReadable) {
+  // A damaged string that ends in a lead byte alone loses that byte, not its progress; a last
+  // byte that ends a double-byte character stays, whatever its value.
+  struct Case {
+    const char* pszTail;
+    const char* pszKept;
+  } const kCases[] = {{"\xA4\x40\xA4", "\xA4\x40"}, {"\xA4\xA4", "\xA4\xA4"}, {"\xA4", ""}};
+  Start("1", "1", "2330.TW");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszKept);
+    Status().m_strParam = Param("1", "1", "2330.TW") + c.pszTail;
+    const CString strProgress = Summary().m_strProgress;
+    EXPECT_EQ(Bytes(strProgress), Stored() + c.pszKept + "_#F08=0,2024/01/02_09:00:00,");
+    CStringArray items;
+    CParamReader().SplitProgress(strProgress, &items);
+    EXPECT_EQ(items.GetSize(), 2);
+  }
+}
+
 TEST_F(SummaryTest, AnUnconfirmedBatchIsNotStoredAsOrders) {
   struct Case {
     int nStatus;
@@ -302,15 +321,16 @@ TEST_F(SummaryTest, AConditionEndedWithoutASendStaysEndedWhenRebuilt) {
 }
 
 TEST_F(SummaryTest, OnlyAnEndWithoutASendIsMarked) {
-  // Sent and finished, or stopped after the end: the string is as it always was.
+  // Finished or in error without a send, stopped since or not, is marked; sent, or never ended,
+  // the string is as it always was.
   struct Case {
     int nStatus, nPrevStatus, nSentCount;
     const char* pszField;
   } const kCases[] = {
-      {8, 4, 2, "2,2024/01/02_09:00:10,"},
-      {0, 8, 0, "0,2024/01/02_09:00:00,"},
-      {16, 1, 0, "0,2024/01/02_09:00:00,"},
-      {8, 1, 0, "0,2024/01/02_09:00:00,ended,"},
+      {8, 4, 2, "2,2024/01/02_09:00:10,"},        {0, 8, 2, "2,2024/01/02_09:00:10,"},
+      {1, 1, 0, "0,2024/01/02_09:00:00,"},        {0, 1, 0, "0,2024/01/02_09:00:00,"},
+      {8, 1, 0, "0,2024/01/02_09:00:00,ended,"},  {0, 8, 0, "0,2024/01/02_09:00:00,ended,"},
+      {16, 1, 0, "0,2024/01/02_09:00:00,ended,"}, {0, 16, 0, "0,2024/01/02_09:00:00,ended,"},
   };
   Start("1", "1", "2330.TW");
   for (const Case& c : kCases) {

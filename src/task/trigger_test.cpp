@@ -13,9 +13,6 @@
 namespace tasktest {
 namespace {
 
-const int kTW = 1;
-const int kTF = 2;
-
 // What CheckTask answered and wrote; -1 and "untouched" stand for outputs it left alone.
 struct Answer {
   int nResult = -1;
@@ -33,15 +30,7 @@ class TriggerTest : public TaskTest {
  protected:
   void SetUp() override {
     TaskTest::SetUp();
-    hostkit::Registry& reg = hostkit::Registry::Instance();
-    reg.AddExchange({kTW, "TW"});
-    reg.AddExchange({kTF, "TF"});
-    // Directory type 1 shows prices with their tick's decimals: 10150 reads 101.5.
-    for (const char* pszID : {"2330.TW", "TXF.TF"}) {
-      hostkit::KitSymbol symbol = *reg.FindSymbol(pszID);
-      symbol.nType = 1;
-      reg.AddSymbol(symbol);
-    }
+    AddQuoteExchanges();
   }
 
   void TearDown() override {
@@ -440,10 +429,17 @@ TEST_F(TriggerTest, SymbolPriceThatIsNoNumberPreparesNothing) {
   EXPECT_DOUBLE_EQ(task->m_arrOrders[0]->m_fOrderPrice, 100.5);
 }
 
-TEST_F(TriggerTest, ALotBelowOneFailsOnceVisiblyAndStopsWatching) {
-  for (int nLot : {0, -5}) {
-    SCOPED_TRACE(nLot);
-    host.Units().SetUnit(1, nLot, "");
+TEST_F(TriggerTest, NoOrderToMakeFailsOnceVisiblyAndStopsWatching) {
+  struct Case {
+    int nLot;
+    int nVol;
+    int nDivide;
+  } const kCases[] = {{0, 10, 3}, {-5, 10, 3}, {1000, 10, 3}, {1000, 500, 2000}, {1, 0, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.nLot << " " << c.nVol << " " << c.nDivide);
+    host.Units().SetUnit(1, c.nLot, "");
+    settings.m_nVol = c.nVol;
+    settings.m_nVolDivide = c.nDivide;
     Start("0", "1", "");
     SetStatus(1, 1);
     const Answer a = CheckTXF(10150);
@@ -462,6 +458,12 @@ TEST_F(TriggerTest, ALotBelowOneFailsOnceVisiblyAndStopsWatching) {
     }
     EXPECT_EQ(Log().CountContaining("no order made"), 1);
     EXPECT_TRUE(task->m_arrOrders.IsEmpty());
+    int bSent = -1;
+    int bDone = -1;
+    task->CheckSendOrder(20240102, 93000, &bSent, &bDone);
+    EXPECT_EQ(bSent, 0);
+    EXPECT_EQ(task->GetStatus(), 16);
+    EXPECT_TRUE(host.Orders().Sent().empty());
   }
 }
 

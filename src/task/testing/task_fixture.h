@@ -23,6 +23,9 @@ using hostkit::Bytes;
 
 typedef CkaTradeRule_Tarsel_OCOCheckPrice Task;
 
+// Exchange numbers of the two symbols' quote records (AddQuoteExchanges).
+const int kTW = 1;
+const int kTF = 2;
 // 2024-01-02 09:00:00 in Taipei.
 const __time64_t kNow = 1704157200;
 const char kGuid[] = "8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a";
@@ -76,6 +79,19 @@ class TaskTest : public ::testing::Test {
   void TearDown() override {
     if (task != nullptr) task->Release();
     AfxClearClockOverride();
+  }
+
+  // What quote records of 2330.TW and TXF.TF need to name them: their exchanges, and a directory
+  // type that shows prices with their tick's decimals (10150 reads 101.5).
+  static void AddQuoteExchanges() {
+    hostkit::Registry& reg = hostkit::Registry::Instance();
+    reg.AddExchange({kTW, "TW"});
+    reg.AddExchange({kTF, "TF"});
+    for (const char* pszID : {"2330.TW", "TXF.TF"}) {
+      hostkit::KitSymbol symbol = *reg.FindSymbol(pszID);
+      symbol.nType = 1;
+      reg.AddSymbol(symbol);
+    }
   }
 
   TradeData& Data() { return *task->m_pTradeData; }
