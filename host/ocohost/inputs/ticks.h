@@ -19,6 +19,7 @@
 
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct Tick {
 
 struct TickOptions {
   char cSeparator = 0;  // 0: found from each file's first row
+  // Where a file's doubtful but playable rows (duplicates) are told, once a file; null: nowhere.
+  std::ostream* pWarnings = nullptr;
 };
 
 // The separator that a command line names: "comma", "semicolon", "tab" or one character other
