@@ -13,11 +13,12 @@ price, or 100; it moves each symbol's price by about --volatility ladder ticks p
 (Gaussian, rounded), --drift ticks per tick on average, with --per-minute ticks of each symbol
 per minute of its trading windows (gaps drawn at random), on --days weekdays from --date. Symbols
 without trading windows never trade and get no ticks. --out names a file, or a folder (ending in
-"/" or existing) for one file per day; without it the session's "ticks" says where (a folder
-there gets daily files too).
+"/", existing, or a name without a suffix such as "days") for one file per day; without it the
+session's "ticks" says where (a folder there gets daily files too).
 
 The bundled sessions keep their own settings (below) so that their committed files stay as they
-are; --count makes a longer walk of a bundled session for timing a replay (not committed).
+are; --count makes a longer walk of a bundled session for timing a replay (not committed). Into a
+folder of daily files a bundled session is walked as any other (as with --own-walk).
 """
 
 import argparse
@@ -143,7 +144,8 @@ def target_of(session_path, session, out_path):
     """Where the ticks go, and whether as one file per day."""
     if out_path:
         path = pathlib.Path(out_path)
-        return path, out_path.endswith("/") or path.is_dir()
+        # A name without a suffix ("days") is a folder as "days/" is, unless it is a file already.
+        return path, out_path.endswith("/") or path.is_dir() or (not path.suffix and not path.is_file())
     ticks = session["ticks"]
     if isinstance(ticks, list):
         if len(ticks) != 1:
@@ -344,6 +346,8 @@ def main():
     parser.add_argument("--own-walk", action="store_true",
                         help="walk a bundled session with the settings above, not its own")
     args = parser.parse_args()
+    if args.seed < 0:
+        fail(f"--seed {args.seed}: give a number from 0")
     if args.days < 1 or args.per_minute <= 0 or args.volatility < 0:
         fail("--days and --per-minute must be above 0, --volatility not below 0")
     try:
@@ -362,6 +366,9 @@ def main():
         if "ticks" not in session or "symbols" not in session:
             fail(f"{path}: not a session (no ticks or symbols)")
         walk = WALKS.get(path.name) if path.parent == HERE and not args.own_walk else None
+        # The bundled walk is one file of its own; daily files are walked with the settings.
+        if walk is not None and args.out and target_of(path, session, args.out)[1]:
+            walk = None
         if walk is not None:
             generate_bundled(path, session, walk, args.count, args.out)
         elif args.count is not None:

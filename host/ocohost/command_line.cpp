@@ -28,7 +28,14 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--log", o.strLog, "write the plug-in's log lines to this file");
   app.add_option("--seed", o.nSeed,
                  "make the task and batch GUIDs the plug-in receives from this seed, so that two "
-                 "runs of a session are byte for byte the same");
+                 "runs of a session are byte for byte the same")
+      // Read as unsigned, -1 would pass as 2^64-1.
+      ->check(CLI::Validator(
+          [](std::string& str) {
+            return str.find('-') == std::string::npos ? std::string()
+                                                      : str + " is below 0; a seed is from 0";
+          },
+          ""));
   app.add_option("--plugin", o.strPlugin, "the plug-in module to load (default: the built one)");
   app.add_option("--ticks", o.tickPaths,
                  "play these tick files or folders (in this order) instead of the session's");

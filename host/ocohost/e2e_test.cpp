@@ -93,6 +93,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   }
   EXPECT_EQ(RunWith({dir.Path("absent.toml")}).nCode, 2);
   EXPECT_EQ(RunWith({"--no-such-option"}).nCode, 2);
+  // Read as unsigned, -1 would be taken as 2^64-1.
+  const RunResult seed = RunWith({"--seed", "-1"});
+  EXPECT_EQ(seed.nCode, 2);
+  EXPECT_NE(seed.strErr.find("--seed: -1 is below 0"), std::string::npos) << seed.strErr;
 }
 
 // A path that cannot be written is named before the work, which for a sweep may be hours.

@@ -31,3 +31,17 @@ string(JSON nTicks GET "${json}" ticks)
 if(nTicks LESS 1000)
   message(FATAL_ERROR "only ${nTicks} ticks played")
 endif()
+# A bundled session walked into a folder named without its slash, and a negative seed refused.
+execute_process(COMMAND ${PYTHON} ${GEN} ${SESSION_DIR}/default.toml --out ${WORK}/walked
+                        --days 2 --per-minute 2
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(GLOB walked ${WORK}/walked/*.csv)
+list(LENGTH walked n)
+if(NOT rc EQUAL 0 OR NOT n EQUAL 2)
+  message(FATAL_ERROR "--out DIR: ${rc} ${out}${err}, files: ${walked}")
+endif()
+execute_process(COMMAND ${PYTHON} ${GEN} ${WORK}/session.toml --seed -1 --out ${WORK}/neg.csv
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "--seed -1")
+  message(FATAL_ERROR "--seed -1 was taken: ${rc} ${err}")
+endif()

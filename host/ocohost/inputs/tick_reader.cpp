@@ -4,8 +4,11 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/tick_fields.h"
+#include "host/ocohost/os/content_hash.h"
 
 namespace ocohost {
 
@@ -14,6 +17,12 @@ namespace {
 const char* const kColumnNames[] = {"date", "time", "symbol", "price", "settlement", "datetime"};
 
 std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
+
+// The usual fix of a moment written in a form not read here.
+// Repeats are looked for among this many rows of one moment.
+const size_t kMomentRows = 64;
+
+const char kDateFormatHint[] = " (pandas: to_csv(date_format=\"%Y-%m-%d %H:%M:%S\"))";
 
 }  // namespace
 
@@ -76,7 +85,7 @@ bool TickReader::TakeHeader(const Row& row) {
       if (strName == kColumnNames[k]) column = static_cast<Column>(k);
     }
     if (column == DATETIME && strName != "datetime") column = OTHER;
-    if (strName == "timestamp") column = DATETIME;
+    if (strName == "timestamp" || strName == "epoch") column = DATETIME;
     if (column != OTHER) {
       bNamed = true;
       if (++nCount[column] > 1) {
@@ -114,18 +123,14 @@ bool TickReader::TakeRow(const Row& row) {
   std::string_view fields[OTHER];
   bool bHave[OTHER] = {};
   if (!FieldsOf(row, fields, bHave)) return false;
-  for (int c = 0; c < 4; ++c) {
+  // A datetime column of numbers leaves the date and the time to the epoch.
+  const bool bEpoch = bHave[DATETIME] && !bHave[DATE];
+  for (int c = bEpoch ? SYMBOL : DATE; c < 4; ++c) {
     if (fields[c].empty()) return Fail(row.nLine, kColumnNames[c], "missing");
   }
   Tick tick{};
   tick.nLine = row.nLine;
-  if (!ParseDate(fields[DATE], &tick.nDate)) {
-    return Fail(row.nLine, "date", Quoted(fields[DATE]) + " is no date YYYY-MM-DD");
-  }
-  if (!ParseTime(fields[TIME], &tick.nTime, &tick.nMilli)) {
-    return Fail(row.nLine, "time",
-                Quoted(fields[TIME]) + " is no time HH:MM:SS (fractions as HH:MM:SS.fff)");
-  }
+  if (!Moment(row, fields, bEpoch, &tick)) return false;
   const std::string_view id = fields[SYMBOL];
   if (m_nLastSymbol < 0 || m_session.symbols[m_nLastSymbol].kit.strID != id) {
     const auto it = m_index.find(std::string(id));
@@ -145,7 +150,9 @@ bool TickReader::TakeRow(const Row& row) {
       return Fail(row.nLine, "price", Quoted(price) + " is no number");
     case PriceResult::TOO_PRECISE:
       return Fail(row.nLine, "price",
-                  Echo(price) + " has more decimals than " + strID + "'s " + std::to_string(nDP));
+                  Echo(price) + " has more decimals than " + strID + "'s " + std::to_string(nDP) +
+                      "; round the prices to " + std::to_string(nDP) +
+                      " (pandas: to_csv(float_format=\"%." + std::to_string(nDP) + "f\"))");
     case PriceResult::TOO_LARGE:
       return Fail(row.nLine, "price", Echo(price) + " is too large for a quote");
   }
@@ -163,6 +170,7 @@ bool TickReader::TakeRow(const Row& row) {
     tick.cSettlement = s[0];
   }
   if (!Stamp(row, fields, &tick)) return false;
+  NoteDuplicate(row, tick);
   m_ticks.push_back(tick);
   m_prev = tick;
   m_bHavePrev = true;
@@ -198,12 +206,64 @@ bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave)
     const std::string_view s = fields[DATETIME];
     const size_t nSplit = s.find_first_of(" T");
     if (s.empty()) return Fail(row.nLine, "datetime", "missing");
+    if (IsEpochText(s)) return true;
     if (nSplit == std::string_view::npos) {
-      return Fail(row.nLine, "datetime", Quoted(s) + " is no moment YYYY-MM-DD HH:MM:SS");
+      return Fail(row.nLine, "datetime",
+                  Quoted(s) + " is no moment YYYY-MM-DD HH:MM:SS" + kDateFormatHint);
     }
     fields[DATE] = s.substr(0, nSplit);
     fields[TIME] = s.substr(nSplit + 1);
     bHave[DATE] = bHave[TIME] = true;
+  }
+  return true;
+}
+
+void TickReader::NoteDuplicate(const Row& row, const Tick& tick) {
+  if (!m_bHavePrev || tick.t != m_prev.t || tick.nMilli != m_prev.nMilli) m_momentRows.clear();
+  ContentHash hash;
+  hash.Update(row.strText);
+  hash.Update(row.ends.data(), row.ends.size() * sizeof row.ends[0]);
+  const uint64_t nHash = hash.Digest();
+  if (std::find(m_momentRows.begin(), m_momentRows.end(), nHash) != m_momentRows.end()) {
+    if (m_nDuplicates++ == 0) m_strFirstDuplicate = *m_strFile + ":" + std::to_string(row.nLine);
+  } else if (m_momentRows.size() < kMomentRows) {
+    m_momentRows.push_back(nHash);
+  }
+}
+
+void TickReader::WarnOfDuplicates(std::ostream* pOut) const {
+  if (pOut == nullptr || m_nDuplicates == 0) return;
+  *pOut << "ocohost: warning: " << m_nDuplicates
+        << (m_nDuplicates == 1 ? " row repeats" : " rows repeat")
+        << " a row of the same moment field for field (the first at " << m_strFirstDuplicate
+        << "); played as the file has them, each a tick\n";
+}
+
+bool TickReader::Moment(const Row& row, const std::string_view* fields, bool bEpoch, Tick* pTick) {
+  Tick& tick = *pTick;
+  if (bEpoch) {
+    if (!ParseEpoch(fields[DATETIME], &tick.nDate, &tick.nTime, &tick.nMilli)) {
+      return Fail(row.nLine, "datetime",
+                  Quoted(fields[DATETIME]) +
+                      " is no moment: as a number, seconds or milliseconds since 1970 (UTC) "
+                      "from 1971 to 2999");
+    }
+    return true;
+  }
+  if (!ParseDate(fields[DATE], &tick.nDate)) {
+    return Fail(row.nLine, "date",
+                Quoted(fields[DATE]) + " is no date YYYY-MM-DD" + kDateFormatHint);
+  }
+  std::string_view time = fields[TIME];
+  bool bOffset = false;
+  int nOffset = 0;
+  if (!SplitOffset(&time, &bOffset, &nOffset) || !ParseTime(time, &tick.nTime, &tick.nMilli)) {
+    return Fail(row.nLine, "time",
+                Quoted(fields[TIME]) + " is no time HH:MM:SS (fractions as HH:MM:SS.fff)" +
+                    kDateFormatHint);
+  }
+  if (bOffset && !ToSessionTime(nOffset, &tick.nDate, &tick.nTime)) {
+    return Fail(row.nLine, "date", "outside the clock's range");
   }
   return true;
 }
@@ -218,10 +278,12 @@ bool TickReader::Stamp(const Row& row, const std::string_view* fields, Tick* pTi
       const std::string strWhere = m_strPrevFile == *m_strFile
                                        ? "line " + std::to_string(m_prev.nLine)
                                        : m_strPrevFile + ":" + std::to_string(m_prev.nLine);
-      return Fail(row.nLine, "time",
-                  std::string(fields[DATE]) + " " + std::string(fields[TIME]) +
-                      " is before the previous row's " + ClockText(m_prev.nTime, m_prev.nMilli) +
-                      " (" + strWhere + "): times never go back");
+      return Fail(
+          row.nLine, "time",
+          (fields[DATE].empty() ? std::string(fields[DATETIME])
+                                : std::string(fields[DATE]) + " " + std::string(fields[TIME])) +
+              " is before the previous row's " + ClockText(m_prev.nTime, m_prev.nMilli) + " (" +
+              strWhere + "): times never go back; sort the rows by time (pandas: sort_values)");
     }
   }
   const int nHour = tick.nTime / 10000;

@@ -4,7 +4,9 @@
 #define HOST_OCOHOST_INPUTS_TICK_READER_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +49,13 @@ class TickReader {
 
   const InputError& Error() const { return m_error; }
 
+  // Rows that repeat an earlier row of their moment field for field, and where the first is
+  // (FILE:LINE); they are kept as ticks.
+  long long Duplicates() const { return m_nDuplicates; }
+  const std::string& FirstDuplicate() const { return m_strFirstDuplicate; }
+  // "ocohost: warning: ..." on out when there are duplicates.
+  void WarnOfDuplicates(std::ostream* pOut) const;
+
  private:
   enum class NextResult { ROW, END, FAILED };
   enum State { RECORD_START, COMMENT, FIELD_START, UNQUOTED, QUOTED, QUOTE_SEEN, AFTER_QUOTE };
@@ -67,6 +76,10 @@ class TickReader {
   bool TakeRow(const Row& row);
   // The row's fields by column: where the header puts them, else in the usual order.
   bool FieldsOf(const Row& row, std::string_view* fields, bool* bHave);
+  // The tick's date and time on the session's clock from its fields.
+  bool Moment(const Row& row, const std::string_view* fields, bool bEpoch, Tick* pTick);
+  // A row the same as one before it of its moment is counted.
+  void NoteDuplicate(const Row& row, const Tick& tick);
   // The tick's second on the session's clock, which never goes back.
   bool Stamp(const Row& row, const std::string_view* fields, Tick* pTick);
 
@@ -88,6 +101,11 @@ class TickReader {
   std::vector<Column> m_header;  // empty: no header, the columns in their usual order
   int m_nHeaderLine = 0;
   int m_nLastSymbol = -1;
+
+  // The rows of the last tick's moment, by a hash of their fields (a few: enough for repeats).
+  std::vector<uint64_t> m_momentRows;
+  long long m_nDuplicates = 0;
+  std::string m_strFirstDuplicate;
 
   Tick m_prev{};
   bool m_bHavePrev = false;

@@ -69,14 +69,20 @@ const char* TickFileHelp() {
   return R"(A tick file is CSV: date,time,symbol,price[,settlement], e.g.
   2024-01-02,09:00:00,2330.TW,580.00
 with an optional header line naming the columns in any order and letter case (date, time,
-symbol, price, settlement; or datetime instead of date and time; other columns are ignored),
-# comments, fields in double quotes where they hold the separator, and the settlement code a
-single character (default 0). The separator is a comma, a semicolon or a tab, found from the
-first row unless --separator gives it; with a semicolon or a tab, 580,50 is read as 580.50.
-Every row has as many fields as the header. Times never go back. Session times are Taiwan time
-(UTC+8). A time may have a fraction (09:00:00.250): the plug-in's clock counts whole seconds, so
-a tick plays at the start of its second, after the ticks before it in the file; ticks of one
-second keep their order. Prices below zero are refused, except for a symbol ordered as a spread
+symbol, price, settlement; or datetime, timestamp or epoch instead of date and time; other
+columns are ignored), # comments, fields in double quotes where they hold the separator, and the
+settlement code a single character (default 0). The separator is a comma, a semicolon or a tab,
+found from the first row unless --separator gives it; with a semicolon or a tab, 580,50 is read
+as 580.50. Every row has as many fields as the header. Times never go back. Session times are
+Taiwan time (UTC+8); a time with an ISO 8601 offset (2024-01-02T09:00:01+08:00, Z for UTC) is
+moved onto it, and the offset may change from row to row. Dates are 2024-01-02 or 2024/1/2
+(month and day of one digit or two), hours 09 or 9. A datetime column may hold a number instead:
+seconds since 1970-01-01 UTC when below 10^11, milliseconds below 10^14, microseconds below
+10^17, nanoseconds above. A time may have a fraction (09:00:00.250): the plug-in's clock counts
+whole seconds, so a tick plays at the start of its second, after the ticks before it in the
+file; ticks of one second keep their order. A price within 1e-9 of one with the symbol's
+decimals (98.10000000000008, as binary floating point is written out) is read as that price.
+Rows that repeat a row of their moment field for field are told once and played as they are. Prices below zero are refused, except for a symbol ordered as a spread
 (option_spread, two_leg). "ticks" may name several files, or a folder whose *.csv files (say one
 per day) are read in name order: together they make one session.
 )";
@@ -144,6 +150,7 @@ bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
     *pError = InputError{files.size() == 1 ? files[0] : paths[0], 0, "", "no ticks"};
     return false;
   }
+  reader.WarnOfDuplicates(options.pWarnings);
   return true;
 }
 
@@ -168,6 +175,7 @@ bool ParseTicks(const Session& session, const std::string& strText, const std::s
     *pError = InputError{strFile, 0, "", "no ticks"};
     return false;
   }
+  reader.WarnOfDuplicates(options.pWarnings);
   return true;
 }
 

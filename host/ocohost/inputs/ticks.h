@@ -8,10 +8,12 @@
 // Files as spreadsheets and data vendors write them are read: a UTF-8 byte-order mark, quoted
 // fields (RFC 4180), a header in any letter case and column order, with other columns ignored,
 // comma, semicolon or tab as the separator (found from the first row unless given; with a
-// semicolon or a tab a decimal comma is read too), dates as 2024-01-02 or 2024/01/02, times with
-// fractions of a second. Blank lines and # comments are skipped. Every row is checked against the
-// session: a known symbol, a price with no more decimals than the symbol has and not below zero
-// unless the symbol trades as a spread, and times that never go back.
+// semicolon or a tab a decimal comma is read too), dates as 2024-01-02 or 2024/1/2, times with
+// fractions of a second and ISO 8601 offsets (moved onto the session's UTC+8), or one column of
+// epoch numbers (seconds, milli-, micro- or nanoseconds by magnitude). Blank lines and # comments
+// are skipped. Every row is checked against the session: a known symbol, a price with no more
+// decimals than the symbol has (within 1e-9) and not below zero unless the symbol trades as a
+// spread, and times that never go back. Rows repeated within their moment are counted.
 //
 // Several files (or a folder of daily files, read in name order) make one session.
 #ifndef HOST_OCOHOST_INPUTS_TICKS_H_
@@ -19,6 +21,7 @@
 
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,8 @@ struct Tick {
 
 struct TickOptions {
   char cSeparator = 0;  // 0: found from each file's first row
+  // Where a file's doubtful but playable rows (duplicates) are told, once a file; null: nowhere.
+  std::ostream* pWarnings = nullptr;
 };
 
 // The separator that a command line names: "comma", "semicolon", "tab" or one character other

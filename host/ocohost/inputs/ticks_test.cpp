@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "host/ocohost/os/os.h"
 
@@ -91,12 +92,23 @@ const BadRow kBadRows[] = {
     {"2024-01-02,,8888.TW,1,0", "time", "missing"},
     {"2024-01-02,09:00:05,8888.TW,abc,0", "price", "\"abc\" is no number"},
     {"2024-01-02,09:00:05,8888.TW,1.2.3,0", "price", "no number"},
-    {"2024-01-02,09:00:05,8888.TW,1.234,0", "price", "more decimals than 8888.TW's 2"},
+    {"2024-01-02,09:00:05,8888.TW,1.234,0", "price",
+     "1.234 has more decimals than 8888.TW's 2; round the prices to 2 (pandas: "
+     "to_csv(float_format=\"%.2f\"))"},
+    // Just beyond 1e-9 of a price of two decimals.
+    {"2024-01-02,09:00:05,8888.TW,1.0000000011,0", "price", "more decimals than"},
     {"2024-01-02,09:00:05,2330.TW,1,0", "symbol", "unknown symbol \"2330.TW\""},
-    {"2024-01-02,08:59:59,8888.TW,1,0", "time", "times never go back"},
+    {"2024-01-02,08:59:59,8888.TW,1,0", "time",
+     "times never go back; sort the rows by time (pandas: sort_values)"},
+    // An offset moves the time onto the session's clock before it is compared.
+    {"2024-01-02,09:00:05+09:00,8888.TW,1,0", "time", "2024-01-02 09:00:05+09:00 is before"},
+    {"2024-01-02,09:00:05+25:00,8888.TW,1,0", "time", "no time"},
     {"2024-01-02,09:00:00.999,8888.TW,1,0", "time", "before the previous row's 09:00:01.250"},
     {"2024-01-01,09:30:00,8888.TW,1,0", "time", "before the previous row's 09:00:01.250 (line 2)"},
     {"2024-02-30,09:00:05,8888.TW,1,0", "date", "no date"},
+    {"01/02/2024,09:00:05,8888.TW,1,0", "date",
+     "\"01/02/2024\" is no date YYYY-MM-DD (pandas: to_csv(date_format=\"%Y-%m-%d %H:%M:%S\"))"},
+    {"2024-1/2,09:00:05,8888.TW,1,0", "date", "no date"},
     {"2024-01-02,09:0:05,8888.TW,1,0", "time", "no time"},
     {"2024-01-02,09:00:05.,8888.TW,1,0", "time", "no time"},
     {"2024-01-02,09:00:05,8888.TW,1,44", "settlement", "not one character"},
@@ -152,6 +164,22 @@ const Export kExports[] = {
     {"one datetime column; quotes around separators and doubled quotes in an ignored field",
      "timestamp,symbol,price,note\n2024-01-02T09:00:00.250,8888.TW,101.50,\"a, \"\"b\"\"\"\n"
      "2024-01-02 09:00:01.500,IXF.TF,17500,\"line\none\"\n"},
+    {"ISO 8601 with offsets that change within the file",
+     "datetime,symbol,price\n2024-01-01T20:00:00.250-05:00,8888.TW,101.5\n"
+     "2024-01-02 09:00:01.500000+08:00,IXF.TF,17500\n"},
+    {"UTC",
+     "Datetime,symbol,price\n2024-01-02T01:00:00.250Z,8888.TW,101.5\n"
+     "2024-01-02T03:30:01.500+0230,IXF.TF,17500\n"},
+    {"epoch seconds and milliseconds, told apart by magnitude",
+     "timestamp,symbol,price\n1704157200.25,8888.TW,101.5\n1704157201500,IXF.TF,17500\n"},
+    {"epoch microseconds and nanoseconds",
+     "epoch,symbol,price\n1704157200250000,8888.TW,101.5\n1704157201500000000,IXF.TF,17500\n"},
+    {"unpadded dates and hours as a spreadsheet writes them",
+     "datetime,symbol,price\n2024/1/2 9:00:00.25,8888.TW,101.5\n"
+     "2024-1-02 9:00:01.5,IXF.TF,17500\n"},
+    {"binary floating point written out",
+     "date,time,symbol,price\n2024-01-02,09:00:00.250,8888.TW,101.49999999999997\n"
+     "2024-01-02,09:00:01.500,IXF.TF,17500.000000000004\n"},
 };
 
 class TicksExportTest : public TicksTest, public ::testing::WithParamInterface<Export> {};
@@ -192,6 +220,39 @@ TEST_F(TicksTest, HeaderNamesItsMissingColumnAndFieldCountsAreNamed) {
     EXPECT_EQ(error.nLine, c.nLine);
     EXPECT_NE(error.strMessage.find(c.pszMessage), std::string::npos) << error.Text();
   }
+}
+
+TEST_F(TicksTest, DuplicateRowsAreToldOnceWithTheirCountAndPlayed) {
+  // The second 8888.TW row repeats the first within its second; the last differs in an extra
+  // column (another trade at the same price) and is no repeat.
+  const char kCsv[] =
+      "date,time,symbol,price,volume\n"
+      "2024-01-02,09:00:00,8888.TW,1,5\n"
+      "2024-01-02,09:00:00,IXF.TF,2,1\n"
+      "2024-01-02,09:00:00,8888.TW,1,5\n"
+      "2024-01-02,09:00:00,IXF.TF,2,1\n"
+      "2024-01-02,09:00:00,8888.TW,1,6\n"
+      "2024-01-02,09:00:01,8888.TW,1,6\n";
+  std::vector<Tick> ticks;
+  InputError error;
+  std::ostringstream warnings;
+  TickOptions options;
+  options.pWarnings = &warnings;
+  ASSERT_TRUE(ParseTicks(m_session, kCsv, "t.csv", &ticks, &error, options)) << error.Text();
+  EXPECT_EQ(ticks.size(), 6u);
+  EXPECT_EQ(warnings.str(),
+            "ocohost: warning: 2 rows repeat a row of the same moment field for field (the first "
+            "at t.csv:4); played as the file has them, each a tick\n");
+}
+
+TEST_F(TicksTest, AnEpochOutsideTheDatesIsNamed) {
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_FALSE(
+      ParseTicks(m_session, "timestamp,symbol,price\n12,8888.TW,1\n", "t.csv", &ticks, &error));
+  EXPECT_EQ(error.Text(),
+            "t.csv:2: datetime: \"12\" is no moment: as a number, seconds or milliseconds since "
+            "1970 (UTC) from 1971 to 2999");
 }
 
 TEST_F(TicksTest, SeparatorGivenOverridesWhatTheFirstRowSuggests) {

@@ -51,6 +51,7 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
     return 2;
   }
   TickOptions tickOptions;
+  tickOptions.pWarnings = &err;
   if (!options.strSeparator.empty() &&
       !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {
     err << "ocohost: --separator: \"" << options.strSeparator

@@ -13,31 +13,42 @@
 
 namespace ocohost {
 
-void WriteHeatMap(std::ostream& out, const SweepTable& table, const std::string& strMeasure,
-                  const std::string& strTitle) {
-  const int c1 = table.Column("price1"), c2 = table.Column("price2");
-  const int cInterval = table.Column("interval"), cVolume = table.Column("volume_per_order");
-  const int cResult = table.Column("result"), cFired = table.Column("fired");
-  const int cMeasure = strMeasure == "fired" ? cFired : table.Column(strMeasure);
-  auto number = [](const std::string& str) { return atof(str.c_str()); };
-  auto byValue = [&](const std::string& a, const std::string& b) {
-    return number(a) < number(b) || (number(a) == number(b) && a < b);
-  };
-  std::set<std::string, decltype(byValue)> xs(byValue), ys(byValue);
-  // (price1, price2) -> (interval, volume) -> the measure summed over the days
-  std::map<std::pair<std::string, std::string>,
-           std::map<std::pair<std::string, std::string>, double>>
-      cells;
-  std::set<std::string> days;
-  for (const auto& row : table.rows) {
-    xs.insert(row[c1]);
-    ys.insert(row[c2]);
-    days.insert(row[table.Column("day")]);
-    if (row[cResult] != "ok") continue;
-    const double f =
-        strMeasure == "fired" ? (row[cFired].empty() ? 0.0 : 1.0) : number(row[cMeasure]);
-    cells[{row[c1], row[c2]}][{row[cInterval], row[cVolume]}] += f;
+bool HeatMap::ByValue::operator()(const std::string& a, const std::string& b) const {
+  const double fA = atof(a.c_str()), fB = atof(b.c_str());
+  return fA < fB || (fA == fB && a < b);
+}
+
+HeatMap::HeatMap(const std::vector<std::string>& columns, const std::string& strMeasure)
+    : m_columns(columns), m_strMeasure(strMeasure) {
+  m_c1 = Column("price1"), m_c2 = Column("price2");
+  m_cInterval = Column("interval"), m_cVolume = Column("volume_per_order");
+  m_cResult = Column("result"), m_cFired = Column("fired"), m_cDay = Column("day");
+  m_cMeasure = strMeasure == "fired" ? m_cFired : Column(strMeasure);
+}
+
+int HeatMap::Column(const std::string& strName) const {
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    if (m_columns[i] == strName) return static_cast<int>(i);
   }
+  return -1;
+}
+
+void HeatMap::Add(const std::vector<std::string>& row) {
+  m_xs.insert(row[m_c1]);
+  m_ys.insert(row[m_c2]);
+  m_days.insert(row[m_cDay]);
+  if (row[m_cResult] != "ok") return;
+  const double f =
+      m_strMeasure == "fired" ? (row[m_cFired].empty() ? 0.0 : 1.0) : atof(row[m_cMeasure].c_str());
+  m_cells[{row[m_c1], row[m_c2]}][{row[m_cInterval], row[m_cVolume]}] += f;
+}
+
+void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
+  const std::string& strMeasure = m_strMeasure;
+  const auto& cells = m_cells;
+  const auto& xs = m_xs;
+  const auto& ys = m_ys;
+  const auto& days = m_days;
   std::map<std::pair<std::string, std::string>, double> values;
   double fMin = 0.0, fMax = 0.0;
   for (const auto& cell : cells) {

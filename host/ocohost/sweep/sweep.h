@@ -5,12 +5,16 @@
 // interval, volume per send, day; the last changes fastest), so that the same sweep gives the
 // same rows whatever the number of worker processes, and the K-th of N shards takes the runs
 // whose number is K-1 modulo N; sweep-merge joins shards' files into the single run's file.
+// Every row ends with the sweep's identity, so that shards of different sweeps are never joined.
 // A heat map of one measure over the Price 1 x Price 2 grid can be drawn from the rows.
 #ifndef HOST_OCOHOST_SWEEP_SWEEP_H_
 #define HOST_OCOHOST_SWEEP_SWEEP_H_
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ocohost {
@@ -25,18 +29,33 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
 bool ParseRange(const std::string& strText, bool bWhole, std::vector<std::string>* pValues,
                 std::string* pError);
 
-// The rows of a sweep's CSV: its fields by column, as the file has them.
-struct SweepTable {
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
-  int Column(const std::string& strName) const;  // -1 when there is none
-};
-
 // The heat map of strMeasure (a column: pnl, filled_lots, orders, lots; or fired, the runs that
 // fired), summed over the days and averaged over the other swept settings, on the
-// Price 1 x Price 2 grid.
-void WriteHeatMap(std::ostream& out, const SweepTable& table, const std::string& strMeasure,
-                  const std::string& strTitle);
+// Price 1 x Price 2 grid, taken a row at a time as the rows come: it holds one sum per cell of
+// the grid, whatever the number of days and runs.
+class HeatMap {
+ public:
+  HeatMap(const std::vector<std::string>& columns, const std::string& strMeasure);
+  // A row's fields, in the order of columns.
+  void Add(const std::vector<std::string>& row);
+  void Write(std::ostream& out, const std::string& strTitle) const;
+
+ private:
+  struct ByValue {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  int Column(const std::string& strName) const;
+
+  std::vector<std::string> m_columns;
+  std::string m_strMeasure;
+  int m_c1, m_c2, m_cInterval, m_cVolume, m_cResult, m_cFired, m_cMeasure, m_cDay;
+  std::set<std::string, ByValue> m_xs, m_ys;
+  // (price1, price2) -> (interval, volume) -> the measure summed over the days
+  std::map<std::pair<std::string, std::string>,
+           std::map<std::pair<std::string, std::string>, double>>
+      m_cells;
+  std::set<std::string> m_days;
+};
 
 }  // namespace ocohost
 

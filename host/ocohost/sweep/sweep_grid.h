@@ -3,6 +3,7 @@
 #ifndef HOST_OCOHOST_SWEEP_SWEEP_GRID_H_
 #define HOST_OCOHOST_SWEEP_SWEEP_GRID_H_
 
+#include <limits.h>
 #include <stddef.h>
 
 #include <string>
@@ -23,10 +24,15 @@ struct Grid {
   std::vector<std::string> price1, price2, interval, volume;  // interval/volume: "" = the session's
   std::vector<int> days;                                      // yyyymmdd
 
+  // The product of the sizes; LLONG_MAX when it is larger (four ranges of a million values can
+  // overflow it).
   long long Runs() const {
-    return static_cast<long long>(price1.size()) * static_cast<long long>(price2.size()) *
-           static_cast<long long>(interval.size()) * static_cast<long long>(volume.size()) *
-           static_cast<long long>(days.size());
+    long long n = static_cast<long long>(days.size());
+    for (size_t nSize : {price1.size(), price2.size(), interval.size(), volume.size()}) {
+      if (nSize != 0 && n > LLONG_MAX / static_cast<long long>(nSize)) return LLONG_MAX;
+      n *= static_cast<long long>(nSize);
+    }
+    return n;
   }
   Unit At(long long nRun) const {
     Unit u;

@@ -1,17 +1,188 @@
 // sweep-merge: the CSV files of a sweep's shards read back and joined, in run order, into the
-// file the whole sweep writes; the runs must add up to one sweep, each once.
+// file the whole sweep writes; the runs must add up to one sweep, each once. Streamed: a first
+// pass checks every row and notes where each stretch of rows in run order starts (a shard's
+// file, or each shard in a file of several one after another); the stretches are then merged
+// by run number, once to find a run missing or given twice before anything is written, once to
+// write. Memory grows with the number of stretches, not of rows.
 #include "host/ocohost/sweep/sweep.h"
 
 #include <stdlib.h>
 
 #include <CLI/CLI.hpp>
 #include <fstream>
-#include <map>
+#include <memory>
+#include <queue>
 
 #include "host/ocohost/inputs/session.h"
+#include "host/ocohost/os/output_stream.h"
 #include "host/ocohost/sweep/sweep_table.h"
 
 namespace ocohost {
+
+namespace {
+
+// Rows of one file, in run order, from a place in it.
+struct Stretch {
+  std::string strFile;
+  std::streamoff nOffset = 0;  // of its first row
+  int nLine = 0;               // of its first row
+};
+
+// What the first pass found: the stretches, the sweep they make and the rows they hold.
+struct Shards {
+  std::vector<Stretch> stretches;
+  long long nRuns = -1;
+  long long nRows = 0;
+  std::string strSweepId, strIdWhere;
+};
+
+int Fail(std::ostream& err, const std::string& strFile, int nLine, const std::string& strField,
+         const std::string& strMessage) {
+  err << InputError{strFile, nLine, strField, strMessage}.Text() << "\n";
+  return 2;
+}
+
+// A row's run number, or -1 when its first field is none.
+long long RunOf(const std::string& strLine) {
+  char* pEnd = nullptr;
+  const long long nRun = strtoll(strLine.c_str(), &pEnd, 10);
+  return *pEnd == ',' && pEnd != strLine.c_str() && nRun >= 0 ? nRun : -1;
+}
+
+// One file's rows checked, its stretches onto *pShards: 0, or the exit code.
+int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
+  Shards& shards = *pShards;
+  std::ifstream in(strFile, std::ios::binary);
+  if (!in) return Fail(err, strFile, 0, "", "cannot open the file");
+  std::string strLine;
+  int nLine = 0;
+  std::streamoff nOffset = 0;
+  long long nPrevious = -1;  // the last run of the current stretch
+  while (std::getline(in, strLine)) {
+    ++nLine;
+    const std::streamoff nStart = nOffset;
+    nOffset += static_cast<std::streamoff>(strLine.size()) + 1;
+    if (in.eof()) {
+      return Fail(err, strFile, nLine, "",
+                  "the last line is cut (no line end): a shard still being written, or torn");
+    }
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    if (nLine == 1 && strLine != Header()) {
+      return Fail(err, strFile, 1, "", "not a sweep's CSV (its header differs)");
+    }
+    // Shards' outputs may come one after another in one file, each with its header.
+    if (strLine.empty() || strLine == Header()) {
+      nPrevious = -1;
+      continue;
+    }
+    const std::vector<std::string> fields = SplitCsv(strLine);
+    if (fields.size() != kColumnCount) {
+      return Fail(err, strFile, nLine, "",
+                  std::to_string(fields.size()) + " fields where the header has " +
+                      std::to_string(kColumnCount));
+    }
+    const long long nRun = RunOf(strLine);
+    const long long nOf = atoll(fields[1].c_str());
+    if (nRun < 0 || nOf <= nRun) {
+      return Fail(err, strFile, nLine, "run", "\"" + fields[0] + "\" is no run of " + fields[1]);
+    }
+    if (shards.nRuns >= 0 && nOf != shards.nRuns) {
+      return Fail(err, strFile, nLine, "runs",
+                  "a sweep of " + fields[1] + " runs, where the files before are of " +
+                      std::to_string(shards.nRuns) + ": shards of different sweeps");
+    }
+    const std::string& strId = fields.back();
+    if (!IsSweepId(strId)) {
+      return Fail(err, strFile, nLine, "sweep_id",
+                  "\"" + strId + "\" is no sweep's identity (16 hexadecimal digits)");
+    }
+    if (!shards.strSweepId.empty() && strId != shards.strSweepId) {
+      return Fail(err, strFile, nLine, "sweep_id",
+                  "sweep " + strId + ", where " + shards.strIdWhere + " is of sweep " +
+                      shards.strSweepId +
+                      ": shards of different sweeps (another session, ticks, grid or measure)");
+    }
+    if (shards.strSweepId.empty()) {
+      shards.strSweepId = strId;
+      shards.strIdWhere = strFile + ":" + std::to_string(nLine);
+    }
+    shards.nRuns = nOf;
+    ++shards.nRows;
+    if (nRun <= nPrevious || nPrevious < 0) shards.stretches.push_back({strFile, nStart, nLine});
+    nPrevious = nRun;
+  }
+  if (in.bad()) return Fail(err, strFile, 0, "", "cannot read the file");
+  return 0;
+}
+
+// Reads one stretch a row at a time.
+class StretchReader {
+ public:
+  explicit StretchReader(const Stretch& stretch)
+      : m_stretch(stretch), m_in(stretch.strFile, std::ios::binary), m_nLine(stretch.nLine - 1) {
+    m_in.seekg(stretch.nOffset);
+  }
+  // The next row of the stretch into m_strLine and m_nRun; false at its end.
+  bool Next() {
+    if (!std::getline(m_in, m_strLine)) return false;
+    ++m_nLine;
+    if (!m_strLine.empty() && m_strLine.back() == '\r') m_strLine.pop_back();
+    const long long nRun = RunOf(m_strLine);
+    if (nRun < 0 || nRun <= m_nRun) return false;  // a header, a blank line, or the next stretch
+    m_nRun = nRun;
+    return true;
+  }
+  std::string Where() const { return m_stretch.strFile + ":" + std::to_string(m_nLine); }
+
+  const Stretch& m_stretch;
+  std::ifstream m_in;
+  std::string m_strLine;
+  long long m_nRun = -1;
+  int m_nLine;
+};
+
+// The rows of every stretch in run order to onRow (null: only checked): 0, or the exit code when
+// a run is missing or given twice.
+int Merge(const Shards& shards, const std::function<void(const std::string&)>& onRow,
+          std::ostream& err) {
+  std::vector<std::unique_ptr<StretchReader>> readers;
+  auto later = [&](size_t a, size_t b) { return readers[a]->m_nRun > readers[b]->m_nRun; };
+  std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
+  for (const Stretch& stretch : shards.stretches) {
+    readers.push_back(std::make_unique<StretchReader>(stretch));
+    if (!readers.back()->m_in) return Fail(err, stretch.strFile, 0, "", "cannot open the file");
+    if (readers.back()->Next()) heads.push(readers.size() - 1);
+  }
+  long long nNext = 0;
+  std::string strLast, strLastWhere;
+  while (!heads.empty() && readers[heads.top()]->m_nRun <= nNext) {
+    const size_t k = heads.top();
+    heads.pop();
+    StretchReader& reader = *readers[k];
+    if (reader.m_nRun < nNext) {
+      const std::string strRun = std::to_string(reader.m_nRun);
+      return Fail(err, reader.m_stretch.strFile, reader.m_nLine, "run",
+                  reader.m_strLine == strLast
+                      ? "run " + strRun + " comes twice, also at " + strLastWhere +
+                            " (a shard given twice?)"
+                      : "run " + strRun + " differs from the one at " + strLastWhere);
+    }
+    if (onRow) onRow(reader.m_strLine);
+    strLast = reader.m_strLine;
+    strLastWhere = reader.Where();
+    ++nNext;
+    if (reader.Next()) heads.push(k);
+  }
+  if (nNext != shards.nRuns) {
+    err << "ocohost sweep-merge: the files hold " << shards.nRows << " of the sweep's "
+        << shards.nRuns << " runs; run " << nNext
+        << " is missing (a shard not run, or not given?)\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{
@@ -37,66 +208,31 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
         << "\n";
     return 2;
   }
-  SweepTable table;
-  table.columns.assign(std::begin(kColumns), std::end(kColumns));
-  std::map<long long, std::vector<std::string>> rows;
-  std::map<long long, std::string> where;
-  long long nRuns = -1;
-  auto fail = [&](const std::string& strFile, int nLine, const std::string& strField,
-                  const std::string& strMessage) {
-    err << InputError{strFile, nLine, strField, strMessage}.Text() << "\n";
-    return 2;
-  };
+  Shards shards;
   for (const std::string& strFile : inputs) {
-    std::ifstream in(strFile, std::ios::binary);
-    if (!in) return fail(strFile, 0, "", "cannot open the file");
-    std::string strLine;
-    int nLine = 0;
-    while (std::getline(in, strLine)) {
-      ++nLine;
-      if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-      if (nLine == 1 && strLine != Header()) {
-        return fail(strFile, 1, "", "not a sweep's CSV (its header differs)");
-      }
-      // Shards' outputs may come one after another in one file, each with its header.
-      if (strLine.empty() || strLine == Header()) continue;
-      std::vector<std::string> fields = SplitCsv(strLine);
-      if (fields.size() != table.columns.size()) {
-        return fail(strFile, nLine, "",
-                    std::to_string(fields.size()) + " fields where the header has " +
-                        std::to_string(table.columns.size()));
-      }
-      char* pEnd = nullptr;
-      const long long nRun = strtoll(fields[0].c_str(), &pEnd, 10);
-      const long long nOf = atoll(fields[1].c_str());
-      if (*pEnd != '\0' || nRun < 0 || nOf <= nRun)
-        return fail(strFile, nLine, "run", "\"" + fields[0] + "\" is no run of " + fields[1]);
-      if (nRuns >= 0 && nOf != nRuns) {
-        return fail(strFile, nLine, "runs",
-                    "a sweep of " + fields[1] + " runs, where the files before are of " +
-                        std::to_string(nRuns) + ": shards of different sweeps");
-      }
-      nRuns = nOf;
-      const std::string strHere = strFile + ":" + std::to_string(nLine);
-      const auto it = rows.find(nRun);
-      if (it != rows.end() && it->second != fields) {
-        return fail(strFile, nLine, "run",
-                    "run " + fields[0] + " differs from the one at " + where[nRun]);
-      }
-      where.emplace(nRun, strHere);
-      rows[nRun] = std::move(fields);
-    }
+    if (const int nCode = Scan(strFile, &shards, err)) return nCode;
   }
-  if (nRuns < 0) return fail(inputs.front(), 0, "", "no runs");
-  if (static_cast<long long>(rows.size()) != nRuns) {
-    long long nMissing = 0;
-    while (rows.count(nMissing) != 0) ++nMissing;
-    err << "ocohost sweep-merge: the files hold " << rows.size() << " of the sweep's " << nRuns
-        << " runs; run " << nMissing << " is missing (a shard not run, or not given?)\n";
-    return 2;
-  }
-  for (auto& row : rows) table.rows.push_back(std::move(row.second));
-  return WriteOutputs(table, strOut, strSvg, strMeasure, strTitle, out, err) ? 0 : 2;
+  if (shards.nRuns < 0) return Fail(err, inputs.front(), 0, "", "no runs");
+  if (const int nCode = Merge(shards, nullptr, err)) return nCode;
+
+  OutputStream csv(strOut, out);
+  if (!csv.Open(err)) return 2;
+  csv.Stream() << Header() << "\n";
+  HeatMap heatMap(std::vector<std::string>(std::begin(kColumns), std::end(kColumns)), strMeasure);
+  const int nCode = Merge(
+      shards,
+      [&](const std::string& strLine) {
+        csv.Stream() << strLine << "\n";
+        if (!strSvg.empty()) heatMap.Add(SplitCsv(strLine));
+      },
+      err);
+  if (nCode != 0) return nCode;
+  if (!csv.Commit(err)) return 2;
+  if (strSvg.empty()) return 0;
+  return WriteResultText(strSvg, out, err,
+                         [&](std::ostream& file) { heatMap.Write(file, strTitle); })
+             ? 0
+             : 2;
 }
 
 }  // namespace ocohost

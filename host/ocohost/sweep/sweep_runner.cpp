@@ -1,5 +1,7 @@
 // The sweep command: its options, each run played in a fresh plug-in here or in worker
-// processes, the rows gathered in run order under a progress bar, and the files written.
+// processes, the rows written in run order as they come under a progress bar. Runs are numbered
+// and decoded as they are played and rows leave as soon as the ones before them have, so that
+// memory does not grow with the number of runs.
 #include "host/ocohost/sweep/sweep.h"
 
 #include <stdio.h>
@@ -10,12 +12,12 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <thread>
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
+#include "host/ocohost/os/output_stream.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/market/run_summary.h"
@@ -44,8 +46,9 @@ std::string DayText(int nDate) {
 // Plays one run in a fresh plug-in and gives its CSV row (without the line end).
 class RunPlayer {
  public:
-  RunPlayer(const Session& session, const Grid& grid, const std::string& strPlugin)
-      : m_session(session), m_grid(grid), m_strPlugin(strPlugin) {}
+  RunPlayer(const Session& session, const Grid& grid, const std::string& strPlugin,
+            const std::string& strSweepId)
+      : m_session(session), m_grid(grid), m_strPlugin(strPlugin), m_strSweepId(strSweepId) {}
 
   void SetDayTicks(std::vector<std::vector<Tick>> days) { m_days = std::move(days); }
 
@@ -99,7 +102,7 @@ class RunPlayer {
                 : !timeline.Of(EventKind::NO_TASK).empty() ? "no_task"
                                                            : "error");
     if (pRun == nullptr) {
-      f.resize(sizeof kColumns / sizeof kColumns[0]);
+      f.resize(kColumnCount - 1);
     } else {
       const RunSummary& r = *pRun;
       const int nTriggerDP = r.nTrigger < 0 ? 2 : session.symbols[r.nTrigger].kit.nDP;
@@ -114,6 +117,7 @@ class RunPlayer {
       f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
       f.push_back(std::to_string(r.nPosition));
     }
+    f.push_back(m_strSweepId);
     std::string str;
     for (size_t i = 0; i < f.size(); ++i) str += (i == 0 ? "" : ",") + f[i];
     return str;
@@ -122,6 +126,7 @@ class RunPlayer {
   const Session& m_session;
   const Grid& m_grid;
   std::string m_strPlugin;
+  std::string m_strSweepId;
   std::vector<std::vector<Tick>> m_days;
 };
 
@@ -170,8 +175,33 @@ struct SweepOptions {
   long long nWorker = 0, nWorkerCount = 0;  // 0 of 0: not a worker
 };
 
-// The rows played, by run number: workers' rows come in any order.
-using Rows = std::map<long long, std::vector<std::string>>;
+// This shard's runs: the i-th is run nFirst + i * nEvery.
+struct Share {
+  long long nFirst = 0, nEvery = 1, nCount = 0;
+  long long Run(long long i) const { return nFirst + i * nEvery; }
+  long long IndexOf(long long nRun) const { return (nRun - nFirst) / nEvery; }
+};
+
+// Where rows go, in run order: the CSV, the heat map's sums and the bar.
+class RowSink {
+ public:
+  RowSink(std::ostream& csv, HeatMap* pHeatMap, Progress& progress)
+      : m_csv(csv), m_pHeatMap(pHeatMap), m_progress(progress) {}
+  void Add(const std::string& strRow) {
+    m_csv << strRow << "\n";
+    if (m_pHeatMap != nullptr) m_pHeatMap->Add(SplitCsv(strRow));
+    m_progress.Step();
+  }
+
+ private:
+  std::ostream& m_csv;
+  HeatMap* m_pHeatMap;
+  Progress& m_progress;
+};
+
+// Workers run ahead of the slowest by at most this many rows of the shard (times the number of
+// workers, so that each has some in hand); beyond it they wait on their full pipes.
+const long long kReorderRowsPerWorker = 64;
 
 int Refuse(std::ostream& err, const std::string& strWhat) {
   err << "ocohost sweep: " << strWhat << "\n";
@@ -273,10 +303,10 @@ int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
   return 0;
 }
 
-// The session and its ticks, one list a day, with the days into pGrid->days: 0, or the exit
-// code of a refusal.
+// The session and its ticks, one list a day, with the days into pGrid->days, and the sweep's
+// identity: 0, or the exit code of a refusal.
 int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
-             std::vector<std::vector<Tick>>* pDays, std::ostream& err) {
+             std::vector<std::vector<Tick>>* pDays, std::string* pSweepId, std::ostream& err) {
   Session& session = *pSession;
   Grid& grid = *pGrid;
   std::vector<std::vector<Tick>>& days = *pDays;
@@ -295,11 +325,20 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
     return Refuse(err, "--separator: \"" + o.strSeparator +
                            "\" is none of comma, semicolon, tab or one character");
   }
+  // The workers' readers would repeat the parent's warnings.
+  if (o.strWorker.empty()) tickOptions.pWarnings = &err;
+  const std::vector<std::string>& paths = o.tickPaths.empty() ? session.tickFiles : o.tickPaths;
   std::vector<Tick> ticks;
-  if (!LoadTicks(session, o.tickPaths.empty() ? session.tickFiles : o.tickPaths, tickOptions,
-                 &ticks, &error)) {
+  if (!LoadTicks(session, paths, tickOptions, &ticks, &error)) {
     err << error.Text() << "\n";
     return 2;
+  }
+  std::vector<std::string> files;
+  for (const std::string& strPath : paths) TickFiles(strPath, &files, &error);
+  std::string strError;
+  if (!SweepIdentity(session.strFile, files, tickOptions.cSeparator, grid, o.strMeasure, pSweepId,
+                     &strError)) {
+    return Refuse(err, strError);
   }
   for (const Tick& tick : ticks) {
     if (grid.days.empty() || grid.days.back() != tick.nDate) {
@@ -313,13 +352,12 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
 
 // As the K-th of N worker processes: every N-th of this shard's runs from the K-th, each row on
 // out as soon as it is played, for the parent to read.
-int PlayAsWorker(const SweepOptions& o, const Grid& grid, const std::vector<long long>& mine,
-                 RunPlayer& player, std::ostream& out, std::ostream& err) {
+int PlayAsWorker(const SweepOptions& o, const Grid& grid, const Share& share, RunPlayer& player,
+                 std::ostream& out, std::ostream& err) {
   std::string strError;
-  for (size_t i = static_cast<size_t>(o.nWorker - 1); i < mine.size();
-       i += static_cast<size_t>(o.nWorkerCount)) {
+  for (long long i = o.nWorker - 1; i < share.nCount; i += o.nWorkerCount) {
     std::string strRow;
-    if (!player.Play(grid.At(mine[i]), &strRow, &strError)) {
+    if (!player.Play(grid.At(share.Run(i)), &strRow, &strError)) {
       err << "ocohost: " << strError << "\n";
       return 1;
     }
@@ -329,12 +367,11 @@ int PlayAsWorker(const SweepOptions& o, const Grid& grid, const std::vector<long
   return 0;
 }
 
-// The runs of mine in nWorkerProcesses copies of this command line, each told which it is with
-// --as-worker; their rows into *pRows as they come: 0, or the exit code.
-int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses,
-                  const std::vector<long long>& mine, const SweepTable& table, Progress& progress,
-                  Rows* pRows, std::ostream& err) {
-  Rows& rows = *pRows;
+// The shard's runs in nWorkerProcesses copies of this command line, each told which it is with
+// --as-worker; their rows to sink in run order, held meanwhile in a bounded reorder buffer: 0, or
+// the exit code.
+int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses, const Share& share,
+                  Progress& progress, RowSink& sink, std::ostream& err) {
   std::vector<std::vector<std::string>> args;
   for (long long k = 1; k <= nWorkerProcesses; ++k) {
     std::vector<std::string> one(argv, argv + argc);
@@ -342,15 +379,34 @@ int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses,
     one.push_back(std::to_string(k) + "/" + std::to_string(nWorkerProcesses));
     args.push_back(std::move(one));
   }
+  // Worker k plays the shard's runs k, k + W, k + 2W, ... (from 0) in order.
+  std::vector<long long> received(static_cast<size_t>(nWorkerProcesses), 0);
+  std::map<long long, std::string> pending;  // by index in the shard
+  long long nNext = 0;
+  const long long nWindow = kReorderRowsPerWorker * nWorkerProcesses;
   std::vector<int> codes;
   std::string strError;
   const bool bStarted = RunWorkers(
       OcohostProgram(), args,
-      [&](const std::string& strLine) {
-        std::vector<std::string> fields = SplitCsv(strLine);
-        if (fields.size() != table.columns.size()) return;
-        rows[atoll(fields[0].c_str())] = std::move(fields);
-        progress.Step();
+      [&](size_t nWorker, const std::string& strLine) {
+        ++received[nWorker];
+        const size_t nComma = strLine.find(',');
+        if (std::count(strLine.begin(), strLine.end(), ',') + 1 !=
+            static_cast<long long>(kColumnCount)) {
+          return;
+        }
+        const long long nIndex = share.IndexOf(atoll(strLine.substr(0, nComma).c_str()));
+        if (nIndex < nNext || nIndex >= share.nCount) return;
+        pending[nIndex] = strLine;
+        for (auto it = pending.begin(); it != pending.end() && it->first == nNext;
+             it = pending.erase(it), ++nNext) {
+          sink.Add(it->second);
+        }
+      },
+      [&](size_t nWorker) {
+        const long long nIndexNext =
+            static_cast<long long>(nWorker) + received[nWorker] * nWorkerProcesses;
+        return nIndexNext < nNext + nWindow;
       },
       &codes, &strError);
   progress.Done();
@@ -365,27 +421,26 @@ int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses,
       return codes[k] == 2 ? 2 : 1;
     }
   }
-  if (rows.size() != mine.size()) {
-    err << "ocohost sweep: the workers gave " << rows.size() << " of " << mine.size() << " runs\n";
+  if (nNext != share.nCount) {
+    err << "ocohost sweep: the workers gave " << nNext + static_cast<long long>(pending.size())
+        << " of " << share.nCount << " runs\n";
     return 1;
   }
   return 0;
 }
 
-// The runs of mine one after another in this process: 0, or the exit code.
-int PlayHere(const Grid& grid, const std::vector<long long>& mine, RunPlayer& player,
-             Progress& progress, Rows* pRows, std::ostream& err) {
-  Rows& rows = *pRows;
+// The shard's runs one after another in this process: 0, or the exit code.
+int PlayHere(const Grid& grid, const Share& share, RunPlayer& player, Progress& progress,
+             RowSink& sink, std::ostream& err) {
   std::string strError;
-  for (long long n : mine) {
+  for (long long i = 0; i < share.nCount; ++i) {
     std::string strRow;
-    if (!player.Play(grid.At(n), &strRow, &strError)) {
+    if (!player.Play(grid.At(share.Run(i)), &strRow, &strError)) {
       progress.Done();
       err << "ocohost: " << strError << "\n";
       return 1;
     }
-    rows[n] = SplitCsv(strRow);
-    progress.Step();
+    sink.Add(strRow);
   }
   progress.Done();
   return 0;
@@ -401,7 +456,8 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
   if (const int nCode = ReadSettings(&o, &grid, err)) return nCode;
   Session session;
   std::vector<std::vector<Tick>> days;
-  if (const int nCode = LoadDays(o, &session, &grid, &days, err)) return nCode;
+  std::string strSweepId;
+  if (const int nCode = LoadDays(o, &session, &grid, &days, &strSweepId, err)) return nCode;
   const long long nRuns = grid.Runs();
   if (nRuns > o.nMaxRuns) {
     return Refuse(err, "the sweep has " + std::to_string(nRuns) + " runs (" +
@@ -412,31 +468,37 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
                            " days), more than --max-runs " + std::to_string(o.nMaxRuns) +
                            ": give --max-runs " + std::to_string(nRuns) + " to run it");
   }
-  std::vector<long long> mine;
-  for (long long n = o.nShard - 1; n < nRuns; n += o.nShards) mine.push_back(n);
+  Share share;
+  share.nFirst = o.nShard - 1;
+  share.nEvery = o.nShards;
+  share.nCount = nRuns > share.nFirst ? (nRuns - share.nFirst + o.nShards - 1) / o.nShards : 0;
   const std::string strModule = o.strPlugin.empty() ? DefaultModulePath() : o.strPlugin;
 
-  RunPlayer player(session, grid, strModule);
+  RunPlayer player(session, grid, strModule, strSweepId);
   player.SetDayTicks(std::move(days));
-  if (!o.strWorker.empty()) return PlayAsWorker(o, grid, mine, player, out, err);
+  if (!o.strWorker.empty()) return PlayAsWorker(o, grid, share, player, out, err);
 
   if (!OutputsWritable({o.strOut, o.strSvg}, err)) return 2;
-  SweepTable table;
-  table.columns.assign(std::begin(kColumns), std::end(kColumns));
-  Rows rows;
-  Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr,
-                    static_cast<long long>(mine.size()));
-  const long long nWorkerProcesses =
-      std::min<long long>(o.nWorkers, static_cast<long long>(mine.size()));
-  const int nCode =
-      WorkersAvailable() && nWorkerProcesses > 1
-          ? PlayInWorkers(argc, argv, nWorkerProcesses, mine, table, progress, &rows, err)
-          : PlayHere(grid, mine, player, progress, &rows, err);
+  OutputStream csv(o.strOut, out);
+  if (!csv.Open(err)) return 2;
+  csv.Stream() << Header() << "\n";
+  const std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));
+  HeatMap heatMap(columns, o.strMeasure);
+  Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr, share.nCount);
+  RowSink sink(csv.Stream(), o.strSvg.empty() ? nullptr : &heatMap, progress);
+  const long long nWorkerProcesses = std::min<long long>(o.nWorkers, share.nCount);
+  const int nCode = WorkersAvailable() && nWorkerProcesses > 1
+                        ? PlayInWorkers(argc, argv, nWorkerProcesses, share, progress, sink, err)
+                        : PlayHere(grid, share, player, progress, sink, err);
   if (nCode != 0) return nCode;
-  for (auto& row : rows) table.rows.push_back(std::move(row.second));
+  if (!csv.Commit(err)) return 2;
   const std::string strTitle = (session.strTitle.empty() ? session.strFile : session.strTitle) +
                                (o.nShards > 1 ? " (shard " + o.strShard + ")" : "");
-  return WriteOutputs(table, o.strOut, o.strSvg, o.strMeasure, strTitle, out, err) ? 0 : 2;
+  if (o.strSvg.empty()) return 0;
+  return WriteResultText(o.strSvg, out, err,
+                         [&](std::ostream& file) { heatMap.Write(file, strTitle); })
+             ? 0
+             : 2;
 }
 
 }  // namespace ocohost

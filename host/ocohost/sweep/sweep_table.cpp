@@ -1,9 +1,10 @@
-// A sweep's CSV: its header, its columns by name, its rows split into fields and written out,
-// and the measures a heat map can show.
+// A sweep's CSV: its header, its rows split into fields, the measures a heat map can show, and
+// the identity its last column carries.
 #include "host/ocohost/sweep/sweep_table.h"
 
-#include <functional>
+#include <stdint.h>
 
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/sweep/sweep_grid.h"
 
@@ -11,16 +12,12 @@ namespace ocohost {
 
 namespace {
 
-bool WriteText(const std::string& strPath, std::ostream& out, std::ostream& err,
-               const std::function<void(std::ostream&)>& write) {
-  if (strPath.empty() || strPath == "-") {
-    write(out);
-    return true;
-  }
-  return WriteOutputFile(strPath, err, write);
-}
-
 const char* const kMeasures[] = {"pnl", "filled_lots", "orders", "lots", "fired"};
+
+void HashValues(ContentHash* pHash, const char* pszName, const std::vector<std::string>& values) {
+  pHash->Update(std::string(pszName) + " " + std::to_string(values.size()) + "\n");
+  for (const std::string& str : values) pHash->Update(str + "\n");
+}
 
 }  // namespace
 
@@ -38,20 +35,13 @@ std::vector<std::string> SplitCsv(const std::string& strLine) {
   return fields;
 }
 
-bool WriteOutputs(const SweepTable& table, const std::string& strOut, const std::string& strSvg,
-                  const std::string& strMeasure, const std::string& strTitle, std::ostream& out,
-                  std::ostream& err) {
-  const bool bCsv = WriteText(strOut, out, err, [&](std::ostream& file) {
-    file << Header() << "\n";
-    for (const auto& row : table.rows) {
-      for (size_t i = 0; i < row.size(); ++i) file << (i == 0 ? "" : ",") << row[i];
-      file << "\n";
-    }
-  });
-  if (!bCsv) return false;
-  return strSvg.empty() || WriteText(strSvg, out, err, [&](std::ostream& file) {
-           WriteHeatMap(file, table, strMeasure, strTitle);
-         });
+bool WriteResultText(const std::string& strPath, std::ostream& out, std::ostream& err,
+                     const std::function<void(std::ostream&)>& write) {
+  if (strPath.empty() || strPath == "-") {
+    write(out);
+    return true;
+  }
+  return WriteOutputFile(strPath, err, write);
 }
 
 bool KnownMeasure(const std::string& str) {
@@ -66,11 +56,41 @@ std::string MeasureHelp() {
          "that fired)";
 }
 
-int SweepTable::Column(const std::string& strName) const {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i] == strName) return static_cast<int>(i);
+bool SweepIdentity(const std::string& strSession, const std::vector<std::string>& tickFiles,
+                   char cSeparator, const Grid& grid, const std::string& strMeasure,
+                   std::string* pId, std::string* pError) {
+  ContentHash hash;
+  hash.Update(std::string("ocohost sweep\n"));
+  auto file = [&](const char* pszWhat, const std::string& strPath) {
+    uint64_t nHash = 0, nSize = 0;
+    if (!HashFile(strPath, &nHash, &nSize)) {
+      *pError = strPath + ": cannot read the file";
+      return false;
+    }
+    hash.Update(std::string(pszWhat) + " " + HashText(nHash) + " " + std::to_string(nSize) + "\n");
+    return true;
+  };
+  if (!file("session", strSession)) return false;
+  for (const std::string& strFile : tickFiles) {
+    if (!file("ticks", strFile)) return false;
   }
-  return -1;
+  hash.Update(std::string("separator ") + (cSeparator == 0 ? "found" : std::string(1, cSeparator)) +
+              "\n");
+  HashValues(&hash, "price1", grid.price1);
+  HashValues(&hash, "price2", grid.price2);
+  HashValues(&hash, "interval", grid.interval);
+  HashValues(&hash, "volume", grid.volume);
+  hash.Update("measure " + strMeasure + "\n");
+  *pId = HashText(hash.Digest());
+  return true;
+}
+
+bool IsSweepId(const std::string& str) {
+  if (str.size() != 16) return false;
+  for (char c : str) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 }  // namespace ocohost

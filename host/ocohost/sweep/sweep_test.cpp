@@ -126,21 +126,74 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult fromOne = RunWith({"sweep-merge", Path("all.csv")});
   ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
   EXPECT_EQ(fromOne.strOut, strOne);
+  // ... or with the headers after the first left out.
+  std::ofstream bare(Path("bare.csv"), std::ios::binary);
+  for (size_t i = 1; i < merge.size(); ++i) {
+    const std::string strShard = ReadFile(merge[i]);
+    bare << (i == 1 ? strShard : strShard.substr(strShard.find('\n') + 1));
+  }
+  bare.close();
+  const RunResult fromBare = RunWith({"sweep-merge", Path("bare.csv")});
+  ASSERT_EQ(fromBare.nCode, 0) << fromBare.strErr;
+  EXPECT_EQ(fromBare.strOut, strOne);
+  EXPECT_NE(strOne.find(",pnl,position,sweep_id\n"), std::string::npos);
+}
 
-  // A shard left out is named; so is a file of another sweep.
-  merge.pop_back();
-  const RunResult missing = RunWith(merge);
-  EXPECT_EQ(missing.nCode, 2);
-  EXPECT_NE(missing.strErr.find("hold 9 of the sweep's 12 runs; run 0 is missing"),
-            std::string::npos)
-      << missing.strErr;
-  std::ofstream(Path("other.csv"), std::ios::binary)
-      << strOne.substr(0, strOne.find('\n') + 1) << "0,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0\n";
-  merge.push_back(Path("other.csv"));
-  const RunResult other = RunWith(merge);
-  EXPECT_EQ(other.nCode, 2);
-  EXPECT_NE(other.strErr.find("other.csv:2: runs: a sweep of 99 runs"), std::string::npos)
-      << other.strErr;
+// Shards that are not one sweep: refused, each file named with its line, and nothing written.
+TEST_F(SweepTest, MergeRefusesWhatIsNotOneSweep) {
+  for (const char* pszShard : {"1/2", "2/2"}) {
+    const std::string strName = std::string("shard") + pszShard[0] + ".csv";
+    ASSERT_EQ(Sweep({"--shard", pszShard, "--workers", "1", "--out", Path(strName)}).nCode, 0);
+  }
+  // As many runs, over another grid.
+  ASSERT_EQ(Sweep({"--price1", "101.5:102.5:0.5", "--shard", "2/2", "--workers", "1", "--out",
+                   Path("other2.csv")})
+                .nCode,
+            0);
+  auto idOf = [](const std::string& strCsv) { return strCsv.substr(strCsv.size() - 17, 16); };
+  const std::string strShard1 = ReadFile(Path("shard1.csv"));
+  const std::string strShard2 = ReadFile(Path("shard2.csv"));
+  const std::string strId = idOf(strShard1);
+  ASSERT_EQ(idOf(strShard2), strId);
+  const size_t nLastRow = strShard2.rfind('\n', strShard2.size() - 2) + 1;
+  auto write = [&](const std::string& strName, const std::string& strText) {
+    std::ofstream(Path(strName), std::ios::binary) << strText;
+    return Path(strName);
+  };
+  const struct {
+    std::vector<std::string> files;
+    std::string strMessage;
+  } cases[] = {
+      {{Path("shard1.csv"), Path("other2.csv")},
+       "other2.csv:2: sweep_id: sweep " + idOf(ReadFile(Path("other2.csv"))) + ", where " +
+           Path("shard1.csv") + ":2 is of sweep " + strId + ": shards of different sweeps"},
+      {{Path("shard1.csv"), write("cut.csv", strShard2.substr(0, strShard2.size() - 1))},
+       "cut.csv:7: the last line is cut (no line end)"},
+      {{Path("shard1.csv"), write("short.csv", strShard2.substr(0, strShard2.size() - 9) + "\n")},
+       "short.csv:7: sweep_id: \"" + strId.substr(0, 8) + "\" is no sweep's identity"},
+      {{Path("shard1.csv"),
+        write("torn.csv", strShard2.substr(0, strShard2.find(",ok,", nLastRow)) + "\n")},
+       "torn.csv:7: 7 fields where the header has 18"},
+      {{Path("shard1.csv"), Path("shard2.csv"), Path("shard1.csv")},
+       "shard1.csv:2: run: run 0 comes twice, also at " + Path("shard1.csv") + ":2"},
+      {{Path("shard2.csv")}, "the files hold 6 of the sweep's 12 runs; run 0 is missing"},
+      {{Path("shard1.csv"),
+        write("runs.csv", strShard1.substr(0, strShard1.find('\n') + 1) +
+                              "1,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0," + strId + "\n")},
+       "runs.csv:2: runs: a sweep of 99 runs, where the files before are of 12: shards"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.strMessage);
+    std::vector<std::string> args = {"sweep-merge"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    args.insert(args.end(), {"--out", Path("merged.csv")});
+    const RunResult run = RunWith(args);
+    EXPECT_EQ(run.nCode, 2);
+    EXPECT_NE(run.strErr.find(c.strMessage), std::string::npos) << run.strErr;
+    EXPECT_EQ(std::count(run.strErr.begin(), run.strErr.end(), '\n'), 1) << run.strErr;
+    EXPECT_FALSE(fs::exists(Path("merged.csv")));
+    EXPECT_FALSE(fs::exists(Path("merged.csv.partial")));
+  }
 }
 
 TEST_F(SweepTest, BadInputIsOneMessageAndExitCodeTwo) {
@@ -172,23 +225,28 @@ TEST_F(SweepTest, BadInputIsOneMessageAndExitCodeTwo) {
 }
 
 TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
-  SweepTable table;
-  table.columns = {"day",    "price1", "price2", "interval", "volume_per_order",
-                   "result", "fired",  "pnl"};
-  table.rows = {{"d1", "101", "96", "10", "0", "ok", "price1", "100"},
-                {"d2", "101", "96", "10", "0", "ok", "", "-50"},
-                {"d1", "102", "96", "10", "0", "ok", "price1", "-200"},
-                {"d1", "96", "96", "10", "0", "no_task", "", ""}};
+  HeatMap heatMap(
+      {"day", "price1", "price2", "interval", "volume_per_order", "result", "fired", "pnl"}, "pnl");
+  HeatMap fired({"day", "price1", "price2", "interval", "volume_per_order", "result", "fired"},
+                "fired");
+  for (const std::vector<std::string>& row :
+       std::vector<std::vector<std::string>>{{"d1", "101", "96", "10", "0", "ok", "price1", "100"},
+                                             {"d2", "101", "96", "10", "0", "ok", "", "-50"},
+                                             {"d1", "102", "96", "10", "0", "ok", "price1", "-200"},
+                                             {"d1", "96", "96", "10", "0", "no_task", "", ""}}) {
+    heatMap.Add(row);
+    fired.Add(row);
+  }
   std::ostringstream svg;
-  WriteHeatMap(svg, table, "pnl", "t");
+  heatMap.Write(svg, "t");
   const std::string str = svg.str();
   EXPECT_NE(str.find("Price 1 101, Price 2 96: 50</title>"), std::string::npos) << str;
   EXPECT_NE(str.find("Price 1 102, Price 2 96: -200</title>"), std::string::npos);
   EXPECT_NE(str.find("fill=\"#cccccc\" stroke=\"white\"><title>Price 1 96, Price 2 96: no task"),
             std::string::npos);
-  std::ostringstream fired;
-  WriteHeatMap(fired, table, "fired", "t");
-  EXPECT_NE(fired.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
+  std::ostringstream firedSvg;
+  fired.Write(firedSvg, "t");
+  EXPECT_NE(firedSvg.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
 }
 
 }  // namespace

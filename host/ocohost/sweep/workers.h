@@ -7,6 +7,8 @@
 #ifndef HOST_OCOHOST_SWEEP_WORKERS_H_
 #define HOST_OCOHOST_SWEEP_WORKERS_H_
 
+#include <stddef.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +19,14 @@ namespace ocohost {
 bool WorkersAvailable();
 
 // Starts one process of strProgram per command line (argument lists without the program), reads
-// every line each writes on stdout and hands it to onLine (without its line end), waits for all,
-// and fills *pExitCodes. False with *pError when a process could not be started.
+// every line each writes on stdout and hands it to onLine with the process's index (without its
+// line end), waits for all, and fills *pExitCodes. A process that canRead refuses is not read
+// until it allows it again: its pipe fills and it waits, which bounds what the caller holds;
+// when it refuses every open one, all are read. False with *pError when a process could not be
+// started.
 bool RunWorkers(const std::string& strProgram, const std::vector<std::vector<std::string>>& args,
-                const std::function<void(const std::string&)>& onLine, std::vector<int>* pExitCodes,
+                const std::function<void(size_t, const std::string&)>& onLine,
+                const std::function<bool(size_t)>& canRead, std::vector<int>* pExitCodes,
                 std::string* pError);
 
 // The ocohost program beside the running executable.

@@ -20,7 +20,8 @@ bool WorkersAvailable() { return true; }
 std::string OcohostProgram() { return ExecutableDir() + "/ocohost"; }
 
 bool RunWorkers(const std::string& strProgram, const std::vector<std::vector<std::string>>& args,
-                const std::function<void(const std::string&)>& onLine, std::vector<int>* pExitCodes,
+                const std::function<void(size_t, const std::string&)>& onLine,
+                const std::function<bool(size_t)>& canRead, std::vector<int>* pExitCodes,
                 std::string* pError) {
   struct Worker {
     pid_t pid = -1;
@@ -69,14 +70,20 @@ bool RunWorkers(const std::string& strProgram, const std::vector<std::vector<std
   char buf[65536];
   while (nOpen > 0) {
     polls.clear();
-    for (const Worker& worker : workers) {
-      if (worker.fd >= 0) polls.push_back(pollfd{worker.fd, POLLIN, 0});
+    for (size_t i = 0; i < workers.size(); ++i) {
+      if (workers[i].fd >= 0 && canRead(i)) polls.push_back(pollfd{workers[i].fd, POLLIN, 0});
+    }
+    if (polls.empty()) {
+      for (const Worker& worker : workers) {
+        if (worker.fd >= 0) polls.push_back(pollfd{worker.fd, POLLIN, 0});
+      }
     }
     if (poll(polls.data(), polls.size(), -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    for (Worker& worker : workers) {
+    for (size_t i = 0; i < workers.size(); ++i) {
+      Worker& worker = workers[i];
       if (worker.fd < 0) continue;
       bool bReady = false;
       for (const pollfd& p : polls) bReady |= p.fd == worker.fd && p.revents != 0;
@@ -87,11 +94,11 @@ bool RunWorkers(const std::string& strProgram, const std::vector<std::vector<std
         size_t nStart = 0;
         for (size_t nEol; (nEol = worker.strPending.find('\n', nStart)) != std::string::npos;
              nStart = nEol + 1) {
-          onLine(worker.strPending.substr(nStart, nEol - nStart));
+          onLine(i, worker.strPending.substr(nStart, nEol - nStart));
         }
         worker.strPending.erase(0, nStart);
       } else if (n == 0 || errno != EINTR) {
-        if (!worker.strPending.empty()) onLine(worker.strPending);
+        if (!worker.strPending.empty()) onLine(i, worker.strPending);
         close(worker.fd);
         worker.fd = -1;
         --nOpen;

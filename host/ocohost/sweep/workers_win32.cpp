@@ -9,8 +9,8 @@ bool WorkersAvailable() { return false; }
 std::string OcohostProgram() { return ExecutableDir() + "\\ocohost.exe"; }
 
 bool RunWorkers(const std::string&, const std::vector<std::vector<std::string>>&,
-                const std::function<void(const std::string&)>&, std::vector<int>*,
-                std::string* pError) {
+                const std::function<void(size_t, const std::string&)>&,
+                const std::function<bool(size_t)>&, std::vector<int>*, std::string* pError) {
   *pError = "worker processes are not available on this system";
   return false;
 }

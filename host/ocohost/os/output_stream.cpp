@@ -1,0 +1,50 @@
+// A streamed result file: a partial file beside the path, renamed over it when complete.
+#include "host/ocohost/os/output_stream.h"
+
+#include <filesystem>
+
+namespace ocohost {
+
+OutputStream::OutputStream(const std::string& strPath, std::ostream& out) : m_strPath(strPath) {
+  if (strPath.empty() || strPath == "-") m_pStream = &out;
+}
+
+OutputStream::~OutputStream() {
+  if (m_pStream != nullptr || m_bCommitted || m_strPartial.empty()) return;
+  m_file.close();
+  std::error_code error;
+  std::filesystem::remove(m_strPartial, error);
+}
+
+bool OutputStream::Open(std::ostream& err) {
+  if (m_pStream != nullptr) return true;
+  m_strPartial = m_strPath + ".partial";
+  m_file.open(m_strPartial, std::ios::binary | std::ios::trunc);
+  if (!m_file) {
+    err << "ocohost: cannot write " << m_strPath << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool OutputStream::Commit(std::ostream& err) {
+  if (m_pStream != nullptr) {
+    m_pStream->flush();
+    return true;
+  }
+  m_file.close();
+  std::error_code error;
+  if (m_file.fail()) {
+    err << "ocohost: cannot write " << m_strPath << "\n";
+    return false;
+  }
+  std::filesystem::rename(m_strPartial, m_strPath, error);
+  if (error) {
+    err << "ocohost: cannot write " << m_strPath << "\n";
+    return false;
+  }
+  m_bCommitted = true;
+  return true;
+}
+
+}  // namespace ocohost

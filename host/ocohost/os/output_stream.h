@@ -1,0 +1,37 @@
+// A result file written as its contents come, for outputs too large to hold whole (a sweep's CSV
+// of any number of runs): written beside its path and renamed over it once complete, so that a
+// run that fails half-way leaves the path as it was.
+#ifndef HOST_OCOHOST_OS_OUTPUT_STREAM_H_
+#define HOST_OCOHOST_OS_OUTPUT_STREAM_H_
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace ocohost {
+
+class OutputStream {
+ public:
+  // strPath "" or "-": the contents go to out as they come.
+  OutputStream(const std::string& strPath, std::ostream& out);
+  // Removes the partial file unless Commit succeeded.
+  ~OutputStream();
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  // False, saying "ocohost: cannot write PATH" on err, when the file cannot be made.
+  bool Open(std::ostream& err);
+  std::ostream& Stream() { return m_pStream != nullptr ? *m_pStream : m_file; }
+  // Flushes and puts the file at its path; false with the same message when that fails.
+  bool Commit(std::ostream& err);
+
+ private:
+  std::string m_strPath, m_strPartial;
+  std::ostream* m_pStream = nullptr;  // out, when there is no file
+  std::ofstream m_file;
+  bool m_bCommitted = false;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_OS_OUTPUT_STREAM_H_
