@@ -32,6 +32,7 @@ id = "8888.TW"
 name = "示範電子"
 type = 2
 decimals = 2
+windows = ["09:00-13:30"]
 [order]
 symbol = "8888.TW"
 side = "B"
@@ -106,7 +107,7 @@ TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
   std::ostringstream out;
   WriteJson(out, *m_timeline, m_ticks);
   const std::string str = out.str();
-  EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"schema_version\": 2"), str.find("\"summary\""));
   EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
   const nlohmann::json doc = nlohmann::json::parse(str);
   const nlohmann::json& events = doc["events"];

@@ -50,6 +50,9 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
     err << error.Text() << "\n";
     return 2;
   }
+  for (const InputError& warning : pSession->warnings) {
+    err << "ocohost: warning: " << warning.Text() << "\n";
+  }
   TickOptions tickOptions;
   if (!options.strSeparator.empty() &&
       !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {

@@ -113,6 +113,7 @@ class RunPlayer {
       f.push_back(r.fAverageFill ? PriceText(*r.fAverageFill, nOrderDP) : "");
       f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
       f.push_back(std::to_string(r.nPosition));
+      f.push_back(PriceText(r.equity.fMaxDrawdown, nOrderDP));
     }
     std::string str;
     for (size_t i = 0; i < f.size(); ++i) str += (i == 0 ? "" : ",") + f[i];

@@ -20,7 +20,7 @@ bool WriteText(const std::string& strPath, std::ostream& out, std::ostream& err,
   return WriteOutputFile(strPath, err, write);
 }
 
-const char* const kMeasures[] = {"pnl", "filled_lots", "orders", "lots", "fired"};
+const char* const kMeasures[] = {"pnl", "max_drawdown", "filled_lots", "orders", "lots", "fired"};
 
 }  // namespace
 
@@ -62,8 +62,8 @@ bool KnownMeasure(const std::string& str) {
 }
 
 std::string MeasureHelp() {
-  return "what the heat map shows: pnl (default), filled_lots, orders, lots or fired (the runs "
-         "that fired)";
+  return "what the heat map shows: pnl (default), max_drawdown, filled_lots, orders, lots or fired "
+         "(the runs that fired)";
 }
 
 int SweepTable::Column(const std::string& strName) const {

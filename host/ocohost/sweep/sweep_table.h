@@ -15,7 +15,7 @@ namespace ocohost {
 inline const char* const kColumns[] = {
     "run",          "runs",  "day",        "price1",      "price2", "interval", "volume_per_order",
     "result",       "fired", "fired_time", "fired_price", "orders", "lots",     "filled_lots",
-    "average_fill", "pnl",   "position"};
+    "average_fill", "pnl",   "position",   "max_drawdown"};
 
 // The header line of the CSV.
 std::string Header();

@@ -135,7 +135,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
             std::string::npos)
       << missing.strErr;
   std::ofstream(Path("other.csv"), std::ios::binary)
-      << strOne.substr(0, strOne.find('\n') + 1) << "0,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0\n";
+      << strOne.substr(0, strOne.find('\n') + 1) << "0,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0,0\n";
   merge.push_back(Path("other.csv"));
   const RunResult other = RunWith(merge);
   EXPECT_EQ(other.nCode, 2);
