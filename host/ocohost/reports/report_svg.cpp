@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/reports/equity_svg.h"
 #include "host/ocohost/reports/summary_text.h"
 
 namespace ocohost {
@@ -105,6 +106,11 @@ class TimeAxis {
     std::sort(m_days.begin(), m_days.end(), [](const Day& a, const Day& b) { return a.t0 < b.t0; });
     // A day of one moment still gets a few pixels.
     const double kMinDay = 4;
+    // The nights: narrow, but wide enough to see at every number of days.
+    m_fGap =
+        m_days.size() < 2
+            ? 0
+            : std::max(3.0, std::min(12.0, 0.15 * (xRight - xLeft) / double(m_days.size() - 1)));
     double fSeconds = 0;
     int nShort = 0;
     for (const Day& day : m_days) {
@@ -203,6 +209,8 @@ class Chart {
   TimeAxis m_time;
   std::vector<Panel> m_panels;
   int m_nHeight = 0;
+  double m_yAxis = 0;  // the bottom of the last panel, where the time labels go
+  std::vector<EquityPoint> m_curve;
   std::vector<std::pair<double, double>> m_placed;
 };
 
@@ -255,11 +263,18 @@ void Chart::Lay() {
     panel.axis.y1 = y + (i == 0 ? kMainHeight : kSecondHeight);
     y = panel.axis.y1 + kPanelGap;
   }
-  m_nHeight = static_cast<int>(m_panels.back().axis.y1) + kBottom;
+  m_yAxis = m_panels.back().axis.y1;
+  if (m_run.equity.nFills > 0 && m_run.nOrdered >= 0) {
+    std::vector<LedgerFill> fills;
+    AddLedgerFills(m_session, m_run.orders, &fills);
+    ComputeEquity(m_session, m_ticks, std::move(fills), {m_run.nOrdered}, &m_curve);
+    m_yAxis += EquityPanelsHeight();
+  }
+  m_nHeight = static_cast<int>(m_yAxis) + kBottom;
 }
 
 void Chart::DrawAxes(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_panels.back().axis.y1;
+  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
   const std::vector<TimeAxis::Day>& days = m_time.Days();
   for (size_t i = 0; i + 1 < days.size(); ++i) {
     out << "<rect class=\"day-gap\" x=\"" << Num(days[i].x1) << "\" y=\"" << yTop << "\" width=\""
@@ -394,7 +409,7 @@ void Chart::DrawLevels(std::ostream& out) {
 }
 
 void Chart::DrawMarks(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_panels.back().axis.y1;
+  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
   std::vector<std::pair<double, double>> labels;
   for (const Event& e : m_events) {
     std::string strLabel;
@@ -554,6 +569,15 @@ void Chart::Write(std::ostream& out) {
   DrawLevels(out);
   DrawMarks(out);
   DrawOrders(out);
+  if (!m_curve.empty()) {
+    EquityFrame frame;
+    frame.xLeft = kLeft;
+    frame.xRight = PlotRight();
+    frame.yTop = m_panels.back().axis.y1;
+    frame.x = [this](__time64_t t) { return m_time.X(t); };
+    for (const TimeAxis::Day& day : m_time.Days()) frame.stretches.push_back({day.x0, day.x1});
+    WriteEquityPanels(out, m_curve, frame);
+  }
   out << "</svg>\n";
 }
 
