@@ -139,7 +139,9 @@ Every order ends filled, partly_filled, cancelled, resting (the session ended fi
 or rejected. The summary after the timeline
 and at the top of --json gives the firing, the fills, the average price, the slippage (per
 volume unit, + a cost) against the level that fired and the price at the send, the position
-the fills leave and its P&L at the ordered symbol's last price (price x volume units).
+the fills leave and its P&L at the ordered symbol's last price (price x volume units), then
+the equity's figures: net, realized and unrealized P&L, the max drawdown and how long it
+lasted, the share of the trading time with a position, orders and fills, a row per day.
 )";
 }
 

@@ -440,13 +440,35 @@ void Chart::DrawMarks(std::ostream& out) {
   const int nDP = m_run.nTrigger < 0 ? 2 : m_session.symbols[m_run.nTrigger].kit.nDP;
   out << "<circle class=\"fired\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
       << "\" r=\"7\" fill=\"none\" stroke=\"" << kFiredColour << "\" stroke-width=\"2.5\"/>\n";
-  // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2.
-  const double yText = m_run.nSide == 1 ? y - 20 : y + 30;
+  // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2,
+  // clear of the path and of the other labels over the label's width; the other way round when
+  // it does not fit in the panel there.
+  const std::string strText =
+      "fired " + SessionTime(m_run.tFired) + " at " + PriceText(m_run.fFiredAt, nDP);
   const bool bLeft = x > (kLeft + PlotRight()) / 2;
-  out << "<text x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\"" << Num(yText)
-      << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\"" << kFiredColour
-      << "\" font-weight=\"bold\"" << kHalo << ">fired " << SessionTime(m_run.tFired) << " at "
-      << PriceText(m_run.fFiredAt, nDP) << "</text>\n";
+  const double fWidth = 7.5 * static_cast<double>(strText.size());
+  const double x0 = bLeft ? x - 10 - fWidth : x + 10, x1 = x0 + fWidth;
+  double yHigh = y - 8, yLow = y + 8;  // the ring's own extent
+  for (const Tick& tick : m_ticks) {
+    if (tick.nSymbol != m_panels.front().nSymbol) continue;
+    const double xt = m_time.X(tick.t);
+    if (xt < x0 - 2 || xt > x1 + 2) continue;
+    const double yt = a.Y(TickPrice(m_session, tick));
+    yHigh = std::min(yHigh, yt);
+    yLow = std::max(yLow, yt);
+  }
+  for (const auto& label : labels) {
+    if (label.first + 120 < x0 || label.first > x1) continue;
+    yHigh = std::min(yHigh, label.second - 12);
+    yLow = std::max(yLow, label.second + 2);
+  }
+  const double yAbove = yHigh - 6, yBelow = yLow + 16;
+  const bool bAboveFits = yAbove - 12 >= a.y0, bBelowFits = yBelow <= a.y1 - 2;
+  const bool bAbove = m_run.nSide == 1 ? bAboveFits || !bBelowFits : !bBelowFits && bAboveFits;
+  const double yText = bAbove ? std::max(yAbove, a.y0 + 12) : std::min(yBelow, a.y1 - 2);
+  out << "<text class=\"fired-label\" x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\""
+      << Num(yText) << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\""
+      << kFiredColour << "\" font-weight=\"bold\"" << kHalo << ">" << strText << "</text>\n";
   m_placed.emplace_back(x, y);
 }
 

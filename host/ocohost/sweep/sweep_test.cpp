@@ -191,5 +191,38 @@ TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
   EXPECT_NE(fired.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
 }
 
+// The legend spans the values themselves, whatever their signs; a small grid shows them.
+TEST(SweepHeatMapTest, TheLegendRunsFromTheRealMinimumToTheRealMaximum) {
+  struct Case {
+    const char* pszA;
+    const char* pszB;
+    std::vector<std::string> legend;  // top to bottom
+  };
+  const Case cases[] = {{"-13800", "-37100", {"-13800", "-25450", "-37100"}},
+                        {"200", "800", {"800", "500", "200"}},
+                        {"-100", "300", {"300", "0", "-100"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszA);
+    SweepTable table;
+    table.columns = {"day", "price1", "price2", "interval", "volume_per_order", "result", "pnl"};
+    table.rows = {{"d1", "101", "96", "10", "0", "ok", c.pszA},
+                  {"d1", "102", "96", "10", "0", "ok", c.pszB}};
+    table.columns.push_back("fired");
+    for (auto& row : table.rows) row.push_back("price1");
+    std::ostringstream svg;
+    WriteHeatMap(svg, table, "pnl", "t");
+    const std::string str = svg.str();
+    std::vector<std::string> legend;
+    for (size_t at = str.find("stroke=\"#999999\"/><text"); at != std::string::npos;
+         at = str.find("stroke=\"#999999\"/><text", at + 1)) {
+      const size_t open = str.find('>', str.find("<text", at)) + 1;
+      legend.push_back(str.substr(open, str.find('<', open) - open));
+    }
+    EXPECT_EQ(legend, c.legend);
+    EXPECT_NE(str.find(std::string("class=\"cell-value\"")), std::string::npos);
+    EXPECT_NE(str.find(std::string(">") + c.pszB + "</text>"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace ocohost
