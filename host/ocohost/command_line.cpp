@@ -23,6 +23,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "the session file (TOML); without one, the bundled examples/default.toml");
   app.add_option("--json", o.strJson, "also write the events as JSON to this file");
   app.add_option("--svg", o.strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
+  app.add_option("--html", o.strHtml,
+                 "also write one self-contained page: the chart, the figures, the orders with "
+                 "their fills and the timeline (HTML)");
   app.add_option("--orders-csv", o.strOrdersCsv,
                  "also write one row per order sent, with its fill, to this file (CSV)");
   app.add_option("--log", o.strLog, "write the plug-in's log lines to this file");

@@ -298,8 +298,8 @@ struct Golden {
 // and one tick down is 17439. Seed 1 makes the task's GUID 910a2dec-... and the batch
 // f893a2ee-...; every limit order is marketable when it arrives and fills at the last trade.
 const char kCsvHeader[] =
-    "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,outcome,filled_lots,"
-    "fill_time,fill_price\n";
+    "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,send_price,outcome,"
+    "filled_lots,fill_time,fill_price\n";
 
 const char kDefaultRow[] = "現價 ≧ 101.5\r\n或\r\n現價 ≦ 96 | 直接下單 | 間隔 10 秒送出 2 張";
 const char kOwnRow[] = "現價 ≧ 17530\r\n或\r\n現價 ≦ 17470 | 提示 | 間隔 5 秒送出 1 張";
@@ -315,11 +315,11 @@ const Golden kGoldens[] = {
       "filled 5 lots at 101.3000, position 5, P&L 41000.00, slippage 0.0000"},
      std::string(kCsvHeader) +
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-02 09:42:11,8888.TW,B,2,limit,102.00,ROD,"
-         "filled,2,2024-01-02 09:42:11,101.50\n"
+         "101.50,filled,2,2024-01-02 09:42:11,101.50\n"
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,2,2024-01-02 09:42:21,8888.TW,B,2,limit,102.00,ROD,"
-         "filled,2,2024-01-02 09:42:21,101.50\n"
+         "101.50,filled,2,2024-01-02 09:42:21,101.50\n"
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,3,2024-01-02 09:42:31,8888.TW,B,1,limit,102.00,ROD,"
-         "filled,1,2024-01-02 09:42:31,100.50\n"},
+         "100.50,filled,1,2024-01-02 09:42:31,100.50\n"},
     // Confirmed three seconds after the firing; the restart comes right after the first send and
     // the rebuilt task sends the three orders still held, each once.
     {"own_trigger.toml",
@@ -334,10 +334,13 @@ const Golden kGoldens[] = {
      // The orders rebuilt from the stored string carry no batch.
      std::string(kCsvHeader) +
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-03 09:28:57,8888.TW,B,1,limit,97.90,ROD,"
-         "filled,1,2024-01-03 09:28:57,97.70\n"
-         ",2,2024-01-03 09:28:58,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:28:58,97.70\n"
-         ",3,2024-01-03 09:29:02,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:29:02,97.70\n"
-         ",4,2024-01-03 09:29:07,8888.TW,B,1,limit,97.90,ROD,filled,1,2024-01-03 09:29:07,97.80\n"},
+         "97.70,filled,1,2024-01-03 09:28:57,97.70\n"
+         ",2,2024-01-03 09:28:58,8888.TW,B,1,limit,97.90,ROD,97.70,filled,1,2024-01-03 "
+         "09:28:58,97.70\n"
+         ",3,2024-01-03 09:29:02,8888.TW,B,1,limit,97.90,ROD,97.70,filled,1,2024-01-03 "
+         "09:29:02,97.70\n"
+         ",4,2024-01-03 09:29:07,8888.TW,B,1,limit,97.90,ROD,97.80,filled,1,2024-01-03 "
+         "09:29:07,97.80\n"},
     {"price2.toml",
      {"08:45:01 task status 1", std::string("08:45:01 row 洗價中 | ") + kPrice2Row,
       "09:13:44 fired side 2 at 17440.00 mode 1 batch f893a2ee", "09:13:44 status 4 送單中",
@@ -348,11 +351,11 @@ const Golden kGoldens[] = {
      // A sell limit one tick below the market fills at the market's price.
      std::string(kCsvHeader) +
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,1,2024-01-04 09:13:44,IXF.TF,S,1,limit,17439,IOC,"
-         "filled,1,2024-01-04 09:13:44,17440\n"
+         "17440,filled,1,2024-01-04 09:13:44,17440\n"
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,2,2024-01-04 09:13:46,IXF.TF,S,1,limit,17439,IOC,"
-         "filled,1,2024-01-04 09:13:46,17440\n"
+         "17440,filled,1,2024-01-04 09:13:46,17440\n"
          "f893a2ee-fb32-455e-b1c1-8690ee42c90b,3,2024-01-04 09:13:48,IXF.TF,S,1,limit,17439,IOC,"
-         "filled,1,2024-01-04 09:13:48,17440\n"},
+         "17440,filled,1,2024-01-04 09:13:48,17440\n"},
 };
 
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
@@ -366,7 +369,7 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
-  EXPECT_EQ(doc["schema_version"], 1);
+  EXPECT_EQ(doc["schema_version"], 2);
   EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
   // The chart: a marker for every send and every fill, a panel of its own for the ordered
   // symbol when it is not the trigger.

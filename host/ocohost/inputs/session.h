@@ -90,6 +90,8 @@ struct Session {
   // Empty for a session of one condition (order, panel and confirm above).
   std::vector<SessionCondition> conditions;
   SessionMarket market;
+  // What the session may not mean as written (a volume that is not whole lots), for the user.
+  std::vector<InputError> warnings;
 
   // The symbol with this id, or -1.
   int FindSymbol(const std::string& strID) const;

@@ -40,6 +40,22 @@ std::string SessionReader::Cp950(TableReader& table, const std::string& strKey,
   return out;
 }
 
+// The plug-in orders whole lots, the volume divided by the lot size and the rest dropped: a load
+// warning says what it will send.
+void SessionReader::WarnOfPartLots(TableReader& table, const std::string& strKey, int nVolume,
+                                   const SessionSymbol& symbol) {
+  const long nLot = symbol.kit.nLotSize;
+  if (nVolume <= 0 || nLot <= 1 || nVolume % nLot == 0) return;
+  const long nLots = nVolume / nLot;
+  std::string str =
+      std::to_string(nVolume) + (nLots == 0 ? " is below one lot" : " is not whole lots") + " of " +
+      symbol.kit.strID + " (" + std::to_string(nLot) + " units a lot): the plug-in orders " +
+      std::to_string(nLots) + (nLots == 1 ? " lot" : " lots");
+  if (nLots > 0) str += " (" + std::to_string(nLots * nLot) + ")";
+  m_session.warnings.push_back(
+      InputError{m_strFile, LineOf(table.Find(strKey)), table.Field(strKey), str});
+}
+
 void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder) {
   hostkit::KitOrderSettings& order = *pOrder;
   const std::string strProdID = SymbolID(table, "symbol", true);
@@ -81,6 +97,8 @@ void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrd
   order.m_nVol = static_cast<int>(*table.Int("volume", 1, 1 << 30, true));
   order.m_nVolDivide = static_cast<int>(table.Int("volume_per_order", 0, 1 << 30).value_or(0));
   order.m_nInterval = static_cast<int>(table.Int("interval", 0, 86400).value_or(0));
+  WarnOfPartLots(table, "volume", order.m_nVol, symbol);
+  WarnOfPartLots(table, "volume_per_order", order.m_nVolDivide, symbol);
   order.SetOrderText(Cp950(table, "text", table.Str("text").value_or("")));
   table.Finish();
 }

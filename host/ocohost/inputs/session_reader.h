@@ -39,6 +39,8 @@ class SessionReader {
   // session_order.cpp
   std::string Cp950(TableReader& table, const std::string& strKey, const std::string& strUtf8);
   void ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder);
+  void WarnOfPartLots(TableReader& table, const std::string& strKey, int nVolume,
+                      const SessionSymbol& symbol);
 
   // session_panel.cpp
   void ReadPanel(TableReader table, const hostkit::KitOrderSettings& order, SessionPanel* pPanel);

@@ -17,6 +17,17 @@ size_t FirstAfter(const std::vector<Tick>& ticks, __time64_t t) {
       ticks.begin());
 }
 
+// The local date (yyyymmdd) and clock time (HHMMSS) of moment t.
+void ClockOf(__time64_t t, int* pnDate, int* pnTime) {
+  struct tm tm = {};
+  if (!AfxLocalTime64(t, &tm)) {
+    *pnDate = *pnTime = -1;
+    return;
+  }
+  *pnDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  *pnTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+}
+
 class Filler {
  public:
   Filler(const Session& session, OrderFill* pFill) : m_session(session), m_fill(*pFill) {
@@ -37,6 +48,7 @@ class Filler {
     m_fValue += fPrice * nLots;
     m_fill.nFilledLots += nLots;
     m_fill.tFill = std::max(tick.t, tAt);
+    m_fill.parts.push_back({m_fill.tFill, nLots, fPrice});
     m_nLeft -= nLots;
   }
 
@@ -48,10 +60,12 @@ class Filler {
     return nCap == 0 || nCap >= m_nLeft;
   }
 
-  void Finish(bool bCancelRest) {
+  void Finish(bool bCancelRest, FillOutcome eUnfilled = FillOutcome::RESTING) {
     if (m_fill.nFilledLots > 0) m_fill.fFillPrice = m_fValue / m_fill.nFilledLots;
     if (m_nLeft == 0) {
       m_fill.eOutcome = FillOutcome::FILLED;
+    } else if (eUnfilled != FillOutcome::RESTING) {
+      m_fill.eOutcome = eUnfilled;
     } else if (m_fill.nFilledLots > 0) {
       m_fill.eOutcome = FillOutcome::PARTLY_FILLED;
     } else {
@@ -68,6 +82,23 @@ class Filler {
 
 }  // namespace
 
+TradingHours::TradingHours(const SessionSymbol& symbol) {
+  for (int w : symbol.kit.arrWindows) {
+    if (w < 0) continue;
+    const int nStart = w / 10000 * 100, nEnd = w % 10000 * 100;
+    if (nStart > nEnd) continue;
+    m_windows.push_back({nStart, nEnd});
+    m_nClose = std::max(m_nClose, nEnd);
+  }
+}
+
+int TradingHours::WindowStart(int nTime) const {
+  for (const auto& w : m_windows) {
+    if (w.first <= nTime && nTime <= w.second) return w.first;
+  }
+  return -1;
+}
+
 const char* FillOutcomeName(FillOutcome eOutcome) {
   switch (eOutcome) {
     case FillOutcome::FILLED:
@@ -78,6 +109,10 @@ const char* FillOutcomeName(FillOutcome eOutcome) {
       return "cancelled";
     case FillOutcome::RESTING:
       return "resting";
+    case FillOutcome::EXPIRED:
+      return "expired";
+    case FillOutcome::REJECTED:
+      return "rejected";
   }
   return "?";
 }
@@ -91,13 +126,22 @@ and the ticks of its symbol:
     as a market order and fills at the price of the tick it meets
   - a limit buy fills at the first tick at or below its price (a sell: at or above): at the
     send's tick at that tick's price, later at its own price
-  - ROD (or no time in force) rests until the session's last tick; IOC and FOK meet only the
+  - only ticks inside the ordered symbol's trading windows fill, bounds included (a window
+    09:00-13:30 takes 09:00:00 to 13:30:00); a symbol without windows never trades
+  - handed over inside a window, an order meets the last tick of that window at or before the
+    send (else the next one); ROD (or no time in force) then rests until the last window of
+    that day ends and expires there, its unfilled part cancelled; IOC and FOK meet only the
     send's tick: IOC fills what it can and cancels the rest, FOK fills whole or is cancelled
+  - handed over outside the windows, a limit ROD waits for the next window's first tick and
+    then follows the rule above; every other order is rejected
   - a tick fills at most [market] lots_per_tick of an order (0: all of it)
-Every order ends filled, partly_filled, cancelled or resting. The summary after the timeline
+Every order ends filled, partly_filled, cancelled, resting (the session ended first), expired
+or rejected. The summary after the timeline
 and at the top of --json gives the firing, the fills, the average price, the slippage (per
 volume unit, + a cost) against the level that fired and the price at the send, the position
-the fills leave and its P&L at the ordered symbol's last price (price x volume units).
+the fills leave and its P&L at the ordered symbol's last price (price x volume units), then
+the equity's figures: net, realized and unrealized P&L, the max drawdown and how long it
+lasted, the share of the trading time with a position, orders and fills, a row per day.
 )";
 }
 
@@ -114,36 +158,56 @@ OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, cons
     filler.Finish(bOneShot);
     return fill;
   }
+  const SessionSymbol& symbol = session.symbols[nSymbol];
+  const TradingHours hours(symbol);
   int nLimitRaw = 0;
   {
     double fScale = 1.0;
-    for (int i = 0; i < session.symbols[nSymbol].kit.nDP; ++i) fScale *= 10.0;
+    for (int i = 0; i < symbol.kit.nDP; ++i) fScale *= 10.0;
     const double fRaw = std::round(order.fPrice * fScale);
     nLimitRaw = fRaw > 2e9 ? 2000000000 : fRaw < -2e9 ? -2000000000 : static_cast<int>(fRaw);
   }
-  // The send's tick: the last one at or before the arrival, else the first after it.
+  int nDay = 0, nClock = 0;
+  ClockOf(tArrive, &nDay, &nClock);
+  const int nWindowStart = hours.WindowStart(nClock);
   const size_t nAfter = FirstAfter(ticks, tArrive);
-  size_t nSend = ticks.size();
-  for (size_t i = nAfter; i-- > 0;) {
-    if (ticks[i].nSymbol == nSymbol) {
-      nSend = i;
-      break;
+  auto tradable = [&](const Tick& tick) {
+    return tick.nSymbol == nSymbol && hours.Inside(tick.nTime);
+  };
+  size_t nSend = ticks.size(), nNext = nAfter;
+  if (nWindowStart < 0) {
+    if (fill.bMarket || bOneShot) {
+      filler.Finish(true, FillOutcome::REJECTED);
+      return fill;
     }
-  }
-  size_t nNext = nAfter;
-  if (nSend == ticks.size()) {
+    // A limit ROD waits for the open: its trading day is the day of the first tick it meets.
     for (size_t i = nAfter; i < ticks.size(); ++i) {
-      if (ticks[i].nSymbol == nSymbol) {
+      if (tradable(ticks[i])) {
         nSend = i;
-        nNext = i + 1;
+        nDay = ticks[i].nDate;
         break;
       }
+    }
+  } else {
+    // The send's tick: the window's last one at or before the arrival, else its next one.
+    for (size_t i = nAfter; i-- > 0;) {
+      if (ticks[i].nDate != nDay || ticks[i].nTime < nWindowStart) break;
+      if (ticks[i].nSymbol == nSymbol) {
+        nSend = i;
+        break;
+      }
+    }
+    for (size_t i = nAfter; nSend == ticks.size() && i < ticks.size(); ++i) {
+      if (ticks[i].nDate != nDay || (bOneShot && hours.WindowStart(ticks[i].nTime) != nWindowStart))
+        break;
+      if (tradable(ticks[i])) nSend = i;
     }
   }
   if (nSend == ticks.size()) {
     filler.Finish(bOneShot);
     return fill;
   }
+  if (nSend >= nAfter) nNext = nSend + 1;
   fill.bHasSendPrice = true;
   fill.fSendPrice = TickPrice(session, ticks[nSend]);
   if (order.cTimeInForce == 'F' && !filler.FillsWhole(ticks[nSend], nLimitRaw)) {
@@ -151,12 +215,17 @@ OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, cons
     return fill;
   }
   filler.Offer(ticks[nSend], tArrive, nLimitRaw, false);
-  if (!bOneShot) {
-    for (size_t i = nNext; i < ticks.size() && !filler.Done(); ++i) {
-      if (ticks[i].nSymbol == nSymbol) filler.Offer(ticks[i], ticks[i].t, nLimitRaw, true);
-    }
+  if (bOneShot) {
+    filler.Finish(true);
+    return fill;
   }
-  filler.Finish(bOneShot);
+  for (size_t i = nNext; i < ticks.size() && !filler.Done() && ticks[i].nDate == nDay; ++i) {
+    if (tradable(ticks[i])) filler.Offer(ticks[i], ticks[i].t, nLimitRaw, true);
+  }
+  // Expired once the session has gone past the day's close; resting when it ended before.
+  const Tick& last = ticks.back();
+  const bool bClosed = last.nDate > nDay || (last.nDate == nDay && last.nTime > hours.Close());
+  filler.Finish(false, bClosed ? FillOutcome::EXPIRED : FillOutcome::RESTING);
   return fill;
 }
 

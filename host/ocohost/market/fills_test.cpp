@@ -1,5 +1,6 @@
-// The fill model: each price type and time in force against known ticks, fills in parts, a
-// symbol that never trades, and the numbering of every send's orders.
+// The fill model: each price type and time in force against known ticks, fills in parts, the
+// trading windows and the trading day, a symbol that never trades, and the numbering of every
+// send's orders.
 #include "host/ocohost/market/fills.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ id = "8888.TW"
 name = "a"
 type = 2
 decimals = 2
+windows = ["09:00-13:30"]
 [[symbols]]
 id = "9999.TW"
 name = "b"
@@ -87,8 +89,6 @@ const FillCase kFillCases[] = {
     // Two lots at the send's tick and two at 99.50; the other ticks are above its price.
     {"ROD in parts", 'B', 0, 'R', 100.00, 5, 2, 5, FillOutcome::PARTLY_FILLED, 4, 20, 100.00},
     {"ROD in parts, filled", 'B', 4, ' ', 0.0, 5, 2, 5, FillOutcome::FILLED, 5, 20, 100.10},
-    // Before the symbol's first trade its next tick is the price at the send.
-    {"before the first trade", 'B', 4, 'I', 0.0, 1, 0, -60, FillOutcome::FILLED, 1, 0, 100.00},
     {"after the last tick", 'B', 4, 'R', 0.0, 1, 0, 60, FillOutcome::FILLED, 1, 60, 101.00},
 };
 
@@ -104,6 +104,109 @@ TEST_F(FillTest, OrdersFillByTheirPriceTypeAndTimeInForce) {
     EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? m_t0 + c.nFillAt : 0);
     EXPECT_NEAR(fill.fFillPrice, c.fFillPrice, 1e-9);
     EXPECT_TRUE(fill.bHasSendPrice);
+  }
+}
+
+// Two days of a symbol with a lunch break, and ticks outside its windows.
+const char kWindowSession[] = R"(ticks = "t.csv"
+[exchanges]
+TW = 1
+[[symbols]]
+id = "8888.TW"
+name = "a"
+type = 2
+decimals = 2
+windows = ["09:00-12:00", "12:30-13:30"]
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 1
+[panel]
+price1 = "101"
+price2 = "96"
+)";
+
+const char kWindowTicks[] =
+    "2024-01-02,08:59:59,8888.TW,100.00\n"
+    "2024-01-02,09:00:00,8888.TW,100.00\n"
+    "2024-01-02,10:00:00,8888.TW,101.00\n"
+    "2024-01-02,12:15:00,8888.TW,95.00\n"
+    "2024-01-02,13:30:00,8888.TW,99.00\n"
+    "2024-01-02,13:30:01,8888.TW,94.00\n"
+    "2024-01-02,13:40:00,8888.TW,94.00\n"
+    "2024-01-03,08:50:00,8888.TW,94.00\n"
+    "2024-01-03,09:00:00,8888.TW,96.00\n"
+    "2024-01-03,09:10:00,8888.TW,97.00\n";
+
+struct WindowCase {
+  const char* pszName;
+  int nPriceType;
+  char cTimeInForce;
+  double fPrice;
+  int nLots;
+  int nLotsPerTick;
+  int nDate, nTime;  // the arrival
+  FillOutcome eOutcome;
+  int nFilledLots;
+  int nFillDate, nFillTime;
+  double fFillPrice;
+};
+
+const WindowCase kWindowCases[] = {
+    // Day 1 ends before its price comes; day 2's open would fill it.
+    {"ROD expires at the close", 0, 'R', 98.00, 1, 0, 20240102, 100005, FillOutcome::EXPIRED, 0, 0,
+     0, 0},
+    // Neither the lunch-break tick at 95 nor the one just after the close at 94 fills it.
+    {"the close's own second fills", 0, 'R', 99.00, 1, 0, 20240102, 100005, FillOutcome::FILLED, 1,
+     20240102, 133000, 99.00},
+    {"market IOC after the close", 4, 'I', 0.0, 1, 0, 20240102, 134000, FillOutcome::REJECTED, 0, 0,
+     0, 0},
+    {"market ROD before the open", 4, 'R', 0.0, 1, 0, 20240103, 85030, FillOutcome::REJECTED, 0, 0,
+     0, 0},
+    {"limit IOC in the lunch break", 0, 'I', 101.00, 1, 0, 20240102, 121000, FillOutcome::REJECTED,
+     0, 0, 0, 0},
+    // Waits for the next day's open, where it meets that tick's price.
+    {"limit ROD after the close", 0, 'R', 97.00, 1, 0, 20240102, 134000, FillOutcome::FILLED, 1,
+     20240103, 90000, 96.00},
+    {"limit ROD before the open, session ends", 0, 'R', 95.00, 1, 0, 20240103, 85500,
+     FillOutcome::RESTING, 0, 0, 0, 0},
+    // No tick yet in the afternoon window: the next one is the send's; the rest expires.
+    {"ROD in parts, the rest expires", 4, 'R', 0.0, 2, 1, 20240102, 132900, FillOutcome::EXPIRED, 1,
+     20240102, 133000, 99.00},
+    {"the open's own second", 4, 'I', 0.0, 1, 0, 20240102, 90000, FillOutcome::FILLED, 1, 20240102,
+     90000, 100.00},
+};
+
+__time64_t At(int nDate, int nTime) {
+  struct tm tm = {};
+  tm.tm_year = nDate / 10000 - 1900;
+  tm.tm_mon = nDate / 100 % 100 - 1;
+  tm.tm_mday = nDate % 100;
+  tm.tm_hour = nTime / 10000;
+  tm.tm_min = nTime / 100 % 100;
+  tm.tm_sec = nTime % 100;
+  tm.tm_isdst = -1;
+  return AfxMakeTime64(&tm);
+}
+
+TEST(FillWindowTest, OrdersKeepToTheTradingWindowsAndDay) {
+  PinSessionTimeZone();
+  Session session;
+  std::vector<Tick> ticks;
+  InputError error;
+  ASSERT_TRUE(ParseSession(kWindowSession, "s.toml", &session, &error)) << error.Text();
+  ASSERT_TRUE(ParseTicks(session, kWindowTicks, "t.csv", &ticks, &error)) << error.Text();
+  for (const WindowCase& c : kWindowCases) {
+    SCOPED_TRACE(c.pszName);
+    session.market.nLotsPerTick = c.nLotsPerTick;
+    const __time64_t t = At(c.nDate, c.nTime);
+    const SentOrder order{t, 'B', c.nLots, c.fPrice, "b", "8888.TW", c.nPriceType, c.cTimeInForce};
+    const OrderFill fill = FillOrder(session, ticks, order, t);
+    EXPECT_EQ(FillOutcomeName(fill.eOutcome), std::string(FillOutcomeName(c.eOutcome)));
+    EXPECT_EQ(fill.nFilledLots, c.nFilledLots);
+    EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? At(c.nFillDate, c.nFillTime) : 0);
+    EXPECT_NEAR(fill.fFillPrice, c.fFillPrice, 1e-9);
+    EXPECT_EQ(fill.bHasSendPrice, c.eOutcome != FillOutcome::REJECTED);
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <stdlib.h>
 
+#include <optional>
+#include <utility>
+
 #include "host/kit/host_objects.h"
 
 namespace ocohost {
@@ -63,12 +66,30 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
     }
   }
 
+  const std::optional<TradingHours> orderedHours =
+      s.nOrdered < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nOrdered]);
+  const std::optional<TradingHours> triggerHours =
+      s.nTrigger < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nTrigger]);
   for (const Tick& tick : ticks) {
-    if (tick.nSymbol == s.nOrdered) {
+    if (tick.nSymbol == s.nOrdered && orderedHours->Inside(tick.nTime)) {
       s.fMark = TickPrice(session, tick);
       s.tMark = tick.t;
     }
     if (tick.nSymbol != s.nTrigger) continue;
+    ++s.nTriggerTicks;
+    // The plug-in's settlement test refuses the codes '4' to '9' (and none: 0).
+    if (!triggerHours->Inside(tick.nTime)) {
+      ++s.nOutsideWindows;
+      continue;
+    }
+    if (tick.cSettlement == 0 || (tick.cSettlement >= '4' && tick.cSettlement <= '9')) {
+      ++s.nSettlement;
+      continue;
+    }
+    if (tick.nRaw == 0) {
+      ++s.nZeroPrice;
+      continue;
+    }
     const double f = TickPrice(session, tick);
     if (!s.bRange || f > s.fHigh) s.fHigh = f, s.tHigh = tick.t;
     if (!s.bRange || f < s.fLow) s.fLow = f, s.tLow = tick.t;
@@ -80,6 +101,10 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
                 (*s.fMark - o.fFillPrice);
     }
   }
+  std::vector<LedgerFill> fills;
+  AddLedgerFills(session, s.orders, &fills);
+  s.equity = ComputeEquity(session, ticks, std::move(fills),
+                           s.nOrdered < 0 ? std::vector<int>() : std::vector<int>{s.nOrdered});
   return s;
 }
 

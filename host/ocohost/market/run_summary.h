@@ -1,7 +1,8 @@
 // The results of one finished replay, the answers a trader looks for first: which side fired,
 // when and at what price; how long the condition watched and the user took to confirm; what the
 // orders filled at, against the level that fired and the price at each send; the position they
-// leave and its value at the session's last tick. When nothing fired: how close the trigger came.
+// leave and its value at the session's last tick, and the equity's figures. When nothing fired:
+// how close the trigger came, over the ticks the plug-in could act on.
 //
 // Summarize() reads only the session, its ticks and the timeline's events, so any caller can
 // compute it for a finished replay; the reports print it.
@@ -14,6 +15,7 @@
 #include "host/ocohost/events/timeline.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/market/equity.h"
 #include "host/ocohost/market/fills.h"
 
 namespace ocohost {
@@ -50,7 +52,15 @@ struct RunSummary {
   __time64_t tMark = 0;
   double fPnL = 0.0;  // of the position at fMark, in price x volume units
 
-  // The trigger symbol's range over the session; bRange false when it never traded.
+  EquityStats equity;
+
+  // The trigger symbol's range over the ticks the plug-in's own test accepts (inside its
+  // windows, a settlement code that allows trading, a price other than 0); bRange false when
+  // there were none. The others are counted by the first reason that test finds.
+  int nTriggerTicks = 0;
+  int nOutsideWindows = 0;
+  int nSettlement = 0;
+  int nZeroPrice = 0;
   bool bRange = false;
   double fHigh = 0.0;
   double fLow = 0.0;
@@ -59,9 +69,6 @@ struct RunSummary {
 
   std::vector<OrderFill> orders;
 };
-
-RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
-                     const std::vector<Event>& events);
 
 RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
                      const std::vector<Event>& events);

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +14,31 @@
 #include "host/ocohost/reports/timeline_text.h"
 
 namespace ocohost {
+
+namespace {
+
+const RunSummary* RunOf(const ConditionSet& set, size_t i) {
+  const std::vector<const Event*> summaries = set.TimelineOf(i).Of(EventKind::SUMMARY);
+  return summaries.empty() ? nullptr : summaries.back()->pRun.get();
+}
+
+// The equity of the conditions' summed position.
+EquityStats SetEquity(const ConditionSet& set) {
+  std::vector<LedgerFill> fills;
+  std::vector<int> ordered;
+  for (size_t i = 0; i < set.Count(); ++i) {
+    const RunSummary* pRun = RunOf(set, i);
+    if (pRun == nullptr) continue;
+    AddLedgerFills(set.SessionOf(i), pRun->orders, &fills);
+    if (pRun->nOrdered >= 0 &&
+        std::find(ordered.begin(), ordered.end(), pRun->nOrdered) == ordered.end()) {
+      ordered.push_back(pRun->nOrdered);
+    }
+  }
+  return ComputeEquity(set.GetSession(), set.Ticks(), std::move(fills), ordered);
+}
+
+}  // namespace
 
 void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
   for (size_t i = 0; i < set.Count(); ++i) {
@@ -28,6 +54,22 @@ void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
   out << "; " << t.nOrders << (t.nOrders == 1 ? " order, " : " orders, ") << t.nLots
       << (t.nLots == 1 ? " lot" : " lots") << " sent, " << t.nFilledLots << " filled; P&L " << sz
       << "\n";
+  WriteEquityLines(out, SetEquity(set), 2, t.nOrders, "   ");
+  for (size_t i = 0; i < set.Count(); ++i) {
+    const RunSummary* pRun = RunOf(set, i);
+    if (pRun == nullptr) continue;
+    const RunSummary& r = *pRun;
+    char szLabel[16];
+    snprintf(szLabel, sizeof szLabel, "%-10s", ("cond. " + std::to_string(i + 1)).c_str());
+    out << "   " << szLabel
+        << (!r.bFired      ? "not fired"
+            : r.nSide == 1 ? "Price 1"
+                           : "Price 2")
+        << ", " << r.nOrders << (r.nOrders == 1 ? " order, " : " orders, ") << r.equity.nFills
+        << (r.equity.nFills == 1 ? " fill" : " fills") << ", net P&L " << Money(r.equity.Net(), 2)
+        << ", max drawdown " << PriceText(r.equity.fMaxDrawdown, 2) << ": "
+        << set.SessionOf(i).strTitle << "\n";
+  }
 }
 
 void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
@@ -60,6 +102,8 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
                  {"filled_lots", t.nFilledLots},
                  // Rounded as each condition's pnl is: a sum of doubles carries noise.
                  {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
+  const nlohmann::ordered_json equity = EquityJson(SetEquity(set));
+  for (auto& item : equity.items()) totals[item.key()] = item.value();
   Json doc = {{"schema_version", version},          {"session", set.GetSession().strFile},
               {"title", set.GetSession().strTitle}, {"ticks", set.Ticks().size()},
               {"conditions", conditions},           {"totals", totals}};
@@ -99,10 +143,10 @@ void WriteConditionsSvg(std::ostream& out, const ConditionSet& set) {
 void WriteConditionsOrdersCsv(std::ostream& out, const ConditionSet& set) {
   bool bHeader = true;
   for (size_t i = 0; i < set.Count(); ++i) {
-    const std::vector<const Event*> summaries = set.TimelineOf(i).Of(EventKind::SUMMARY);
-    if (summaries.empty() || !summaries.back()->pRun) continue;
+    const RunSummary* pRun = RunOf(set, i);
+    if (pRun == nullptr) continue;
     std::ostringstream text;
-    WriteOrdersCsv(text, set.SessionOf(i), *summaries.back()->pRun);
+    WriteOrdersCsv(text, set.SessionOf(i), *pRun);
     std::istringstream lines(text.str());
     std::string strLine;
     for (bool bFirst = true; std::getline(lines, strLine); bFirst = false) {

@@ -32,6 +32,7 @@ id = "8888.TW"
 name = "示範電子"
 type = 2
 decimals = 2
+windows = ["09:00-13:30"]
 [order]
 symbol = "8888.TW"
 side = "B"
@@ -106,7 +107,7 @@ TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
   std::ostringstream out;
   WriteJson(out, *m_timeline, m_ticks);
   const std::string str = out.str();
-  EXPECT_LT(str.find("\"schema_version\": 1"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"schema_version\": 2"), str.find("\"summary\""));
   EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
   const nlohmann::json doc = nlohmann::json::parse(str);
   const nlohmann::json& events = doc["events"];
@@ -160,6 +161,10 @@ TEST_F(OutputTest, SvgDrawsBothPricesTheFiringEverySendAndFill) {
   EXPECT_EQ(Count(str, "class=\"fill\""), 2u);
   EXPECT_EQ(Count(str, "class=\"panel-title\""), 1u);
   EXPECT_EQ(Count(str, "class=\"day-gap\""), 0u);
+  // The fills' equity, the drawdown beneath it.
+  EXPECT_EQ(Count(str, "class=\"equity\""), 1u);
+  EXPECT_EQ(Count(str, "class=\"drawdown\""), 1u);
+  EXPECT_LT(str.find("class=\"equity\""), str.find("class=\"drawdown\""));
   // Round prices from below Price 2 to above Price 1, one step apart.
   const std::vector<std::string> prices = Texts(str, "price-label");
   ASSERT_GE(prices.size(), 3u);
@@ -188,7 +193,13 @@ TEST_F(OutputTest, SvgKeepsTradingTimeOnlyAndLabelsEveryDay) {
   WriteSvg(out, timeline, ticks);
   const std::string str = out.str();
   EXPECT_EQ(Count(str, "class=\"day-gap\""), 2u);
-  EXPECT_EQ(Count(str, "class=\"path\""), 3u);  // no line across a night
+  // Narrow, but there to see.
+  for (size_t at = str.find("class=\"day-gap\""); at != std::string::npos;
+       at = str.find("class=\"day-gap\"", at + 1)) {
+    EXPECT_GE(atof(str.c_str() + str.find("width=\"", at) + 7), 3.0);
+  }
+  EXPECT_EQ(Count(str, "class=\"path\""), 3u);    // no line across a night
+  EXPECT_EQ(Count(str, "class=\"equity\""), 0u);  // nothing filled
   EXPECT_EQ(Texts(str, "date-label"),
             (std::vector<std::string>{"2024-01-04 Thu", "2024-01-05 Fri", "2024-01-08 Mon"}));
   const std::vector<std::string> times = Texts(str, "time-label");

@@ -3,6 +3,8 @@
 // beside it (field "x" and "x_name"). Keys keep their order, so that the summary comes first.
 #include "host/ocohost/reports/report_json.h"
 
+#include <stdio.h>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -16,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Raised whenever the layout changes in a way a reader would notice.
-const int kSchemaVersion = 1;
+const int kSchemaVersion = 2;
 
 // Averages without the binary noise of their division.
 double Round(double f) { return std::round(f * 1e8) / 1e8; }
@@ -96,8 +98,40 @@ Json FillJson(const OrderFill& f) {
   j["filled_lots"] = f.nFilledLots;
   j["fill_time"] = bFilled ? Json(IsoTime(f.tFill)) : Json(nullptr);
   j["fill_price"] = bFilled ? Json(Round(f.fFillPrice)) : Json(nullptr);
+  Json parts = Json::array();
+  for (const FillPart& p : f.parts) {
+    parts.push_back({{"time", IsoTime(p.t)}, {"lots", p.nLots}, {"price", Round(p.fPrice)}});
+  }
+  j["fills"] = parts;
   return j;
 }
+
+}  // namespace
+
+nlohmann::ordered_json EquityJson(const EquityStats& e) {
+  const bool bDrawdown = e.fMaxDrawdown > 0;
+  const Json none(nullptr);
+  Json days = Json::array();
+  for (const DayRow& d : e.days) {
+    char sz[16];
+    snprintf(sz, sizeof sz, "%04d-%02d-%02d", d.nDate / 10000, d.nDate / 100 % 100, d.nDate % 100);
+    days.push_back({{"date", sz}, {"pnl", Round(d.fPnL)}, {"position_lots", d.nPosition}});
+  }
+  return {{"realized_pnl", Round(e.fRealized)},
+          {"unrealized_pnl", Round(e.fUnrealized)},
+          {"max_drawdown", Round(e.fMaxDrawdown)},
+          {"max_drawdown_peak", bDrawdown ? Json(IsoTime(e.tDrawdownPeak)) : none},
+          {"max_drawdown_low", bDrawdown ? Json(IsoTime(e.tDrawdownLow)) : none},
+          {"max_drawdown_end", bDrawdown ? Json(IsoTime(e.tDrawdownEnd)) : none},
+          {"max_drawdown_seconds", bDrawdown ? Json(e.tDrawdownEnd - e.tDrawdownPeak) : none},
+          {"trading_seconds", e.nTradingSeconds},
+          {"exposed_seconds", e.nExposedSeconds},
+          {"exposure", Round(e.Exposure())},
+          {"fills", e.nFills},
+          {"days", days}};
+}
+
+namespace {
 
 Json SummaryJson(const Session& session, const RunSummary& s) {
   auto id = [&](int n) { return n < 0 ? Json(nullptr) : Json(session.symbols[n].kit.strID); };
@@ -132,6 +166,8 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
   j["mark_price"] = Optional(s.fMark);
   j["mark_time"] = s.fMark ? Json(IsoTime(s.tMark)) : none;
   j["pnl"] = Round(s.fPnL);
+  const Json equity = EquityJson(s.equity);
+  for (auto& item : equity.items()) j[item.key()] = item.value();
   j["trigger_range"] = s.bRange ? Json{{"high", s.fHigh},
                                        {"high_time", IsoTime(s.tHigh)},
                                        {"low", s.fLow},
@@ -139,6 +175,12 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
                                        {"price1_above_high", Round(s.fPrice1 - s.fHigh)},
                                        {"price2_below_low", Round(s.fLow - s.fPrice2)}}
                                 : none;
+  j["trigger_ticks"] = {
+      {"total", s.nTriggerTicks},
+      {"evaluated", s.nTriggerTicks - s.nOutsideWindows - s.nSettlement - s.nZeroPrice},
+      {"outside_windows", s.nOutsideWindows},
+      {"settlement", s.nSettlement},
+      {"zero_price", s.nZeroPrice}};
   return j;
 }
 

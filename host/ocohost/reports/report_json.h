@@ -2,13 +2,18 @@
 #ifndef HOST_OCOHOST_REPORTS_REPORT_JSON_H_
 #define HOST_OCOHOST_REPORTS_REPORT_JSON_H_
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
 
 #include "host/ocohost/events/timeline.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/market/equity.h"
 
 namespace ocohost {
+
+// The equity's figures as the summary's keys give them, in their order.
+nlohmann::ordered_json EquityJson(const EquityStats& equity);
 
 void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/reports/equity_svg.h"
 #include "host/ocohost/reports/summary_text.h"
 
 namespace ocohost {
@@ -105,6 +106,11 @@ class TimeAxis {
     std::sort(m_days.begin(), m_days.end(), [](const Day& a, const Day& b) { return a.t0 < b.t0; });
     // A day of one moment still gets a few pixels.
     const double kMinDay = 4;
+    // The nights: narrow, but wide enough to see at every number of days.
+    m_fGap =
+        m_days.size() < 2
+            ? 0
+            : std::max(3.0, std::min(12.0, 0.15 * (xRight - xLeft) / double(m_days.size() - 1)));
     double fSeconds = 0;
     int nShort = 0;
     for (const Day& day : m_days) {
@@ -203,6 +209,8 @@ class Chart {
   TimeAxis m_time;
   std::vector<Panel> m_panels;
   int m_nHeight = 0;
+  double m_yAxis = 0;  // the bottom of the last panel, where the time labels go
+  std::vector<EquityPoint> m_curve;
   std::vector<std::pair<double, double>> m_placed;
 };
 
@@ -255,11 +263,18 @@ void Chart::Lay() {
     panel.axis.y1 = y + (i == 0 ? kMainHeight : kSecondHeight);
     y = panel.axis.y1 + kPanelGap;
   }
-  m_nHeight = static_cast<int>(m_panels.back().axis.y1) + kBottom;
+  m_yAxis = m_panels.back().axis.y1;
+  if (m_run.equity.nFills > 0 && m_run.nOrdered >= 0) {
+    std::vector<LedgerFill> fills;
+    AddLedgerFills(m_session, m_run.orders, &fills);
+    ComputeEquity(m_session, m_ticks, std::move(fills), {m_run.nOrdered}, &m_curve);
+    m_yAxis += EquityPanelsHeight();
+  }
+  m_nHeight = static_cast<int>(m_yAxis) + kBottom;
 }
 
 void Chart::DrawAxes(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_panels.back().axis.y1;
+  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
   const std::vector<TimeAxis::Day>& days = m_time.Days();
   for (size_t i = 0; i + 1 < days.size(); ++i) {
     out << "<rect class=\"day-gap\" x=\"" << Num(days[i].x1) << "\" y=\"" << yTop << "\" width=\""
@@ -394,7 +409,7 @@ void Chart::DrawLevels(std::ostream& out) {
 }
 
 void Chart::DrawMarks(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_panels.back().axis.y1;
+  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
   std::vector<std::pair<double, double>> labels;
   for (const Event& e : m_events) {
     std::string strLabel;
@@ -425,13 +440,35 @@ void Chart::DrawMarks(std::ostream& out) {
   const int nDP = m_run.nTrigger < 0 ? 2 : m_session.symbols[m_run.nTrigger].kit.nDP;
   out << "<circle class=\"fired\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
       << "\" r=\"7\" fill=\"none\" stroke=\"" << kFiredColour << "\" stroke-width=\"2.5\"/>\n";
-  // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2.
-  const double yText = m_run.nSide == 1 ? y - 20 : y + 30;
+  // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2,
+  // clear of the path and of the other labels over the label's width; the other way round when
+  // it does not fit in the panel there.
+  const std::string strText =
+      "fired " + SessionTime(m_run.tFired) + " at " + PriceText(m_run.fFiredAt, nDP);
   const bool bLeft = x > (kLeft + PlotRight()) / 2;
-  out << "<text x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\"" << Num(yText)
-      << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\"" << kFiredColour
-      << "\" font-weight=\"bold\"" << kHalo << ">fired " << SessionTime(m_run.tFired) << " at "
-      << PriceText(m_run.fFiredAt, nDP) << "</text>\n";
+  const double fWidth = 7.5 * static_cast<double>(strText.size());
+  const double x0 = bLeft ? x - 10 - fWidth : x + 10, x1 = x0 + fWidth;
+  double yHigh = y - 8, yLow = y + 8;  // the ring's own extent
+  for (const Tick& tick : m_ticks) {
+    if (tick.nSymbol != m_panels.front().nSymbol) continue;
+    const double xt = m_time.X(tick.t);
+    if (xt < x0 - 2 || xt > x1 + 2) continue;
+    const double yt = a.Y(TickPrice(m_session, tick));
+    yHigh = std::min(yHigh, yt);
+    yLow = std::max(yLow, yt);
+  }
+  for (const auto& label : labels) {
+    if (label.first + 120 < x0 || label.first > x1) continue;
+    yHigh = std::min(yHigh, label.second - 12);
+    yLow = std::max(yLow, label.second + 2);
+  }
+  const double yAbove = yHigh - 6, yBelow = yLow + 16;
+  const bool bAboveFits = yAbove - 12 >= a.y0, bBelowFits = yBelow <= a.y1 - 2;
+  const bool bAbove = m_run.nSide == 1 ? bAboveFits || !bBelowFits : !bBelowFits && bAboveFits;
+  const double yText = bAbove ? std::max(yAbove, a.y0 + 12) : std::min(yBelow, a.y1 - 2);
+  out << "<text class=\"fired-label\" x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\""
+      << Num(yText) << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\""
+      << kFiredColour << "\" font-weight=\"bold\"" << kHalo << ">" << strText << "</text>\n";
   m_placed.emplace_back(x, y);
 }
 
@@ -554,6 +591,15 @@ void Chart::Write(std::ostream& out) {
   DrawLevels(out);
   DrawMarks(out);
   DrawOrders(out);
+  if (!m_curve.empty()) {
+    EquityFrame frame;
+    frame.xLeft = kLeft;
+    frame.xRight = PlotRight();
+    frame.yTop = m_panels.back().axis.y1;
+    frame.x = [this](__time64_t t) { return m_time.X(t); };
+    for (const TimeAxis::Day& day : m_time.Days()) frame.stretches.push_back({day.x0, day.x1});
+    WriteEquityPanels(out, m_curve, frame);
+  }
   out << "</svg>\n";
 }
 

@@ -42,7 +42,41 @@ std::string CsvField(const std::string& str) {
   return out + "\"";
 }
 
+std::string Label(const char* pszIndent, const char* pszLabel) {
+  char sz[16];
+  snprintf(sz, sizeof sz, "%-10s", pszLabel);
+  return std::string(pszIndent) + sz;
+}
+
 }  // namespace
+
+std::string Money(double f, int nDecimals) { return Signed(f, nDecimals); }
+
+void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, int nOrders,
+                      const char* pszIndent) {
+  out << Label(pszIndent, "net P&L") << Money(e.Net(), nDecimals) << ": realized "
+      << Money(e.fRealized, nDecimals) << ", unrealized " << Money(e.fUnrealized, nDecimals)
+      << "\n";
+  const bool bDates = e.days.size() > 1;
+  out << Label(pszIndent, "drawdown") << "max " << PriceText(e.fMaxDrawdown, nDecimals);
+  if (e.fMaxDrawdown > 0) {
+    out << ", from " << SessionTime(e.tDrawdownPeak, bDates) << " to its low at "
+        << SessionTime(e.tDrawdownLow, bDates) << ", " << Duration(e.tDrawdownEnd - e.tDrawdownPeak)
+        << " below the peak";
+  }
+  out << "\n";
+  char sz[32];
+  snprintf(sz, sizeof sz, "%.1f%%", 100.0 * e.Exposure());
+  out << Label(pszIndent, "exposure") << sz << " of the trading time with a position ("
+      << Duration(e.nExposedSeconds) << " of " << Duration(e.nTradingSeconds) << "); "
+      << Plural(nOrders, "order", "orders") << ", " << Plural(e.nFills, "fill", "fills") << "\n";
+  if (!bDates) return;
+  for (const DayRow& d : e.days) {
+    snprintf(sz, sizeof sz, "%04d-%02d-%02d", d.nDate / 10000, d.nDate / 100 % 100, d.nDate % 100);
+    out << Label(pszIndent, "day") << sz << " P&L " << Money(d.fPnL, nDecimals) << ", position "
+        << (d.nPosition > 0 ? "+" : "") << Plural(d.nPosition, "lot", "lots") << " at the close\n";
+  }
+}
 
 std::string Duration(long long n) {
   char sz[64];
@@ -79,6 +113,11 @@ void WriteSummaryText(std::ostream& out, const Session& session, const RunSummar
   };
   const std::string strTrigger = s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID;
   const std::string strOrdered = s.nOrdered < 0 ? "?" : session.symbols[s.nOrdered].kit.strID;
+  if (s.tStart == 0 && !(s.fPrice1 > s.fPrice2)) {
+    // The plug-in says it in its own language only.
+    line("no task") << "Price 1 " << session.panel.strPrice1 << " must lie above Price 2 "
+                    << session.panel.strPrice2 << ": the plug-in refuses the condition\n";
+  }
   if (s.bFired) {
     line("fired") << (s.nSide == 1 ? "Price 1 " : "Price 2 ")
                   << (s.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2)
@@ -107,17 +146,36 @@ void WriteSummaryText(std::ostream& out, const Session& session, const RunSummar
       out << strTrigger << " never traded\n";
     }
   }
+  const int nRefused = s.nOutsideWindows + s.nSettlement + s.nZeroPrice;
+  if (nRefused > 0) {
+    line("ticks") << s.nTriggerTicks - nRefused << " of " << s.nTriggerTicks << " ticks of "
+                  << strTrigger << " evaluated; not:";
+    const char* pszSep = " ";
+    auto reason = [&](int n, const char* pszWhy) {
+      if (n == 0) return;
+      out << pszSep << n << " " << pszWhy;
+      pszSep = ", ";
+    };
+    reason(s.nOutsideWindows, "outside the trading windows");
+    reason(s.nSettlement, "with a settlement code that stops trading");
+    reason(s.nZeroPrice, "at a price of 0");
+    out << "\n";
+  }
   if (s.nOrders == 0) return;
-  int nPartly = 0, nCancelled = 0, nResting = 0;
+  int nPartly = 0, nCancelled = 0, nResting = 0, nExpired = 0, nRejected = 0;
   for (const OrderFill& o : s.orders) {
     nPartly += o.eOutcome == FillOutcome::PARTLY_FILLED;
     nCancelled += o.eOutcome == FillOutcome::CANCELLED;
     nResting += o.eOutcome == FillOutcome::RESTING;
+    nExpired += o.eOutcome == FillOutcome::EXPIRED;
+    nRejected += o.eOutcome == FillOutcome::REJECTED;
   }
   line("fills") << s.nFilledOrders << " of " << Plural(s.nOrders, "order", "orders") << " filled";
   if (nPartly > 0) out << ", " << nPartly << " partly";
   if (nCancelled > 0) out << ", " << nCancelled << " cancelled";
   if (nResting > 0) out << ", " << nResting << " resting";
+  if (nExpired > 0) out << ", " << nExpired << " expired";
+  if (nRejected > 0) out << ", " << nRejected << " rejected (outside the trading windows)";
   out << "; " << s.nFilledLots << " of " << Plural(s.nLots, "lot", "lots");
   if (s.fAverageFill) out << " at " << PriceText(*s.fAverageFill, nOrderDP) << " on average";
   out << "\n";
@@ -136,6 +194,7 @@ void WriteSummaryText(std::ostream& out, const Session& session, const RunSummar
         << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
   }
   out << "\n";
+  WriteEquityLines(out, s.equity, nOrderDP, s.nOrders, pszIndent);
   for (size_t i = 0; i < s.orders.size() && i < kOrderLines; ++i) {
     const OrderFill& o = s.orders[i];
     const std::string strLabel = "order " + std::to_string(o.nSequence);
@@ -157,8 +216,8 @@ void WriteSummaryText(std::ostream& out, const Session& session, const RunSummar
 }
 
 void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& s) {
-  out << "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,outcome,"
-         "filled_lots,fill_time,fill_price\n";
+  out << "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,send_price,"
+         "outcome,filled_lots,fill_time,fill_price\n";
   for (const OrderFill& o : s.orders) {
     const int nSymbol = session.FindSymbol(o.order.strSymbol);
     const int nDP = DecimalsOf(session, nSymbol);
@@ -167,6 +226,7 @@ void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary&
         << WordOr(PriceTypeWord(o.order.nPriceType), o.order.nPriceType) << ","
         << PriceText(o.order.fPrice, nDP) << ","
         << WordOr(TimeInForceWord(o.order.cTimeInForce), o.order.cTimeInForce) << ","
+        << (o.bHasSendPrice ? PriceText(o.fSendPrice, nDP) : "") << ","
         << FillOutcomeName(o.eOutcome) << "," << o.nFilledLots << ","
         << (o.nFilledLots > 0 ? SessionTime(o.tFill, true) : "") << ","
         << (o.nFilledLots > 0 ? PriceText(o.fFillPrice, nDP) : "") << "\n";

@@ -17,6 +17,14 @@ namespace ocohost {
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
                       const char* pszIndent);
 
+// The equity's figures as the summary's lines: net, realized and unrealized P&L, the largest
+// drawdown, the exposure, orders and fills, and one line per day when there are several.
+void WriteEquityLines(std::ostream& out, const EquityStats& equity, int nDecimals, int nOrders,
+                      const char* pszIndent);
+
+// A P&L in currency units, signed, in the decimals of the symbol's prices.
+std::string Money(double f, int nDecimals);
+
 // One row per order: the header line, then the orders in send order.
 void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& summary);
 

@@ -20,6 +20,7 @@ name = "a"
 type = 2
 decimals = 2
 lot = 1000
+windows = ["09:00-13:30"]
 [order]
 symbol = "8888.TW"
 side = "B"
@@ -98,16 +99,20 @@ TEST_F(SummaryTest, FiredRunGivesFillsSlippagePositionAndValue) {
             "  slippage  +0.50 against Price 1, +0.00 against the price at the send (+: a cost)\n"
             "  position  +2 lots of 8888.TW; at its last price 102.00 (09:00:30) P&L +1000.00 "
             "(price x 1000 units a lot)\n"
+            "  net P&L   +1000.00: realized +0.00, unrealized +1000.00\n"
+            "  drawdown  max 2000.00, from 09:00:08 to its low at 09:00:20, 22 s below the peak\n"
+            "  exposure  73.3% of the trading time with a position (22 s of 30 s); 2 orders, 1 "
+            "fill\n"
             "  order 1   09:00:08 B 2 lots @ 101.50 ROD: filled 09:00:08 @ 101.50\n"
             "  order 2   09:00:18 B 1 lot @ 100.00 ROD: resting\n");
   std::ostringstream csv;
   WriteOrdersCsv(csv, m_session, s);
   EXPECT_EQ(csv.str(),
-            "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,outcome,"
-            "filled_lots,fill_time,fill_price\n"
-            "b1,1,2024-01-02 09:00:08,8888.TW,B,2,limit,101.50,ROD,filled,2,2024-01-02 09:00:08,"
-            "101.50\n"
-            "b1,2,2024-01-02 09:00:18,8888.TW,B,1,limit,100.00,ROD,resting,0,,\n");
+            "batch,sequence,send_time,symbol,side,lots,price_type,price,time_in_force,send_price,"
+            "outcome,filled_lots,fill_time,fill_price\n"
+            "b1,1,2024-01-02 09:00:08,8888.TW,B,2,limit,101.50,ROD,101.50,filled,2,2024-01-02 "
+            "09:00:08,101.50\n"
+            "b1,2,2024-01-02 09:00:18,8888.TW,B,1,limit,100.00,ROD,101.50,resting,0,,\n");
 }
 
 TEST_F(SummaryTest, ASellIsValuedTheOtherWayRound) {
@@ -128,6 +133,39 @@ TEST_F(SummaryTest, UnfiredRunSaysHowCloseTheTriggerCame) {
   EXPECT_EQ(Text(s),
             "  not fired 8888.TW traded from 100.00 (09:00:00) to 102.00 (09:00:30); Price 1 103 "
             "is 1.00 above the high, Price 2 99 is 1.00 below the low\n");
+}
+
+// The range comes from the ticks the plug-in's own test accepts; the others are counted.
+TEST_F(SummaryTest, TheRangeKeepsToTheTicksThePluginEvaluates) {
+  m_session.panel.strPrice1 = "110";
+  m_session.panel.strPrice2 = "90";
+  InputError error;
+  ASSERT_TRUE(ParseTicks(m_session,
+                         "date,time,symbol,price,settlement\n"
+                         "2024-01-02,08:59:59,8888.TW,99.00,0\n"
+                         "2024-01-02,09:00:00,8888.TW,100.00,0\n"
+                         "2024-01-02,10:00:00,8888.TW,105.00,5\n"
+                         "2024-01-02,11:00:00,8888.TW,0.00,0\n"
+                         "2024-01-02,13:30:00,8888.TW,101.00,3\n"
+                         "2024-01-02,13:30:01,8888.TW,108.00,0\n",
+                         "t.csv", &m_ticks, &error))
+      << error.Text();
+  const RunSummary s = Summarize(m_session, m_ticks, m_events);
+  EXPECT_EQ(Text(s),
+            "  not fired 8888.TW traded from 100.00 (09:00:00) to 101.00 (13:30:00); Price 1 110 "
+            "is 9.00 above the high, Price 2 90 is 10.00 below the low\n"
+            "  ticks     2 of 6 ticks of 8888.TW evaluated; not: 2 outside the trading windows, 1 "
+            "with a settlement code that stops trading, 1 at a price of 0\n");
+}
+
+TEST_F(SummaryTest, PriceOneNotAbovePriceTwoIsSaidInOcohostsWords) {
+  m_session.panel.strPrice1 = "96";
+  m_session.panel.strPrice2 = "96";
+  m_events.clear();
+  const std::string str = Text(Summarize(m_session, m_ticks, m_events));
+  EXPECT_EQ(
+      str.substr(0, str.find('\n') + 1),
+      "  no task   Price 1 96 must lie above Price 2 96: the plug-in refuses the condition\n");
 }
 
 TEST(SummaryTextTest, DurationsAndPrices) {

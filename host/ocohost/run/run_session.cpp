@@ -16,6 +16,7 @@
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/play/session_log.h"
 #include "host/ocohost/play/workstation.h"
+#include "host/ocohost/reports/report_html.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/reports/report_svg.h"
 #include "host/ocohost/reports/summary_text.h"
@@ -49,6 +50,9 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
   if (!LoadSession(strSession, pSession, &error)) {
     err << error.Text() << "\n";
     return 2;
+  }
+  for (const InputError& warning : pSession->warnings) {
+    err << "ocohost: warning: " << warning.Text() << "\n";
   }
   TickOptions tickOptions;
   tickOptions.pWarnings = &err;
@@ -127,6 +131,11 @@ bool WriteOutputs(const RunOptions& options, const Session& session, const std::
       })) {
     return false;
   }
+  if (!options.strHtml.empty() && !WriteOutputFile(options.strHtml, err, [&](std::ostream& file) {
+        WriteHtml(file, timeline, ticks);
+      })) {
+    return false;
+  }
   const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
   return options.strOrdersCsv.empty() || summaries.empty() || !summaries.back()->pRun ||
          WriteOutputFile(options.strOrdersCsv, err, [&](std::ostream& file) {
@@ -184,7 +193,15 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
         << session.conditions.size() << " conditions (play it without --state)\n";
     return 2;
   }
-  if (!OutputsWritable({options.strJson, options.strSvg, options.strOrdersCsv}, err)) return 2;
+  if (!options.strHtml.empty() && !session.conditions.empty()) {
+    err << "ocohost: --html writes the page of one condition; " << session.strFile << " has "
+        << session.conditions.size() << " conditions (use --json, --svg or --orders-csv)\n";
+    return 2;
+  }
+  if (!OutputsWritable({options.strJson, options.strSvg, options.strHtml, options.strOrdersCsv},
+                       err)) {
+    return 2;
+  }
   DurableState durable;
   if (OpenState(options, session, ticks, &durable, err) != 0) return 2;
 

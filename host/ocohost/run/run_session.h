@@ -20,6 +20,7 @@ struct RunOptions {
   std::string strSession;  // "" for the bundled default session
   std::string strJson;
   std::string strSvg;
+  std::string strHtml;
   std::string strOrdersCsv;
   std::string strLog;
   std::string strPlugin;               // "" for the built module

@@ -1,5 +1,6 @@
-// The heat map of a sweep: one measure over the Price 1 x Price 2 grid as an SVG, diverging
-// colours where it goes below zero.
+// The heat map of a sweep: one measure over the Price 1 x Price 2 grid as an SVG; its colours
+// and legend run from the real minimum to the real maximum, diverging around zero when the values
+// have both signs, and the values are written in the cells when they are large enough to read.
 #include "host/ocohost/sweep/sweep.h"
 
 #include <stdio.h>
@@ -51,13 +52,15 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const auto& days = m_days;
   std::map<std::pair<std::string, std::string>, double> values;
   double fMin = 0.0, fMax = 0.0;
+  bool bAny = false;
   for (const auto& cell : cells) {
     double f = 0.0;
     for (const auto& one : cell.second) f += one.second;
     f /= static_cast<double>(cell.second.size());
     values[cell.first] = f;
-    fMin = std::min(fMin, f);
-    fMax = std::max(fMax, f);
+    fMin = bAny ? std::min(fMin, f) : f;
+    fMax = bAny ? std::max(fMax, f) : f;
+    bAny = true;
   }
   const std::vector<std::string> x(xs.begin(), xs.end());
   const std::vector<std::string> y(ys.rbegin(), ys.rend());  // the highest Price 2 on top
@@ -66,13 +69,25 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const int nLeft = 80, nTop = 56;
   const int nWidth = nLeft + nCell * static_cast<int>(x.size()) + 150;
   const int nHeight = nTop + nCell * static_cast<int>(y.size()) + 70;
-  const bool bDiverging = fMin < 0.0;
+  const bool bDiverging = fMin < 0.0 && fMax > 0.0;
   const double fScale = std::max(std::fabs(fMin), std::fabs(fMax));
+  // Darker further from zero when the signs differ, else further from the mildest value.
   auto colour = [&](double f) {
     char sz[16];
-    const double k = fScale > 0 ? std::fabs(f) / fScale : 0.0;
+    double k;
+    bool bRed;
+    if (bDiverging) {
+      k = fScale > 0 ? std::fabs(f) / fScale : 0.0;
+      bRed = f < 0;
+    } else if (fMax <= 0.0 && fMin < 0.0) {
+      k = fMax > fMin ? (fMax - f) / (fMax - fMin) : 1.0;
+      bRed = true;
+    } else {
+      k = fMax > fMin ? (f - fMin) / (fMax - fMin) : 1.0;
+      bRed = false;
+    }
     int r, g, b;
-    if (bDiverging && f < 0) {
+    if (bRed) {
       r = 255, g = static_cast<int>(255 - 190 * k), b = static_cast<int>(255 - 190 * k);
     } else if (bDiverging) {
       r = static_cast<int>(255 - 190 * k), g = static_cast<int>(255 - 80 * k),
@@ -88,6 +103,8 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
     snprintf(sz, sizeof sz, std::fabs(f - std::round(f)) < 1e-9 ? "%.0f" : "%.2f", f);
     return std::string(sz);
   };
+  // A value fits in a cell of 40 pixels and more.
+  const bool bValues = nCell >= 40;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nWidth << "\" height=\"" << nHeight
       << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
@@ -106,6 +123,11 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
           << nCell << "\" fill=\"" << (it == values.end() ? "#cccccc" : colour(it->second))
           << "\" stroke=\"white\"><title>Price 1 " << x[i] << ", Price 2 " << y[j] << ": "
           << (it == values.end() ? "no task" : text(it->second)) << "</title></rect>\n";
+      if (it != values.end() && bValues) {
+        out << "<text class=\"cell-value\" x=\"" << xx + nCell / 2 << "\" y=\""
+            << yy + nCell / 2 + 4 << "\" text-anchor=\"middle\" font-size=\"10\" fill=\"#17202a\">"
+            << text(it->second) << "</text>\n";
+      }
     }
   }
   const int yAxis = nTop + nCell * static_cast<int>(y.size());
@@ -118,7 +140,7 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   out << "<text x=\"" << nLeft << "\" y=\"" << yAxis + 34 << "\">Price 1 \u2192</text>\n"
       << "<text x=\"12\" y=\"" << nTop - 6 << "\">Price 2</text>\n";
   const int xLegend = nLeft + nCell * static_cast<int>(x.size()) + 20;
-  const double legend[] = {fMax, bDiverging ? 0.0 : fMax / 2, fMin};
+  const double legend[] = {fMax, bDiverging ? 0.0 : (fMin + fMax) / 2, fMin};
   for (int k = 0; k < 3; ++k) {
     const int yy = nTop + k * 22;
     out << "<rect x=\"" << xLegend << "\" y=\"" << yy << "\" width=\"16\" height=\"16\" fill=\""

@@ -190,12 +190,15 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
       "into the file the whole sweep writes, and draws its heat map.",
       "ocohost sweep-merge"};
   std::vector<std::string> inputs;
-  std::string strOut, strSvg, strMeasure = "pnl", strTitle = "sweep";
+  std::string strOut, strSvg, strMeasure = "pnl", strTitle, strSession;
   app.add_option("shards", inputs, "the shards' CSV files")->required();
   app.add_option("--out", strOut, "the merged CSV file (default: stdout)");
   app.add_option("--svg", strSvg, "also draw the heat map (SVG)");
   app.add_option("--measure", strMeasure, MeasureHelp());
-  app.add_option("--title", strTitle, "the heat map's title");
+  app.add_option("--title", strTitle,
+                 "the heat map's title (default: the session's, else \"sweep\")");
+  app.add_option("--session", strSession,
+                 "the swept session, whose title the heat map takes as the sweep's own does");
   app.allow_windows_style_options(false);
   try {
     app.parse(argc, argv);
@@ -203,6 +206,16 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
     const int nCode = app.exit(e, out, err);
     return nCode == 0 ? 0 : 2;
   }
+  if (strTitle.empty() && !strSession.empty()) {
+    Session session;
+    InputError error;
+    if (!LoadSession(strSession, &session, &error)) {
+      err << error.Text() << "\n";
+      return 2;
+    }
+    strTitle = session.strTitle.empty() ? session.strFile : session.strTitle;
+  }
+  if (strTitle.empty()) strTitle = "sweep";
   if (!KnownMeasure(strMeasure)) {
     err << "ocohost sweep-merge: --measure: \"" << strMeasure << "\" is not " << MeasureHelp()
         << "\n";

@@ -116,6 +116,7 @@ class RunPlayer {
       f.push_back(r.fAverageFill ? PriceText(*r.fAverageFill, nOrderDP) : "");
       f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
       f.push_back(std::to_string(r.nPosition));
+      f.push_back(PriceText(r.equity.fMaxDrawdown, nOrderDP));
     }
     f.push_back(m_strSweepId);
     std::string str;

@@ -136,7 +136,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult fromBare = RunWith({"sweep-merge", Path("bare.csv")});
   ASSERT_EQ(fromBare.nCode, 0) << fromBare.strErr;
   EXPECT_EQ(fromBare.strOut, strOne);
-  EXPECT_NE(strOne.find(",pnl,position,sweep_id\n"), std::string::npos);
+  EXPECT_NE(strOne.find(",pnl,position,max_drawdown,sweep_id\n"), std::string::npos);
 }
 
 // Shards that are not one sweep: refused, each file named with its line, and nothing written.
@@ -173,13 +173,13 @@ TEST_F(SweepTest, MergeRefusesWhatIsNotOneSweep) {
        "short.csv:7: sweep_id: \"" + strId.substr(0, 8) + "\" is no sweep's identity"},
       {{Path("shard1.csv"),
         write("torn.csv", strShard2.substr(0, strShard2.find(",ok,", nLastRow)) + "\n")},
-       "torn.csv:7: 7 fields where the header has 18"},
+       "torn.csv:7: 7 fields where the header has 19"},
       {{Path("shard1.csv"), Path("shard2.csv"), Path("shard1.csv")},
        "shard1.csv:2: run: run 0 comes twice, also at " + Path("shard1.csv") + ":2"},
       {{Path("shard2.csv")}, "the files hold 6 of the sweep's 12 runs; run 0 is missing"},
       {{Path("shard1.csv"),
         write("runs.csv", strShard1.substr(0, strShard1.find('\n') + 1) +
-                              "1,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0," + strId + "\n")},
+                              "1,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0,0," + strId + "\n")},
        "runs.csv:2: runs: a sweep of 99 runs, where the files before are of 12: shards"},
   };
   for (const auto& c : cases) {
@@ -247,6 +247,38 @@ TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
   std::ostringstream firedSvg;
   fired.Write(firedSvg, "t");
   EXPECT_NE(firedSvg.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
+}
+
+// The legend spans the values themselves, whatever their signs; a small grid shows them.
+TEST(SweepHeatMapTest, TheLegendRunsFromTheRealMinimumToTheRealMaximum) {
+  struct Case {
+    const char* pszA;
+    const char* pszB;
+    std::vector<std::string> legend;  // top to bottom
+  };
+  const Case cases[] = {{"-13800", "-37100", {"-13800", "-25450", "-37100"}},
+                        {"200", "800", {"800", "500", "200"}},
+                        {"-100", "300", {"300", "0", "-100"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszA);
+    HeatMap heatMap(
+        {"day", "price1", "price2", "interval", "volume_per_order", "result", "pnl", "fired"},
+        "pnl");
+    heatMap.Add({"d1", "101", "96", "10", "0", "ok", c.pszA, "price1"});
+    heatMap.Add({"d1", "102", "96", "10", "0", "ok", c.pszB, "price1"});
+    std::ostringstream svg;
+    heatMap.Write(svg, "t");
+    const std::string str = svg.str();
+    std::vector<std::string> legend;
+    for (size_t at = str.find("stroke=\"#999999\"/><text"); at != std::string::npos;
+         at = str.find("stroke=\"#999999\"/><text", at + 1)) {
+      const size_t open = str.find('>', str.find("<text", at)) + 1;
+      legend.push_back(str.substr(open, str.find('<', open) - open));
+    }
+    EXPECT_EQ(legend, c.legend);
+    EXPECT_NE(str.find(std::string("class=\"cell-value\"")), std::string::npos);
+    EXPECT_NE(str.find(std::string(">") + c.pszB + "</text>"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The run's equity as a backtest report gives it: the mark-to-market P&L of the position the
+// fills build, in currency units (price x volume units), at every tick of an ordered symbol
+// inside its trading windows and at every fill; and the figures read from it: realized and
+// unrealized P&L (against the position's average cost), the largest drawdown from a peak and
+// how long it lasted, the share of the trading time spent with a position, and one row per day.
+// A session names no capital, so there are no returns in per cent.
+#ifndef HOST_OCOHOST_MARKET_EQUITY_H_
+#define HOST_OCOHOST_MARKET_EQUITY_H_
+
+#include <vector>
+
+#include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/market/fills.h"
+
+namespace ocohost {
+
+// One fill as the position sees it.
+struct LedgerFill {
+  __time64_t t = 0;
+  int nSymbol = -1;  // index into Session::symbols
+  int nLots = 0;     // + bought, - sold
+  double fPrice = 0.0;
+};
+
+struct EquityPoint {
+  __time64_t t = 0;
+  double fEquity = 0.0;
+  double fDrawdown = 0.0;  // below the highest equity so far (0 before any), >= 0
+};
+
+struct DayRow {
+  int nDate = 0;      // yyyymmdd
+  double fPnL = 0.0;  // the equity's change over the day
+  int nPosition = 0;  // lots at the day's last tick, summed over the symbols
+};
+
+struct EquityStats {
+  double fRealized = 0.0;    // of the lots closed, against the position's average cost
+  double fUnrealized = 0.0;  // of the lots still open, at their symbol's last price
+  double fMaxDrawdown = 0.0;
+  __time64_t tDrawdownPeak = 0;   // the peak the largest drawdown fell from
+  __time64_t tDrawdownLow = 0;    // its lowest point
+  __time64_t tDrawdownEnd = 0;    // back at the peak, or the last tick when it never was
+  long long nTradingSeconds = 0;  // inside the ordered symbols' windows, first to last tick
+  long long nExposedSeconds = 0;  // of those, with a position
+  int nFills = 0;
+  std::vector<DayRow> days;  // every day of the ticks
+
+  double Net() const { return fRealized + fUnrealized; }
+  // The share of the trading time with a position, 0 to 1.
+  double Exposure() const {
+    return nTradingSeconds > 0 ? static_cast<double>(nExposedSeconds) / nTradingSeconds : 0.0;
+  }
+};
+
+// The fills of one run's orders.
+void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
+                    std::vector<LedgerFill>* pFills);
+
+// The figures of the position the fills build over the ticks; the curve too when pCurve is
+// given. windowsOf: the symbols whose windows make the trading time (the ordered ones).
+EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks,
+                          std::vector<LedgerFill> fills, const std::vector<int>& windowsOf,
+                          std::vector<EquityPoint>* pCurve = nullptr);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_MARKET_EQUITY_H_

@@ -1,0 +1,104 @@
+// The equity of a position over two days: realized and unrealized P&L through a reversal, the
+// largest drawdown across the night, per-day rows, and the share of trading time with a position.
+#include "host/ocohost/market/equity.h"
+
+#include <gtest/gtest.h>
+
+#include "host/ocohost/os/os.h"
+
+namespace ocohost {
+namespace {
+
+const char kSession[] = R"(ticks = "t.csv"
+[exchanges]
+TW = 1
+[[symbols]]
+id = "8888.TW"
+name = "a"
+type = 2
+decimals = 2
+lot = 10
+windows = ["09:00-13:30"]
+[order]
+symbol = "8888.TW"
+side = "B"
+volume = 10
+[panel]
+price1 = "101"
+price2 = "96"
+)";
+
+// The last tick lies outside the window: it marks nothing.
+const char kTicks[] =
+    "2024-01-02,09:00:00,8888.TW,100.00\n"
+    "2024-01-02,10:00:00,8888.TW,102.00\n"
+    "2024-01-02,11:00:00,8888.TW,99.00\n"
+    "2024-01-02,12:00:00,8888.TW,103.00\n"
+    "2024-01-03,09:00:00,8888.TW,101.00\n"
+    "2024-01-03,13:30:00,8888.TW,104.00\n"
+    "2024-01-03,13:40:00,8888.TW,90.00\n";
+
+class EquityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PinSessionTimeZone();
+    InputError error;
+    ASSERT_TRUE(ParseSession(kSession, "s.toml", &m_session, &error)) << error.Text();
+    ASSERT_TRUE(ParseTicks(m_session, kTicks, "t.csv", &m_ticks, &error)) << error.Text();
+  }
+  __time64_t At(size_t nTick) const { return m_ticks[nTick].t; }
+
+  Session m_session;
+  std::vector<Tick> m_ticks;
+};
+
+TEST_F(EquityTest, ReversalOverTwoDays) {
+  // Long 2 at 100, 1 sold at 103 (+30), then 3 sold at 101: the last long lot closes (+10) and
+  // the position turns short 2 at 101, marked at 104 at the close (-60).
+  const std::vector<LedgerFill> fills = {
+      {At(0), 0, 2, 100.0}, {At(3), 0, -1, 103.0}, {At(4), 0, -3, 101.0}};
+  std::vector<EquityPoint> curve;
+  const EquityStats s = ComputeEquity(m_session, m_ticks, fills, {0}, &curve);
+  EXPECT_NEAR(s.fRealized, 40.0, 1e-9);
+  EXPECT_NEAR(s.fUnrealized, -60.0, 1e-9);
+  EXPECT_EQ(s.nFills, 3);
+  // Peak 60 at day 1's 12:00, down to -20 at day 2's close, never back.
+  EXPECT_NEAR(s.fMaxDrawdown, 80.0, 1e-9);
+  EXPECT_EQ(s.tDrawdownPeak, At(3));
+  EXPECT_EQ(s.tDrawdownLow, At(5));
+  EXPECT_EQ(s.tDrawdownEnd, At(6));
+  ASSERT_EQ(s.days.size(), 2u);
+  EXPECT_EQ(s.days[0].nDate, 20240102);
+  EXPECT_NEAR(s.days[0].fPnL, 60.0, 1e-9);
+  EXPECT_EQ(s.days[0].nPosition, 1);
+  EXPECT_NEAR(s.days[1].fPnL, -80.0, 1e-9);
+  EXPECT_EQ(s.days[1].nPosition, -2);
+  EXPECT_NEAR(curve.back().fEquity, s.Net(), 1e-9);
+  EXPECT_NEAR(curve.back().fDrawdown, 80.0, 1e-9);
+  // Two windows of 4 h 30 min, a position through both.
+  EXPECT_EQ(s.nTradingSeconds, 2 * 16200);
+  EXPECT_EQ(s.nExposedSeconds, 2 * 16200);
+}
+
+TEST_F(EquityTest, ARoundTripRecoversNothingAndCountsOnlyItsHour) {
+  const std::vector<LedgerFill> fills = {{At(1), 0, 1, 102.0}, {At(2), 0, -1, 99.0}};
+  const EquityStats s = ComputeEquity(m_session, m_ticks, fills, {0});
+  EXPECT_NEAR(s.fRealized, -30.0, 1e-9);
+  EXPECT_NEAR(s.fUnrealized, 0.0, 1e-9);
+  EXPECT_NEAR(s.fMaxDrawdown, 30.0, 1e-9);
+  EXPECT_EQ(s.tDrawdownPeak, At(1));
+  EXPECT_EQ(s.tDrawdownEnd, At(6));
+  EXPECT_EQ(s.nExposedSeconds, 3600);
+  EXPECT_NEAR(s.Exposure(), 3600.0 / (2 * 16200), 1e-12);
+}
+
+TEST_F(EquityTest, NoFillsNoFigures) {
+  const EquityStats s = ComputeEquity(m_session, m_ticks, {}, {0});
+  EXPECT_EQ(s.Net(), 0.0);
+  EXPECT_EQ(s.fMaxDrawdown, 0.0);
+  EXPECT_EQ(s.nExposedSeconds, 0);
+  EXPECT_EQ(s.days.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ocohost

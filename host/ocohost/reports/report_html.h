@@ -1,0 +1,18 @@
+// --html: the report of one replay as one self-contained page (chart, figures, orders with their
+// fills, per-day rows, timeline), readable offline.
+#ifndef HOST_OCOHOST_REPORTS_REPORT_HTML_H_
+#define HOST_OCOHOST_REPORTS_REPORT_HTML_H_
+
+#include <ostream>
+#include <vector>
+
+#include "host/ocohost/events/timeline.h"
+#include "host/ocohost/inputs/ticks.h"
+
+namespace ocohost {
+
+void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_REPORTS_REPORT_HTML_H_
