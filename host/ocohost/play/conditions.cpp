@@ -108,6 +108,7 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
 
 int ConditionSet::Run(int nDrainSeconds) {
   bool bFault = false;
+  for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
     for (int nSlot : m_watchers[m_ticks[i].nSymbol]) {
       Slot& slot = *m_slots[nSlot];

@@ -104,7 +104,8 @@ bool PlayedAgainstOf(const RunOptions& options, const Session& session,
   return true;
 }
 
-// The --state folder, locked and checked against this session and its ticks. 0 or 2.
+// The --state folder, locked and checked against this session and its ticks. 0, 2, or 3 when
+// making or mending it failed to write.
 int OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
               DurableState* pDurable, std::ostream& err) {
   if (options.strState.empty()) return 0;
@@ -113,7 +114,7 @@ int OpenState(const RunOptions& options, const Session& session, const std::vect
   if (!PlayedAgainstOf(options, session, ticks, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
-    return 2;
+    return pDurable->WriteFailed() ? 3 : 2;
   }
   return 0;
 }
@@ -244,7 +245,8 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (LoadInputs(options, &session, &ticks, err) != 0) return 2;
   if (!CheckOutputs(options, session, err)) return 2;
   DurableState durable;
-  if (OpenState(options, session, ticks, &durable, err) != 0) return 2;
+  const int nOpened = OpenState(options, session, ticks, &durable, err);
+  if (nOpened != 0) return nOpened;
   DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
   FillRegistry(session);

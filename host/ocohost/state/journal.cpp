@@ -61,22 +61,22 @@ bool JournalEntry::SameOrder(const JournalEntry& other) const {
 void OrderJournal::Open(const std::string& strPath, std::vector<JournalEntry> entries) {
   m_strPath = strPath;
   m_entries = std::move(entries);
-  m_ids.clear();
-  for (const JournalEntry& entry : m_entries) m_ids.insert(entry.strID);
+  m_keys.clear();
+  for (const JournalEntry& entry : m_entries) m_keys.insert(entry.Key());
 }
 
 bool OrderJournal::Append(const std::vector<JournalEntry>& entries, std::string* pError) {
   std::string strRecords;
   std::vector<JournalEntry> added;
   for (const JournalEntry& entry : entries) {
-    if (m_ids.count(entry.strID) != 0) continue;
+    if (m_keys.count(entry.Key()) != 0) continue;
     strRecords += EncodeRecord(entry.Line());
     added.push_back(entry);
   }
   if (added.empty()) return true;
   if (!AppendSynced(m_strPath, strRecords, pError)) return false;
   for (const JournalEntry& entry : added) {
-    m_ids.insert(entry.strID);
+    m_keys.insert(entry.Key());
     m_entries.push_back(entry);
   }
   return true;

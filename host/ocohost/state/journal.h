@@ -29,6 +29,9 @@ struct JournalEntry {
   static bool Parse(const std::string& strLine, JournalEntry* pEntry);
   // The identity's GUID and place; false when it has no place.
   bool Place(std::string* pGuid, long long* pnPlace) const;
+  // What the journal and the market know an order by: its condition and identity (a session
+  // played with --seed gives a condition made after a restart a GUID another had).
+  std::string Key() const { return std::to_string(nCondition) + "\t" + strID; }
   // The same order: identity, condition and what was ordered (not when it was handed over).
   bool SameOrder(const JournalEntry& other) const;
 };
@@ -48,7 +51,7 @@ class OrderJournal {
  private:
   std::string m_strPath;
   std::vector<JournalEntry> m_entries;
-  std::set<std::string> m_ids;
+  std::set<std::string> m_keys;
 };
 
 }  // namespace ocohost

@@ -27,15 +27,15 @@ void SimulatedMarket::Open(const std::string& strPath, const std::vector<Executi
   m_done.clear();
   m_tLatest = 0;
   for (const Execution& execution : executions) {
-    m_done[execution.order.strID] = execution.tExecuted;
+    m_done[execution.order.Key()] = execution.tExecuted;
     m_tLatest = std::max(m_tLatest, execution.tExecuted);
   }
 }
 
 int SimulatedMarket::Execute(const JournalEntry& order, __time64_t tNow, std::string* pError) {
-  if (m_done.count(order.strID) != 0) return 0;
+  if (m_done.count(order.Key()) != 0) return 0;
   if (!AppendSynced(m_strPath, EncodeRecord(Execution{order, tNow}.Line()), pError)) return -1;
-  m_done[order.strID] = tNow;
+  m_done[order.Key()] = tNow;
   m_tLatest = std::max(m_tLatest, tNow);
   return 1;
 }

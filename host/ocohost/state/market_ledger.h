@@ -29,7 +29,7 @@ class SimulatedMarket {
   // before, -1: the record could not be written (*pError; not executed).
   int Execute(const JournalEntry& order, __time64_t tNow, std::string* pError);
   size_t Executed() const { return m_done.size(); }
-  bool Has(const std::string& strID) const { return m_done.count(strID) != 0; }
+  bool Has(const JournalEntry& order) const { return m_done.count(order.Key()) != 0; }
   // The moment of the last execution; 0 before the first.
   __time64_t Latest() const { return m_tLatest; }
 

@@ -73,6 +73,7 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
 }
 
 bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
+  m_bWriteFailed = true;  // until it is made
   m_strFolderId = NewFolderId(m_strDir);
   m_played = played;
   for (const char* pszName : {"journal", "market"}) {
@@ -83,7 +84,9 @@ bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
   }
   m_journal.Open(m_strDir + "/journal", {});
   m_market.Open(m_strDir + "/market", {});
-  return WriteStore(m_tasks, pError);
+  if (!WriteStore(m_tasks, pError)) return false;
+  m_bWriteFailed = false;
+  return true;
 }
 
 bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
@@ -138,7 +141,7 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   m_journal.Open(strJournal, entries);
   if (!CheckJournal(pError)) return false;
   std::map<std::string, const JournalEntry*> journaled;
-  for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.strID] = &entry;
+  for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
   std::vector<Execution> executions;
   for (size_t i = 1; i < market.records.size(); ++i) {
     Execution execution;
@@ -147,7 +150,7 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
       *pError = Damage(strMarket, strRecord + " is not an execution");
       return false;
     }
-    auto found = journaled.find(execution.order.strID);
+    auto found = journaled.find(execution.order.Key());
     if (found == journaled.end() || !found->second->SameOrder(execution.order)) {
       *pError = Damage(strMarket, strRecord + " executes " + execution.order.strID +
                                       ", which the journal does not hold");
@@ -162,8 +165,9 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   // before the execution is acknowledged), so a torn one was never counted, acknowledged or
   // acted on. It counts as never written: its order is journaled and presented again under the
   // same identity. Cut before anything is appended, so that no record is glued onto its bytes.
-  if (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) return false;
-  return !market.bTorn || TruncateSynced(strMarket, market.nWhole, pError);
+  m_bWriteFailed = (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) ||
+                   (market.bTorn && !TruncateSynced(strMarket, market.nWhole, pError));
+  return !m_bWriteFailed;
 }
 
 // Per condition: one task's orders at places 1, 2, ... in order; at least the ones the store
@@ -280,7 +284,7 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
                         const StoredTask& task, __time64_t tNow, size_t* pnAtMarket,
                         std::string* pError) {
   *pnAtMarket = 0;
-  for (const JournalEntry& order : orders) *pnAtMarket += m_market.Has(order.strID) ? 1 : 0;
+  for (const JournalEntry& order : orders) *pnAtMarket += m_market.Has(order) ? 1 : 0;
   if (!m_journal.Append(orders, pError)) return false;
   KillPoint("journaled");
   if (!Store(nCondition, task, pError)) return false;

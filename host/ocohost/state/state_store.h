@@ -81,6 +81,8 @@ class DurableState {
   // False with *pError, and the folder untouched, when another host holds it, it was played
   // against other files or any of its files is damaged; a torn last record is cut off.
   bool Open(const std::string& strDir, const PlayedAgainst& played, std::string* pError);
+  // After Open failed: whether a write failed (the folder is sound, the disk is not).
+  bool WriteFailed() const { return m_bWriteFailed; }
 
   const std::optional<StoredTask>& Stored(size_t nCondition) const {
     return m_tasks[nCondition];
@@ -116,6 +118,7 @@ class DurableState {
 
   std::string m_strDir;
   std::string m_strFolderId;
+  bool m_bWriteFailed = false;
   FolderLock m_lock;
   PlayedAgainst m_played;
   std::vector<std::optional<StoredTask>> m_tasks;
