@@ -83,10 +83,11 @@ bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<Na
     for (size_t i = 0; i < known.size() && !problem; ++i) {
       if (!(known[i].second == identity)) continue;
       const NamedPath& other = *known[i].first;
-      problem = i < nInputs ? "ocohost: " + output.strWhat + " " + strPath + " is " + other.strWhat +
-                                  " " + other.strPath + ": an output never overwrites an input"
-                            : "ocohost: " + other.strWhat + " and " + output.strWhat +
-                                  " name one file, " + strPath + ": give each its own";
+      problem = i < nInputs
+                    ? "ocohost: " + output.strWhat + " " + strPath + " is " + other.strWhat + " " +
+                          other.strPath + ": an output never overwrites an input"
+                    : "ocohost: " + other.strWhat + " and " + output.strWhat + " name one file, " +
+                          strPath + ": give each its own";
     }
     if (problem) break;
     known.emplace_back(&output, identity);

@@ -418,8 +418,7 @@ void Replay::AddHistory() {
     m_timeline.Add(std::move(answer));
   }
   const std::vector<JournalEntry> journal = m_pDurable->Journal().EntriesOf(m_nCondition);
-  const size_t nCounted =
-      std::min(m_pDurable->Stored(m_nCondition)->nJournaled, journal.size());
+  const size_t nCounted = std::min(m_pDurable->Stored(m_nCondition)->nJournaled, journal.size());
   Event send{EventKind::SEND};
   for (size_t i = 0; i < nCounted; ++i) {
     const JournalEntry& entry = journal[i];
@@ -473,9 +472,8 @@ StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) con
 bool Replay::StoreDurable(const TaskSummary& summary) {
   if (m_pDurable == nullptr) return true;
   std::string strError;
-  return m_pDurable->StoreChanged(m_nCondition,
-                                  ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass),
-                                  &strError) ||
+  return m_pDurable->StoreChanged(
+             m_nCondition, ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass), &strError) ||
          DurableFailed(strError);
 }
 

@@ -70,8 +70,8 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
 // The tick files a run plays, in order.
 std::vector<std::string> TickFilesOf(const RunOptions& options, const Session& session) {
   std::vector<std::string> files;
-  for (const std::string& strPath : options.tickPaths.empty() ? session.tickFiles
-                                                              : options.tickPaths) {
+  for (const std::string& strPath :
+       options.tickPaths.empty() ? session.tickFiles : options.tickPaths) {
     std::vector<std::string> some;
     InputError error;
     if (TickFiles(strPath, &some, &error)) files.insert(files.end(), some.begin(), some.end());
@@ -125,8 +125,8 @@ bool CheckOutputs(const RunOptions& options, const Session& session, std::ostrea
   for (const std::string& strPath : TickFilesOf(options, session)) {
     inputs.push_back({"a tick file", strPath});
   }
-  inputs.push_back({"the plug-in", options.strPlugin.empty() ? DefaultModulePath()
-                                                             : options.strPlugin});
+  inputs.push_back(
+      {"the plug-in", options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin});
   if (!options.strState.empty()) {
     for (const char* pszName : {"task", "journal", "market", "lock"}) {
       inputs.push_back({"a file of the --state folder", options.strState + "/" + pszName});
@@ -178,7 +178,8 @@ bool WriteOutputs(const RunOptions& options, const Session& session, const std::
                   const Timeline& timeline, std::ostream& err) {
   std::vector<OutputFile> files;
   if (!options.strJson.empty()) {
-    files.push_back({options.strJson, [&](std::ostream& file) { WriteJson(file, timeline, ticks); }});
+    files.push_back(
+        {options.strJson, [&](std::ostream& file) { WriteJson(file, timeline, ticks); }});
   }
   if (!options.strSvg.empty()) {
     files.push_back({options.strSvg, [&](std::ostream& file) { WriteSvg(file, timeline, ticks); }});
@@ -271,10 +272,10 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
       err << "ocohost: " << strError << "\n";
       return 1;
     }
-    nResult = PlayConditions(session, ticks, &log,
-                             options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
-                             ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv},
-                             pDurable, options.bQuiet ? nullptr : &out, err);
+    nResult = PlayConditions(
+        session, ticks, &log, options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
+        ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv}, pDurable,
+        options.bQuiet ? nullptr : &out, err);
   }
   if (logFile && !logFile->flush()) {
     err << "ocohost: cannot write " << options.strLog << ": the log is cut short\n";

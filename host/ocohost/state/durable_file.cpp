@@ -85,8 +85,8 @@ Faults& TheFaults() {
     Faults faults;
     const char* pszAt = getenv("OCOHOST_FAULT_AT");
     const char* pszKind = getenv("OCOHOST_FAULT");
-    if (pszAt != nullptr && FaultKindFromText(pszKind != nullptr ? pszKind : "eio",
-                                              &faults.plan.kind)) {
+    if (pszAt != nullptr &&
+        FaultKindFromText(pszKind != nullptr ? pszKind : "eio", &faults.plan.kind)) {
       faults.plan.nAt = atol(pszAt);
     }
     const char* pszList = getenv("OCOHOST_FAULT_LIST");
@@ -194,9 +194,11 @@ std::string FolderOf(const std::string& strPath) {
 }  // namespace
 
 bool FaultKindFromText(const std::string& strText, FaultKind* pKind) {
-  static const std::pair<const char*, FaultKind> kKinds[] = {
-      {"short", FaultKind::SHORT}, {"enospc", FaultKind::NO_SPACE}, {"eio", FaultKind::IO},
-      {"tear", FaultKind::TEAR},   {"stop", FaultKind::STOP}};
+  static const std::pair<const char*, FaultKind> kKinds[] = {{"short", FaultKind::SHORT},
+                                                             {"enospc", FaultKind::NO_SPACE},
+                                                             {"eio", FaultKind::IO},
+                                                             {"tear", FaultKind::TEAR},
+                                                             {"stop", FaultKind::STOP}};
   for (const auto& kind : kKinds) {
     if (strText == kind.first) {
       *pKind = kind.second;
@@ -205,6 +207,8 @@ bool FaultKindFromText(const std::string& strText, FaultKind* pKind) {
   }
   return false;
 }
+
+long DurableOperations() { return TheFaults().nPassed; }
 
 void SetFaultPlan(const FaultPlan& plan) {
   TheFaults().plan = plan;

@@ -44,6 +44,8 @@ struct FaultPlan {
 };
 // For tests in this process; replaces what the environment asked for and restarts the count.
 void SetFaultPlan(const FaultPlan& plan);
+// The durable operations since the start or the last SetFaultPlan.
+long DurableOperations();
 // "short", "enospc", "eio", "tear" or "stop"; false for another text.
 bool FaultKindFromText(const std::string& strText, FaultKind* pKind);
 

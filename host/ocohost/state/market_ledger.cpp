@@ -14,7 +14,8 @@ std::string Execution::Line() const { return order.Line() + "\t" + std::to_strin
 
 bool Execution::Parse(const std::string& strLine, Execution* pExecution) {
   const size_t nTab = strLine.rfind('\t');
-  if (nTab == std::string::npos || !JournalEntry::Parse(strLine.substr(0, nTab), &pExecution->order)) {
+  if (nTab == std::string::npos ||
+      !JournalEntry::Parse(strLine.substr(0, nTab), &pExecution->order)) {
     return false;
   }
   char* pEnd = nullptr;

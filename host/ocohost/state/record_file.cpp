@@ -128,8 +128,9 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
   }
   if (!DecodeRecords(strContent, strPath, bTornAllowed, pFile, pError)) return false;
   if (pFile->records.empty()) {
-    *pError = strPath + ": empty, without its header: the folder is damaged and is not resumed "
-                        "from";
+    *pError = strPath +
+              ": empty, without its header: the folder is damaged and is not resumed "
+              "from";
     return false;
   }
   const std::string& strHeader = pFile->records.front();
@@ -140,8 +141,9 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
   if (strHeader.compare(0, strPrefix.size(), strPrefix) != 0 ||
       sscanf(strHeader.c_str() + strPrefix.size(), "%d %15s %39s", &nVersion, szKind, szFolder) !=
           3) {
-    *pError = strPath + ": record 1 is no header of ocohost's: the folder is damaged and is not "
-                        "resumed from";
+    *pError = strPath +
+              ": record 1 is no header of ocohost's: the folder is damaged and is not "
+              "resumed from";
     return false;
   }
   if (nVersion != kStateVersion) {

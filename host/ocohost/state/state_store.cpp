@@ -101,8 +101,8 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
       !ReadRecordFile(strMarket, "market", true, &market, &strMarketId, &bMissing, pError)) {
     return false;
   }
-  for (const auto& file : {std::make_pair(&strJournal, &strJournalId),
-                           std::make_pair(&strMarket, &strMarketId)}) {
+  for (const auto& file :
+       {std::make_pair(&strJournal, &strJournalId), std::make_pair(&strMarket, &strMarketId)}) {
     if (*file.second != m_strFolderId) {
       *pError = Damage(*file.first, "it belongs to another folder (" + *file.second +
                                         ", the store's is " + m_strFolderId + ")");
@@ -207,10 +207,10 @@ bool DurableState::CheckJournal(std::string* pError) const {
   }
   for (size_t c = 0; c < m_tasks.size(); ++c) {
     if (m_tasks[c] && static_cast<size_t>(places[c]) < m_tasks[c]->nJournaled) {
-      *pError = Damage(strJournal, "it holds " + std::to_string(places[c]) +
-                                       " orders of condition " + std::to_string(c + 1) +
-                                       ", the store counts " +
-                                       std::to_string(m_tasks[c]->nJournaled));
+      *pError =
+          Damage(strJournal, "it holds " + std::to_string(places[c]) + " orders of condition " +
+                                 std::to_string(c + 1) + ", the store counts " +
+                                 std::to_string(m_tasks[c]->nJournaled));
       return false;
     }
   }

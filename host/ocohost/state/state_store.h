@@ -84,9 +84,7 @@ class DurableState {
   // After Open failed: whether a write failed (the folder is sound, the disk is not).
   bool WriteFailed() const { return m_bWriteFailed; }
 
-  const std::optional<StoredTask>& Stored(size_t nCondition) const {
-    return m_tasks[nCondition];
-  }
+  const std::optional<StoredTask>& Stored(size_t nCondition) const { return m_tasks[nCondition]; }
   // Stores task unless its string and status are the ones stored already.
   bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
   bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
