@@ -100,7 +100,6 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
   TempDir dir;
   const std::string strDefault = (Examples() / "default.toml").string();
   const std::string strConditions = (Examples() / "conditions.toml").string();
-  const std::string strTicks = (Examples() / "default_ticks.csv").string();
   const std::string strDefaultText = ReadFile(strDefault);
   const std::string strMissing = dir.Path("missing") + "/out";
   struct Case {
@@ -123,9 +122,9 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
        {strDefault, "--json", strDefault},
        "ocohost: --json " + strDefault + " is the session file " + strDefault +
            ": an output never overwrites an input"},
-      {"log over a tick file",
-       {strDefault, "--log", strTicks},
-       "ocohost: --log " + strTicks + " is a tick file " + strTicks +
+      {"log over the session",
+       {strDefault, "--log", strDefault},
+       "ocohost: --log " + strDefault + " is the session file " + strDefault +
            ": an output never overwrites an input"},
       {"sweep over the session",
        {"sweep", strDefault, "--price1", "101:101.5:0.5", "--price2", "96:96:1", "--workers", "1",

@@ -161,6 +161,7 @@ bool Replay::Start() {
     if (!Remake(strStored, &pTask)) return false;
     std::string strError;
     if (!m_pDurable->PresentJournaled(m_nCondition, m_tNow, &strError)) {
+      m_pTask = pTask;  // released at the end, as any task
       return DurableFailed(strError);
     }
   } else if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) {

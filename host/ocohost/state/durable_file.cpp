@@ -66,8 +66,9 @@ std::string BaseName(const std::string& strPath) {
 [[noreturn]] void EndProcess() {
 #ifdef _WIN32
   TerminateProcess(GetCurrentProcess(), 137);
-#endif
+#else
   raise(SIGKILL);
+#endif
   abort();
 }
 

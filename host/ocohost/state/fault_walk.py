@@ -36,11 +36,15 @@ def run(ocohost, session, state, fault=None, listing=None):
 
 
 def orders(state):
-    """Per executed order: (condition, place) -> (side, lots, price); and the faults seen."""
+    """Per executed order: (condition, place) -> (side, lots); and the faults seen. The price is
+    the journal's: a condition that fires only after the resume chases a later market."""
     faults = []
     seen = {}
     guids = {}
+    journal = {(j[0], j[1]): j[2:6] for j in state_files.journaled(state)}
     for cond, ident, t_send, side, lots, price, _, t_exec in state_files.executions(state):
+        if journal.get((cond, ident)) != (t_send, side, lots, price):
+            faults.append(f"{ident} executed as {side} {lots} @ {price}, not as journaled")
         guid, place = ident.rsplit("#", 1)
         key = (cond, int(place))
         if key in seen:
@@ -49,7 +53,7 @@ def orders(state):
             faults.append(f"condition {cond} executed orders of two tasks ({guids[cond]}, {guid})")
         if t_exec < t_send:
             faults.append(f"{ident} executed at {t_exec}, before its send time {t_send}")
-        seen[key] = (side, lots, price)
+        seen[key] = (side, lots)
     return seen, faults
 
 
@@ -85,9 +89,9 @@ def walk(ocohost, session, work, rng, full):
             second = (rng.randint(1, len(points)), rng.choice(KINDS))
             again = run(ocohost, session, state, fault=second)
             resumes += 1
+            what += f", then {second[1]} at {second[0]} of the resume"
             if again.returncode in (3, -signal.SIGKILL):
                 injected += 1
-                what += f", then {second[1]} at {second[0]} of the resume"
             elif again.returncode != 0:
                 faults.append(f"{what}: the faulty resume exited {again.returncode}: "
                               f"{again.stderr.decode()[-200:]}")
