@@ -7,12 +7,15 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/market/fills.h"
+#include "host/ocohost/os/os.h"
 #include "host/ocohost/run/run_session.h"
 #include "host/ocohost/sweep/sweep.h"
 
 namespace ocohost {
 
 int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // A file-size limit makes a write fail, which is reported, rather than end the process.
+  IgnoreFileSizeSignal();
   CLI::App app{
       "ocohost: the reference host of the OCO trade-rule plug-in. It loads the plug-in through "
       "its two exports, fills its panel, plays a session of quotes against the condition and "
@@ -50,7 +53,13 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  "and resume from it when started again");
   app.add_flag("-q,--quiet", o.bQuiet, "print no timeline");
   app.add_flag("--no-progress", o.bNoProgress, "no progress bar on stderr");
-  app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp());
+  app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp() +
+             R"(
+Exit codes: 0 the session played to its end; 1 the plug-in could not be loaded, made no task
+or let an error through; 2 the session, the tick files, an output or the --state folder is
+wrong, and nothing was played or written; 3 a write failed midway (the --state folder, an
+output, the log): the run stopped there, and a --state folder resumes it.
+)");
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   if (argc > 1 && (std::string(argv[1]) == "sweep" || std::string(argv[1]) == "sweep-merge")) {

@@ -104,6 +104,7 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
   TempDir dir;
   const std::string strDefault = (Examples() / "default.toml").string();
   const std::string strConditions = (Examples() / "conditions.toml").string();
+  const std::string strDefaultText = ReadFile(strDefault);
   const std::string strMissing = dir.Path("missing") + "/out";
   struct Case {
     const char* pszName;
@@ -121,10 +122,23 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
        {"sweep", strDefault, "--price1", "101:101.5:0.5", "--price2", "96:96:1", "--workers", "1",
         "--no-progress", "--out", "-", "--svg", strMissing},
        "ocohost: cannot write " + strMissing},
-      {"state of conditions",
-       {strConditions, "--state", dir.Path("state")},
-       "ocohost: --state keeps the task of one condition; " + strConditions +
-           " has 3 conditions (play it without --state)"},
+      {"json over the session",
+       {strDefault, "--json", strDefault},
+       "ocohost: --json " + strDefault + " is the session file " + strDefault +
+           ": an output never overwrites an input"},
+      {"log over the session",
+       {strDefault, "--log", strDefault},
+       "ocohost: --log " + strDefault + " is the session file " + strDefault +
+           ": an output never overwrites an input"},
+      {"sweep over the session",
+       {"sweep", strDefault, "--price1", "101:101.5:0.5", "--price2", "96:96:1", "--workers", "1",
+        "--no-progress", "--out", strDefault},
+       "ocohost: --out " + strDefault + " is the session file " + strDefault +
+           ": an output never overwrites an input"},
+      {"two outputs, one new file",
+       {strDefault, "--svg", dir.Path("one"), "--orders-csv", dir.Path(".") + "/one"},
+       "ocohost: --svg and --orders-csv name one file, " + dir.Path(".") +
+           "/one: give each its own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -133,13 +147,15 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
     EXPECT_EQ(run.strOut, "");
     EXPECT_EQ(run.strErr, c.strExpected + "\n");
   }
-  EXPECT_FALSE(fs::exists(dir.Path("state")));
+  EXPECT_EQ(ReadFile(strDefault), strDefaultText);
+  EXPECT_FALSE(fs::exists(dir.Path("one")));
   // A folder that holds another session's task is not resumed against this one.
   ASSERT_EQ(
       RunWith({(Examples() / "price2.toml").string(), "-q", "--state", dir.Path("kept")}).nCode, 0);
   const RunResult other = RunWith({strDefault, "-q", "--state", dir.Path("kept")});
   EXPECT_EQ(other.nCode, 2);
-  EXPECT_NE(other.strErr.find("ocohost: --state: " + dir.Path("kept") + " holds the task of "),
+  EXPECT_NE(other.strErr.find("ocohost: --state: " + dir.Path("kept") +
+                              ": it was played against the session file "),
             std::string::npos)
       << other.strErr;
   // A writable path passes the check without a file left behind when the run fails later.

@@ -23,6 +23,8 @@ std::string ExecutableDir();
 const char* ModuleDirFromExecutable();
 
 bool StderrIsTerminal();
+// SIGXFSZ ignored, so that a write past a file-size limit fails with EFBIG (nothing on Windows).
+void IgnoreFileSizeSignal();
 // std::cout as bytes: no newline translation, so UTF-8 passes unchanged to a file or a pipe. On
 // a Windows console, std::cout and std::cerr show their UTF-8 as text whatever the console's
 // code page.

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <iconv.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ std::string ExecutableDir() {
 }
 
 const char* ModuleDirFromExecutable() { return "../lib"; }
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 

@@ -176,6 +176,8 @@ std::string ExecutableDir() {
 
 const char* ModuleDirFromExecutable() { return "."; }
 
+void IgnoreFileSizeSignal() {}
+
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 void PrepareStdout() {

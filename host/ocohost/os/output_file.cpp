@@ -1,35 +1,92 @@
 #include "host/ocohost/os/output_file.h"
 
+#include <stdio.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+
+#include "host/ocohost/os/file_identity.h"
+#include "host/ocohost/os/output_stream.h"
 
 namespace ocohost {
 
-bool WriteOutputFile(const std::string& strPath, std::ostream& err,
-                     const std::function<void(std::ostream&)>& write) {
-  std::ofstream file(strPath, std::ios::binary);
-  if (file) write(file);
-  if (!file) {
-    err << "ocohost: cannot write " << strPath << "\n";
-    return false;
+bool WriteOutputFiles(const std::vector<OutputFile>& files, std::ostream& err) {
+  // Every file is written beside its path first; none is put in place until all are complete.
+  std::vector<std::unique_ptr<OutputStream>> streams;
+  for (const OutputFile& file : files) {
+    streams.push_back(std::make_unique<OutputStream>(file.strPath));
+    OutputStream& stream = *streams.back();
+    if (!stream.Open(err)) return false;
+    file.write(stream.Stream());
+    if (!stream.Stream().flush()) {
+      err << "ocohost: cannot write " << file.strPath << "\n";
+      return false;
+    }
+  }
+  for (const auto& stream : streams) {
+    if (!stream->Commit(err)) return false;
   }
   return true;
 }
 
-bool OutputsWritable(const std::vector<std::string>& paths, std::ostream& err) {
-  for (const std::string& strPath : paths) {
+bool WriteOutputFile(const std::string& strPath, std::ostream& err,
+                     const std::function<void(std::ostream&)>& write) {
+  return WriteOutputFiles({OutputFile{strPath, write}}, err);
+}
+
+bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<NamedPath>& inputs,
+                     std::ostream& err) {
+  std::vector<std::pair<const NamedPath*, FileIdentity>> known;
+  for (const NamedPath& input : inputs) {
+    FileIdentity identity;
+    if (!input.strPath.empty() && IdentifyFile(input.strPath, &identity)) {
+      known.emplace_back(&input, identity);
+    }
+  }
+  const size_t nInputs = known.size();
+  std::vector<std::string> made;
+  std::optional<std::string> problem;
+  for (const NamedPath& output : outputs) {
+    const std::string& strPath = output.strPath;
     if (strPath.empty() || strPath == "-") continue;
     std::error_code error;
     const bool bExisted = std::filesystem::exists(strPath, error);
-    // Appending opens the file as writing will, without touching what an existing one holds.
+    // Appending opens the file as writing will, without touching what an existing one holds;
+    // made, a new file has the identity the file system gives it.
     const bool bOpened = std::ofstream(strPath, std::ios::binary | std::ios::app).good();
-    if (!bOpened || std::filesystem::is_directory(strPath, error)) {
-      err << "ocohost: cannot write " << strPath << "\n";
-      return false;
+    if (bOpened && !bExisted) made.push_back(strPath);
+    FileIdentity identity;
+    if (!bOpened || std::filesystem::is_directory(strPath, error) ||
+        !IdentifyFile(strPath, &identity)) {
+      problem = "ocohost: cannot write " + strPath;
+      break;
     }
-    if (!bExisted) std::filesystem::remove(strPath, error);
+    for (size_t i = 0; i < known.size() && !problem; ++i) {
+      if (!(known[i].second == identity)) continue;
+      const NamedPath& other = *known[i].first;
+      problem = i < nInputs
+                    ? "ocohost: " + output.strWhat + " " + strPath + " is " + other.strWhat + " " +
+                          other.strPath + ": an output never overwrites an input"
+                    : "ocohost: " + other.strWhat + " and " + output.strWhat + " name one file, " +
+                          strPath + ": give each its own";
+    }
+    if (problem) break;
+    known.emplace_back(&output, identity);
   }
-  return true;
+  for (const std::string& strPath : made) {
+    std::error_code error;
+    std::filesystem::remove(strPath, error);
+  }
+  if (problem) err << *problem << "\n";
+  return !problem;
+}
+
+bool OutputsWritable(const std::vector<std::string>& paths, std::ostream& err) {
+  std::vector<NamedPath> outputs;
+  for (const std::string& strPath : paths) outputs.push_back(NamedPath{"the output", strPath});
+  return OutputsWritable(outputs, {}, err);
 }
 
 }  // namespace ocohost

@@ -1,4 +1,5 @@
-// The files ocohost writes its results to (--json, --svg, --orders-csv, a sweep's --out).
+// The files ocohost writes its results to (--json, --svg, --orders-csv, a sweep's --out): never
+// an input, never one another, and written whole or not at all.
 #ifndef HOST_OCOHOST_OS_OUTPUT_FILE_H_
 #define HOST_OCOHOST_OS_OUTPUT_FILE_H_
 
@@ -9,12 +10,30 @@
 
 namespace ocohost {
 
-// Writes strPath with write; on failure says "ocohost: cannot write PATH" on err.
+struct OutputFile {
+  std::string strPath;
+  std::function<void(std::ostream&)> write;
+};
+
+// Writes each file to a temporary beside it, then renames them over their paths; when one
+// cannot be written none of them is, and the files already there stay as they were. False, with
+// "ocohost: cannot write PATH" on err, then.
+bool WriteOutputFiles(const std::vector<OutputFile>& files, std::ostream& err);
 bool WriteOutputFile(const std::string& strPath, std::ostream& err,
                      const std::function<void(std::ostream&)>& write);
 
-// Before a long run: every non-empty path can be written, so that a mistyped folder is named
-// before the work rather than after it. Leaves no file behind that was not there.
+// A path and what it is to the user ("--json", "the session file").
+struct NamedPath {
+  std::string strWhat;
+  std::string strPath;
+};
+
+// Before a long run: every non-empty output can be written, names no input and no other output
+// (by the file system's identity of the files, so links and letter case count as it says), so
+// that a mistyped folder is named before the work rather than after it. Leaves no file behind
+// that was not there.
+bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<NamedPath>& inputs,
+                     std::ostream& err);
 bool OutputsWritable(const std::vector<std::string>& paths, std::ostream& err);
 
 }  // namespace ocohost

@@ -5,8 +5,8 @@
 
 namespace ocohost {
 
-OutputStream::OutputStream(const std::string& strPath, std::ostream& out) : m_strPath(strPath) {
-  if (strPath.empty() || strPath == "-") m_pStream = &out;
+OutputStream::OutputStream(const std::string& strPath, std::ostream* pOut) : m_strPath(strPath) {
+  if (pOut != nullptr && (strPath.empty() || strPath == "-")) m_pStream = pOut;
 }
 
 OutputStream::~OutputStream() {

@@ -12,8 +12,8 @@ namespace ocohost {
 
 class OutputStream {
  public:
-  // strPath "" or "-": the contents go to out as they come.
-  OutputStream(const std::string& strPath, std::ostream& out);
+  // With pOut, a strPath of "" or "-" sends the contents to *pOut as they come.
+  explicit OutputStream(const std::string& strPath, std::ostream* pOut = nullptr);
   // Removes the partial file unless Commit succeeded.
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;

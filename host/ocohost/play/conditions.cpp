@@ -86,30 +86,48 @@ ConditionSet::~ConditionSet() {
   StopWatchingMessageBoxes();
 }
 
-bool ConditionSet::Open(const std::string& strModulePath, std::string* pError) {
-  for (auto& slot : m_slots) {
+bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
+                        DurableState* pDurable) {
+  bool bFault = false;
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    auto& slot = m_slots[i];
     slot->workstation = std::make_unique<Workstation>(slot->session, slot->host, *slot->timeline);
     if (!slot->workstation->Open(strModulePath, pError)) return false;
     slot->replay = std::make_unique<Replay>(slot->session, m_ticks, *slot->workstation, slot->host,
                                             *slot->timeline);
+    slot->replay->SetDurable(pDurable, i);
     // The task is made at once, and its panel let go: a thousand open panels would slow every
     // message loop of the ones still to fill.
+    if (bFault) slot->replay->Halt();
     slot->bPlaying = slot->replay->Begin();
+    bFault = bFault || slot->replay->DurableFault();
     slot->workstation->ReleaseRule();
   }
   return true;
 }
 
 int ConditionSet::Run(int nDrainSeconds) {
-  for (const Tick& tick : m_ticks) {
-    for (int nSlot : m_watchers[tick.nSymbol]) {
+  bool bFault = false;
+  for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
+  for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
+    for (int nSlot : m_watchers[m_ticks[i].nSymbol]) {
       Slot& slot = *m_slots[nSlot];
-      if (slot.bPlaying) slot.bPlaying = slot.replay->Advance(tick);
+      // A resumed condition goes on from where its store left off.
+      if (!slot.bPlaying || i < slot.replay->NextTick()) continue;
+      slot.bPlaying = slot.replay->Advance(i);
+      bFault = bFault || slot.replay->DurableFault();
     }
+  }
+  for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
+  // The state that could not be written stops every condition where it stands, as a kill would.
+  if (bFault) {
+    for (auto& slot : m_slots) slot->replay->Halt();
   }
   int nResult = 0;
   for (auto& slot : m_slots) {
-    if (slot->replay->End(nDrainSeconds) != 0) nResult = 1;
+    if (nResult == 3) slot->replay->Halt();
+    const int nEnd = slot->replay->End(nDrainSeconds);
+    if (nEnd != 0 && nResult != 3) nResult = nEnd;
   }
   return nResult;
 }

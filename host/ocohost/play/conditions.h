@@ -18,6 +18,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/state/state_store.h"
 
 namespace ocohost {
 
@@ -45,10 +46,13 @@ class ConditionSet {
   ConditionSet(const ConditionSet&) = delete;
   ConditionSet& operator=(const ConditionSet&) = delete;
 
-  // Loads the module once for each condition's rule, fills each panel and makes each task, at
-  // the first tick's moment. False with *pError when the module cannot be had.
-  bool Open(const std::string& strModulePath, std::string* pError);
-  // Plays every condition to its end: 0, or 1 when any of them failed. After Open.
+  // Loads the module once for each condition's rule, fills each panel and makes each task (or
+  // rebuilds it from pDurable's store when it holds one), at the first tick's moment. False with
+  // *pError when the module cannot be had. pDurable may be null.
+  bool Open(const std::string& strModulePath, std::string* pError,
+            DurableState* pDurable = nullptr);
+  // Plays every condition to its end: 0, 1 when any of them failed, 3 when a write of the
+  // durable state failed (which stops them all). After Open.
   int Run(int nDrainSeconds = 6 * 3600);
 
   size_t Count() const { return m_slots.size(); }

@@ -4,7 +4,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "host/hostlib/quote_proxy.h"
@@ -73,7 +72,7 @@ void Replay::SetClock(__time64_t t) {
 
 int Replay::Run(const ReplayOptions& options) {
   m_pProgress = options.pProgress;
-  m_pDurable = options.pDurable;
+  SetDurable(options.pDurable, options.nCondition);
   if (Begin()) {
     for (size_t i = m_nNextTick; i < m_ticks.size(); ++i) {
       const Tick& tick = m_ticks[i];
@@ -87,6 +86,11 @@ int Replay::Run(const ReplayOptions& options) {
     if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
   }
   return End(options.nDrainSeconds);
+}
+
+void Replay::SetDurable(DurableState* pDurable, size_t nCondition) {
+  m_pDurable = pDurable;
+  m_nCondition = nCondition;
 }
 
 bool Replay::Begin() {
@@ -112,10 +116,10 @@ bool Replay::Begin() {
   SetClock(m_ticks.front().t);
   m_tNextPass = m_tNow;
   m_nNextTick = 0;
-  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+  if (m_pDurable != nullptr && m_pDurable->Stored(m_nCondition)) {
     // Where the store left off, or later when the journal or the market went on past it: the
     // ticks of that time went by while the host was down.
-    const StoredTask& stored = *m_pDurable->Stored();
+    const StoredTask& stored = *m_pDurable->Stored(m_nCondition);
     const __time64_t tResume = m_pDurable->ResumeMoment();
     SetClock(tResume);
     m_tNextPass = std::max(stored.tNextPass, tResume);
@@ -128,24 +132,27 @@ bool Replay::Begin() {
   return Start();
 }
 
-bool Replay::Advance(const Tick& tick) {
+bool Replay::Advance(size_t nTick) {
+  const Tick& tick = m_ticks[nTick];
+  m_nNextTick = nTick;
   if (m_bFailed || !RunPassesBefore(tick.t)) return false;
   SetClock(tick.t);
+  m_nNextTick = nTick + 1;
   return OnTick(tick);
 }
 
 int Replay::End(int nDrainSeconds) {
   if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
   Finish();
-  return m_bFailed ? 1 : 0;
+  return m_bDurableFault ? 3 : m_bFailed ? 1 : 0;
 }
 
 bool Replay::Start() {
   ITradeTask* pTask = nullptr;
-  if (m_pDurable != nullptr && m_pDurable->Stored()) {
+  if (m_pDurable != nullptr && m_pDurable->Stored(m_nCondition)) {
     // Resumed from the task store: the stored condition rebuilt, then every journaled order
     // presented to the market again (the ones it has executed are only acknowledged).
-    const StoredTask& stored = *m_pDurable->Stored();
+    const StoredTask& stored = *m_pDurable->Stored(m_nCondition);
     const CString strStored = hostkit::ToCString(stored.strParam);
     m_tMade = stored.tMade;
     m_fired = stored.fired;
@@ -153,7 +160,10 @@ bool Replay::Start() {
     AddHistory();
     if (!Remake(strStored, &pTask)) return false;
     std::string strError;
-    if (!m_pDurable->PresentJournaled(m_tNow, &strError)) return DurableFailed(strError);
+    if (!m_pDurable->PresentJournaled(m_nCondition, m_tNow, &strError)) {
+      m_pTask = pTask;  // released at the end, as any task
+      return DurableFailed(strError);
+    }
   } else if (!Guard("MakeTask", [&] { pTask = m_maker.MakeTask(); })) {
     return false;
   }
@@ -408,13 +418,11 @@ void Replay::AddHistory() {
     answer.strBatch = m_fired ? m_fired->strBatch : "";
     m_timeline.Add(std::move(answer));
   }
-  const std::vector<JournalEntry>& journal = m_pDurable->Journal().Entries();
-  const size_t nCounted = std::min(m_pDurable->Stored()->nJournaled, journal.size());
-  std::set<std::string> seen;  // an order journaled again after an earlier kill counts once
+  const std::vector<JournalEntry> journal = m_pDurable->Journal().EntriesOf(m_nCondition);
+  const size_t nCounted = std::min(m_pDurable->Stored(m_nCondition)->nJournaled, journal.size());
   Event send{EventKind::SEND};
   for (size_t i = 0; i < nCounted; ++i) {
     const JournalEntry& entry = journal[i];
-    if (!seen.insert(entry.strID).second) continue;
     if (!send.orders.empty() && send.t != entry.tAt) m_timeline.Add(std::move(send));
     if (send.orders.empty()) send = Event{EventKind::SEND};
     send.t = entry.tAt;
@@ -442,9 +450,10 @@ void Replay::UpdateSubscriptions() {
 bool Replay::DurableFailed(const std::string& strError) {
   Event event{EventKind::FAILURE};
   event.t = m_tNow;
-  event.strText = "--state: " + strError;
+  event.strText = "--state: " + strError + ": the run stops here";
   m_timeline.Add(std::move(event));
   m_bFailed = true;
+  m_bDurableFault = true;
   return false;
 }
 
@@ -458,43 +467,46 @@ StoredTask Replay::ToStore(const TaskSummary& summary, __time64_t tNextPass) con
   task.tMade = m_tMade;
   task.fired = m_fired;
   task.answer = m_answer;
-  task.strSession = StateSessionName(m_session.strFile);
-  task.nTicks = m_ticks.size();
-  task.tFirstTick = m_ticks.front().t;
-  task.tLastTick = m_ticks.back().t;
   return task;
 }
 
 bool Replay::StoreDurable(const TaskSummary& summary) {
   if (m_pDurable == nullptr) return true;
   std::string strError;
-  return m_pDurable->StoreChanged(ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass),
-                                  &strError) ||
+  return m_pDurable->StoreChanged(
+             m_nCondition, ToStore(summary, m_bInPass ? m_tNow + 1 : m_tNextPass), &strError) ||
          DurableFailed(strError);
 }
 
-bool Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+size_t Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   TaskStatusRecord record;
   CString strGuid;
   TaskSummary summary;
   if (!Guard("GetStatusRecord", [&] { m_pTask->GetStatusRecord(&record); }) ||
       !Guard("GetTaskGUID", [&] { strGuid = m_pTask->GetTaskGUID(); }) ||
       !Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) {
-    return false;
+    return static_cast<size_t>(-1);
   }
   std::string strError;
-  return m_pDurable->SendOrders(pOrders, strGuid, record.m_nSentCount, ToStore(summary, m_tNow + 1),
-                                &strError) ||
-         DurableFailed(strError);
+  size_t nAtMarket = 0;
+  if (!m_pDurable->SendOrders(m_nCondition, pOrders, strGuid, record.m_nSentCount,
+                              ToStore(summary, m_tNow + 1), &nAtMarket, &strError)) {
+    DurableFailed(strError);
+    return nAtMarket;
+  }
+  return static_cast<size_t>(-1);
 }
 
 void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   ++m_nSendCalls;
-  if (m_pDurable != nullptr && m_pTask != nullptr) SendDurable(pOrders);
+  // After a failed write of the state only the orders the market has count as sent: the
+  // others never reached it.
+  size_t nReached = static_cast<size_t>(-1);
+  if (m_pDurable != nullptr && m_pTask != nullptr) nReached = SendDurable(pOrders);
   Event event{EventKind::SEND};
   event.t = m_tNow;
   if (pOrders != nullptr) {
-    for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
+    for (INT_PTR i = 0; i < pOrders->GetSize() && event.orders.size() < nReached; ++i) {
       const CZedodoOrder* pOrder = pOrders->GetAt(i);
       if (pOrder == nullptr) continue;
       SentOrder order;

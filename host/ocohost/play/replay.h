@@ -7,7 +7,8 @@
 // workstation restarted as the session says.
 //
 // Errors that the plug-in lets through (CHResultException: E_FAIL, E_INVALIDARG) are caught,
-// reported on the timeline and end the replay with exit code 1. One thread.
+// reported on the timeline and end the replay with exit code 1; a write of the durable state
+// that fails stops it with exit code 3. One thread.
 #ifndef HOST_OCOHOST_PLAY_REPLAY_H_
 #define HOST_OCOHOST_PLAY_REPLAY_H_
 
@@ -44,6 +45,7 @@ struct ReplayOptions {
   int nDrainSeconds = 6 * 3600;
   // The task store, order journal and market to run against and resume from; null: memory only.
   DurableState* pDurable = nullptr;
+  size_t nCondition = 0;  // which of the session's conditions this replay plays in it
 };
 
 class Replay {
@@ -52,15 +54,21 @@ class Replay {
          hostkit::KitRuleHost& host, Timeline& timeline);
 
   // Plays the whole session. 0 when it ran to its end, 1 when the plug-in made no task or let
-  // an error through.
+  // an error through, 3 when a write of the durable state failed.
   int Run(const ReplayOptions& options);
 
   // Run in steps, for a caller that plays several replays on one clock and hands each only the
-  // ticks of its symbols: Begin at the first tick (false: no task), Advance to every tick in
-  // order (false once the replay has failed), then End; End's result is Run's.
+  // ticks of its symbols: SetDurable when it has a durable state, Begin at the first tick
+  // (false: no task), Advance to every tick in order from NextTick (false once the replay has
+  // failed), then End; End's result is Run's. Halt ends the play early (another replay's durable
+  // state failed): End then runs nothing more.
+  void SetDurable(DurableState* pDurable, size_t nCondition);
   bool Begin();
-  bool Advance(const Tick& tick);
+  bool Advance(size_t nTick);
   int End(int nDrainSeconds);
+  size_t NextTick() const { return m_nNextTick; }
+  bool DurableFault() const { return m_bDurableFault; }
+  void Halt() { m_bFailed = true; }
 
  private:
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
@@ -86,7 +94,8 @@ class Replay {
   // The durable side (state_store.h); true without one.
   bool StoreDurable(const TaskSummary& summary);
   StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
-  bool SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  // How many of the orders the market has: all of them unless the durable state failed.
+  size_t SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
   bool DurableFailed(const std::string& strError);
   bool AddRow();
   void UpdateSubscriptions();
@@ -120,6 +129,8 @@ class Replay {
   std::ostream* m_pProgress = nullptr;
   int m_nProgressShown = -1;
   DurableState* m_pDurable = nullptr;
+  size_t m_nCondition = 0;
+  bool m_bDurableFault = false;
   size_t m_nNextTick = 0;  // where a resumed replay goes on
   // Kept in the durable store beside the progress string.
   __time64_t m_tMade = 0;

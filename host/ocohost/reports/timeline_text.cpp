@@ -111,6 +111,11 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
           << kIndent << "from " << e.strText << "\n";
       break;
     case EventKind::FAILURE: {
+      // No HRESULT: the host's own fault (a write of its --state folder), told as it is.
+      if (e.nHResult == 0) {
+        out << e.strText << "\n";
+        break;
+      }
       char sz[16];
       snprintf(sz, sizeof sz, "0x%08X", e.nHResult);
       const char* pszName = e.nHResult == 0x80004005u   ? " (E_FAIL)"

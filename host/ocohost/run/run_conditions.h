@@ -8,6 +8,7 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/state/state_store.h"
 #include "sdk/host_services.h"
 
 namespace ocohost {
@@ -21,7 +22,7 @@ struct ConditionOutputs {
 };
 int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
                    const std::string& strModulePath, const ConditionOutputs& outputs,
-                   std::ostream* pOut, std::ostream& err);
+                   DurableState* pDurable, std::ostream* pOut, std::ostream& err);
 
 }  // namespace ocohost
 

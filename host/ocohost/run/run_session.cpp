@@ -3,6 +3,7 @@
 // PlayConditions, and the outputs written.
 #include "host/ocohost/run/run_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/os/seeded_guids.h"
@@ -70,18 +72,77 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
   return 0;
 }
 
-// The --state folder, checked against this session and its ticks. 0 or 2.
+// The tick files a run plays, in order.
+std::vector<std::string> TickFilesOf(const RunOptions& options, const Session& session) {
+  std::vector<std::string> files;
+  for (const std::string& strPath :
+       options.tickPaths.empty() ? session.tickFiles : options.tickPaths) {
+    std::vector<std::string> some;
+    InputError error;
+    if (TickFiles(strPath, &some, &error)) files.insert(files.end(), some.begin(), some.end());
+  }
+  return files;
+}
+
+// What a --state folder records of the run's inputs: their contents, hashed here, once they
+// have been read and checked.
+bool PlayedAgainstOf(const RunOptions& options, const Session& session,
+                     const std::vector<Tick>& ticks, PlayedAgainst* pPlayed, std::string* pError) {
+  std::vector<std::pair<std::string, std::string>> files = {{"session", session.strFile}};
+  for (const std::string& strPath : TickFilesOf(options, session)) {
+    files.emplace_back("ticks", strPath);
+  }
+  for (const auto& file : files) {
+    FileStamp stamp;
+    stamp.strRole = file.first;
+    stamp.strPath = file.second;
+    if (!HashFile(file.second, &stamp.nHash, &stamp.nSize)) {
+      *pError = file.second + ": cannot be read";
+      return false;
+    }
+    pPlayed->files.push_back(stamp);
+  }
+  pPlayed->nConditions = std::max<size_t>(1, session.conditions.size());
+  pPlayed->nTicks = ticks.size();
+  pPlayed->tFirstTick = ticks.front().t;
+  pPlayed->tLastTick = ticks.back().t;
+  return true;
+}
+
+// The --state folder, locked and checked against this session and its ticks. 0, 2, or 3 when
+// making or mending it failed to write.
 int OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
               DurableState* pDurable, std::ostream& err) {
   if (options.strState.empty()) return 0;
   std::string strError;
-  if (!pDurable->Open(options.strState, &strError) ||
-      !pDurable->Resumes(StateSessionName(session.strFile), ticks.size(), ticks.front().t,
-                         ticks.back().t, &strError)) {
+  PlayedAgainst played;
+  if (!PlayedAgainstOf(options, session, ticks, &played, &strError) ||
+      !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
-    return 2;
+    return pDurable->WriteFailed() ? 3 : 2;
   }
   return 0;
+}
+
+// Every output the run writes, with the files it reads: none may be another.
+bool CheckOutputs(const RunOptions& options, const Session& session, std::ostream& err) {
+  std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
+  for (const std::string& strPath : TickFilesOf(options, session)) {
+    inputs.push_back({"a tick file", strPath});
+  }
+  inputs.push_back(
+      {"the plug-in", options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin});
+  if (!options.strState.empty()) {
+    for (const char* pszName : {"task", "journal", "market", "lock"}) {
+      inputs.push_back({"a file of the --state folder", options.strState + "/" + pszName});
+    }
+  }
+  return OutputsWritable({{"--json", options.strJson},
+                          {"--svg", options.strSvg},
+                          {"--html", options.strHtml},
+                          {"--orders-csv", options.strOrdersCsv},
+                          {"--log", options.strLog}},
+                         inputs, err);
 }
 
 // The replay of the session's one condition, on the session's clock. Exit code as Replay::Run's.
@@ -118,29 +179,28 @@ int PlayOne(const RunOptions& options, const Session& session, const std::vector
   return nResult;
 }
 
-// The files asked for; false once one could not be written.
+// The files asked for, all of them or none; false when they could not be written.
 bool WriteOutputs(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
                   const Timeline& timeline, std::ostream& err) {
-  if (!options.strJson.empty() && !WriteOutputFile(options.strJson, err, [&](std::ostream& file) {
-        WriteJson(file, timeline, ticks);
-      })) {
-    return false;
+  std::vector<OutputFile> files;
+  if (!options.strJson.empty()) {
+    files.push_back(
+        {options.strJson, [&](std::ostream& file) { WriteJson(file, timeline, ticks); }});
   }
-  if (!options.strSvg.empty() && !WriteOutputFile(options.strSvg, err, [&](std::ostream& file) {
-        WriteSvg(file, timeline, ticks);
-      })) {
-    return false;
+  if (!options.strSvg.empty()) {
+    files.push_back({options.strSvg, [&](std::ostream& file) { WriteSvg(file, timeline, ticks); }});
   }
-  if (!options.strHtml.empty() && !WriteOutputFile(options.strHtml, err, [&](std::ostream& file) {
-        WriteHtml(file, timeline, ticks);
-      })) {
-    return false;
+  if (!options.strHtml.empty()) {
+    files.push_back(
+        {options.strHtml, [&](std::ostream& file) { WriteHtml(file, timeline, ticks); }});
   }
   const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
-  return options.strOrdersCsv.empty() || summaries.empty() || !summaries.back()->pRun ||
-         WriteOutputFile(options.strOrdersCsv, err, [&](std::ostream& file) {
-           WriteOrdersCsv(file, session, *summaries.back()->pRun);
-         });
+  if (!options.strOrdersCsv.empty() && !summaries.empty() && summaries.back()->pRun) {
+    files.push_back({options.strOrdersCsv, [&](std::ostream& file) {
+                       WriteOrdersCsv(file, session, *summaries.back()->pRun);
+                     }});
+  }
+  return WriteOutputFiles(files, err);
 }
 
 int RunOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
@@ -160,11 +220,17 @@ int RunOne(const RunOptions& options, const Session& session, const std::vector<
   }
   const int nResult = PlayOne(options, session, ticks, host, timeline, pDurable, err);
   host.Service().SetLog(nullptr);
-  if (!WriteOutputs(options, session, ticks, timeline, err)) return 2;
+  if (!WriteOutputs(options, session, ticks, timeline, err)) return 3;
   for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
     err << "ocohost: warning: " << pWarning->strText << "\n";
   }
-  if (nResult != 0) err << "ocohost: the session ended with an error (see the timeline)\n";
+  if (nResult == 3) {
+    for (const Event* pFailure : timeline.Of(EventKind::FAILURE)) {
+      if (pFailure->nHResult == 0) err << "ocohost: " << pFailure->strText << "\n";
+    }
+  } else if (nResult != 0) {
+    err << "ocohost: the session ended with an error (see the timeline)\n";
+  }
   return nResult;
 }
 
@@ -188,24 +254,20 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   Session session;
   std::vector<Tick> ticks;
   if (LoadInputs(options, &session, &ticks, err) != 0) return 2;
-  if (!options.strState.empty() && !session.conditions.empty()) {
-    err << "ocohost: --state keeps the task of one condition; " << session.strFile << " has "
-        << session.conditions.size() << " conditions (play it without --state)\n";
-    return 2;
-  }
   if (!options.strHtml.empty() && !session.conditions.empty()) {
     err << "ocohost: --html writes the page of one condition; " << session.strFile << " has "
         << session.conditions.size() << " conditions (use --json, --svg or --orders-csv)\n";
     return 2;
   }
-  if (!OutputsWritable({options.strJson, options.strSvg, options.strHtml, options.strOrdersCsv},
-                       err)) {
-    return 2;
-  }
+  if (!CheckOutputs(options, session, err)) return 2;
   DurableState durable;
-  if (OpenState(options, session, ticks, &durable, err) != 0) return 2;
+  const int nOpened = OpenState(options, session, ticks, &durable, err);
+  if (nOpened != 0) return nOpened;
+  DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
   FillRegistry(session);
+  // The log is written as it comes (it can be followed), so it is the one output that is not
+  // written whole: a write that fails is told at the end.
   std::unique_ptr<std::ofstream> logFile;
   if (!options.strLog.empty()) {
     logFile = std::make_unique<std::ofstream>(options.strLog, std::ios::binary);
@@ -215,20 +277,26 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   SessionLog log(logFile.get());
+  int nResult = 0;
   if (session.conditions.empty()) {
-    return RunOne(options, session, ticks, &log, options.strState.empty() ? nullptr : &durable, out,
-                  err);
+    nResult = RunOne(options, session, ticks, &log, pDurable, out, err);
+  } else {
+    SeededGuids guids;
+    std::string strError;
+    if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
+      err << "ocohost: " << strError << "\n";
+      return 1;
+    }
+    nResult = PlayConditions(
+        session, ticks, &log, options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
+        ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv}, pDurable,
+        options.bQuiet ? nullptr : &out, err);
   }
-  SeededGuids guids;
-  std::string strError;
-  if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
-    err << "ocohost: " << strError << "\n";
-    return 1;
+  if (logFile && !logFile->flush()) {
+    err << "ocohost: cannot write " << options.strLog << ": the log is cut short\n";
+    return 3;
   }
-  return PlayConditions(session, ticks, &log,
-                        options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
-                        ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv},
-                        options.bQuiet ? nullptr : &out, err);
+  return nResult;
 }
 
 }  // namespace ocohost

@@ -3,7 +3,9 @@
 // and the timeline printed and written as the options ask. The command line fills RunOptions.
 //
 // Exit codes: 0 the session played to its end; 1 the plug-in could not be loaded, made no task
-// or let an error through; 2 the session, the tick files or an output is wrong.
+// or let an error through; 2 the session, the tick files, an output or the --state folder is
+// wrong; 3 a write failed midway (the --state folder, an output, the log): the run stopped, and
+// a --state folder resumes it.
 #ifndef HOST_OCOHOST_RUN_RUN_SESSION_H_
 #define HOST_OCOHOST_RUN_RUN_SESSION_H_
 

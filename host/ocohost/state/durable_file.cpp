@@ -1,10 +1,12 @@
 #include "host/ocohost/state/durable_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -12,47 +14,231 @@
 #include <unistd.h>
 #endif
 
-#include <filesystem>
+#include <map>
 
 namespace ocohost {
 
 namespace {
 
-bool SyncAndClose(FILE* pFile) {
-  bool bOk = fflush(pFile) == 0;
 #ifdef _WIN32
-  bOk = bOk && _commit(_fileno(pFile)) == 0;
-#else
-  bOk = bOk && fsync(fileno(pFile)) == 0;
-#endif
-  return fclose(pFile) == 0 && bOk;
+int OpenFd(const std::string& strPath, int nFlags) {
+  return _open(strPath.c_str(), nFlags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+int SyncFd(int fd) { return _commit(fd); }
+int CloseFd(int fd) { return _close(fd); }
+long WriteFd(int fd, const char* p, size_t n) { return _write(fd, p, static_cast<unsigned>(n)); }
+bool FdSize(int fd, uint64_t* pnSize) {
+  struct _stati64 st;
+  if (_fstati64(fd, &st) != 0) return false;
+  *pnSize = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+int TruncateFd(int fd, uint64_t nSize) {
+  return _chsize_s(fd, static_cast<__int64>(nSize)) == 0 ? 0 : -1;
+}
+const int kAppend = _O_WRONLY | _O_APPEND;
+const int kCreate = _O_WRONLY | _O_CREAT | _O_TRUNC;
+const int kWrite = _O_WRONLY;
+#else
+int OpenFd(const std::string& strPath, int nFlags) { return open(strPath.c_str(), nFlags, 0644); }
+int SyncFd(int fd) { return fsync(fd); }
+int CloseFd(int fd) { return close(fd); }
+long WriteFd(int fd, const char* p, size_t n) { return static_cast<long>(write(fd, p, n)); }
+bool FdSize(int fd, uint64_t* pnSize) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  *pnSize = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+int TruncateFd(int fd, uint64_t nSize) { return ftruncate(fd, static_cast<off_t>(nSize)); }
+const int kAppend = O_WRONLY | O_APPEND;
+const int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
+const int kWrite = O_WRONLY;
+#endif
 
 std::string Why(const std::string& strPath) { return strPath + ": " + strerror(errno); }
 
+std::string BaseName(const std::string& strPath) {
+  const size_t n = strPath.find_last_of("/\\");
+  return n == std::string::npos ? strPath : strPath.substr(n + 1);
+}
+
+[[noreturn]] void EndProcess() {
+#ifdef _WIN32
+  TerminateProcess(GetCurrentProcess(), 137);
+#else
+  raise(SIGKILL);
+#endif
+  abort();
+}
+
+struct Faults {
+  FaultPlan plan;
+  long nPassed = 0;
+  FILE* pList = nullptr;
+  // The files appended to by this process: the size each had at its last sync, which is all a
+  // power cut leaves of it.
+  std::map<std::string, uint64_t> synced;
+};
+
+Faults& TheFaults() {
+  static Faults s_faults = [] {
+    Faults faults;
+    const char* pszAt = getenv("OCOHOST_FAULT_AT");
+    const char* pszKind = getenv("OCOHOST_FAULT");
+    if (pszAt != nullptr &&
+        FaultKindFromText(pszKind != nullptr ? pszKind : "eio", &faults.plan.kind)) {
+      faults.plan.nAt = atol(pszAt);
+    }
+    const char* pszList = getenv("OCOHOST_FAULT_LIST");
+    if (pszList != nullptr) faults.pList = fopen(pszList, "wb");
+    return faults;
+  }();
+  return s_faults;
+}
+
+// The power cut: every appended file back to its last sync, then the end.
+[[noreturn]] void PowerCut() {
+  for (const auto& file : TheFaults().synced) {
+    const int fd = OpenFd(file.first, kWrite);
+    if (fd < 0) continue;
+    TruncateFd(fd, file.second);
+    CloseFd(fd);
+  }
+  EndProcess();
+}
+
+// The fault planned for this operation, or NONE.
+FaultKind Operation(const char* pszWhat, const std::string& strPath) {
+  Faults& faults = TheFaults();
+  ++faults.nPassed;
+  if (faults.pList != nullptr) {
+    fprintf(faults.pList, "%ld %s %s\n", faults.nPassed, pszWhat, BaseName(strPath).c_str());
+    fflush(faults.pList);
+  }
+  if (faults.nPassed != faults.plan.nAt) return FaultKind::NONE;
+  if (faults.plan.kind == FaultKind::STOP) PowerCut();
+  return faults.plan.kind;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const long nWritten = WriteFd(fd, p, n);
+    if (nWritten <= 0) return false;
+    p += nWritten;
+    n -= static_cast<size_t>(nWritten);
+  }
+  return true;
+}
+
+// One counted write of strBytes to fd; false with errno set.
+bool FaultableWrite(int fd, const std::string& strPath, const std::string& strBytes) {
+  const FaultKind kind = Operation("write", strPath);
+  if (kind == FaultKind::NONE) return WriteAll(fd, strBytes.data(), strBytes.size());
+  if (kind == FaultKind::IO || kind == FaultKind::NO_SPACE) {
+    errno = kind == FaultKind::IO ? EIO : ENOSPC;
+    return false;
+  }
+  WriteAll(fd, strBytes.data(), strBytes.size() / 2);
+  if (kind == FaultKind::TEAR) {
+    uint64_t nSize = 0;
+    auto found = TheFaults().synced.find(strPath);
+    if (found != TheFaults().synced.end() && FdSize(fd, &nSize)) found->second = nSize;
+    PowerCut();
+  }
+  errno = ENOSPC;
+  return false;
+}
+
+// One counted sync of fd; false with errno set.
+bool FaultableSync(int fd, const std::string& strPath) {
+  const FaultKind kind = Operation("sync", strPath);
+  if (kind == FaultKind::TEAR) {
+    auto found = TheFaults().synced.find(strPath);
+    uint64_t nSize = 0;
+    if (found != TheFaults().synced.end() && FdSize(fd, &nSize) && nSize > found->second) {
+      found->second += (nSize - found->second) / 2;
+    }
+    PowerCut();
+  }
+  if (kind != FaultKind::NONE) {
+    errno = kind == FaultKind::NO_SPACE ? ENOSPC : EIO;
+    return false;
+  }
+  return SyncFd(fd) == 0;
+}
+
+bool Rename(const std::string& strFrom, const std::string& strTo) {
+  const FaultKind kind = Operation("rename", strTo);
+  if (kind == FaultKind::TEAR) PowerCut();
+  if (kind != FaultKind::NONE) {
+    errno = kind == FaultKind::NO_SPACE ? ENOSPC : EIO;
+    return false;
+  }
+#ifdef _WIN32
+  if (MoveFileExA(strFrom.c_str(), strTo.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+#else
+  return rename(strFrom.c_str(), strTo.c_str()) == 0;
+#endif
+}
+
+std::string FolderOf(const std::string& strPath) {
+  const size_t n = strPath.find_last_of("/\\");
+  return n == std::string::npos ? "." : n == 0 ? "/" : strPath.substr(0, n);
+}
+
 }  // namespace
+
+bool FaultKindFromText(const std::string& strText, FaultKind* pKind) {
+  static const std::pair<const char*, FaultKind> kKinds[] = {{"short", FaultKind::SHORT},
+                                                             {"enospc", FaultKind::NO_SPACE},
+                                                             {"eio", FaultKind::IO},
+                                                             {"tear", FaultKind::TEAR},
+                                                             {"stop", FaultKind::STOP}};
+  for (const auto& kind : kKinds) {
+    if (strText == kind.first) {
+      *pKind = kind.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+long DurableOperations() { return TheFaults().nPassed; }
+
+void SetFaultPlan(const FaultPlan& plan) {
+  TheFaults().plan = plan;
+  TheFaults().nPassed = 0;
+}
 
 bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
                       std::string* pError) {
   const std::string strTemp = strPath + ".tmp";
-  FILE* pFile = fopen(strTemp.c_str(), "wb");
-  if (pFile == nullptr) {
+  const int fd = OpenFd(strTemp, kCreate);
+  if (fd < 0) {
     *pError = Why(strTemp);
     return false;
   }
-  const bool bWritten = fwrite(strContent.data(), 1, strContent.size(), pFile) == strContent.size();
-  if (!SyncAndClose(pFile) || !bWritten) {
+  const bool bOk = FaultableWrite(fd, strTemp, strContent) && FaultableSync(fd, strTemp);
+  const int nErrno = errno;
+  if (CloseFd(fd) != 0 || !bOk) {
+    if (!bOk) errno = nErrno;
     *pError = Why(strTemp);
+    remove(strTemp.c_str());
     return false;
   }
   KillPoint("store written, not renamed");
-  std::error_code error;
-  std::filesystem::rename(strTemp, strPath, error);
-  if (error) {
-    *pError = strPath + ": " + error.message();
+  if (!Rename(strTemp, strPath)) {
+    *pError = Why(strPath);
+    remove(strTemp.c_str());
     return false;
   }
-  return true;
+  return SyncFolder(FolderOf(strPath), pError);
 }
 
 bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMissing) {
@@ -71,35 +257,64 @@ bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMi
   return bOk;
 }
 
-bool AppendLines(const std::string& strPath, const std::string& strLines, std::string* pError) {
-  FILE* pFile = fopen(strPath.c_str(), "ab");
-  if (pFile == nullptr) {
+bool AppendSynced(const std::string& strPath, const std::string& strBytes, std::string* pError) {
+  const int fd = OpenFd(strPath, kAppend);
+  if (fd < 0) {
     *pError = Why(strPath);
     return false;
   }
-  const bool bWritten = fwrite(strLines.data(), 1, strLines.size(), pFile) == strLines.size();
-  if (!SyncAndClose(pFile) || !bWritten) {
+  uint64_t nSize = 0;
+  std::map<std::string, uint64_t>& synced = TheFaults().synced;
+  // What the file held when this process first opened it has been synced by whoever wrote it.
+  if (synced.count(strPath) == 0 && FdSize(fd, &nSize)) synced[strPath] = nSize;
+  bool bOk = FaultableWrite(fd, strPath, strBytes) && FaultableSync(fd, strPath);
+  if (bOk && FdSize(fd, &nSize)) synced[strPath] = nSize;
+  const int nErrno = errno;
+  bOk = CloseFd(fd) == 0 && bOk;
+  if (!bOk) {
+    errno = nErrno != 0 ? nErrno : errno;
     *pError = Why(strPath);
-    return false;
   }
-  return true;
+  return bOk;
 }
 
-bool ReadLines(const std::string& strPath, std::vector<std::string>* pLines, std::string* pError) {
-  pLines->clear();
-  std::string strContent;
-  bool bMissing = false;
-  if (!ReadWholeFile(strPath, &strContent, &bMissing)) {
-    if (bMissing) return true;
+bool TruncateSynced(const std::string& strPath, uint64_t nSize, std::string* pError) {
+  const int fd = OpenFd(strPath, kWrite);
+  if (fd < 0) {
     *pError = Why(strPath);
     return false;
   }
-  size_t nStart = 0;
-  for (size_t nEnd; (nEnd = strContent.find('\n', nStart)) != std::string::npos;
-       nStart = nEnd + 1) {
-    pLines->push_back(strContent.substr(nStart, nEnd - nStart));
+  bool bOk = TruncateFd(fd, nSize) == 0 && FaultableSync(fd, strPath);
+  if (bOk && TheFaults().synced.count(strPath) != 0) TheFaults().synced[strPath] = nSize;
+  const int nErrno = errno;
+  bOk = CloseFd(fd) == 0 && bOk;
+  if (!bOk) {
+    errno = nErrno;
+    *pError = Why(strPath);
   }
+  return bOk;
+}
+
+bool SyncFolder(const std::string& strDir, std::string* pError) {
+#ifdef _WIN32
+  (void)strDir;
+  (void)pError;
   return true;
+#else
+  const int fd = open(strDir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    *pError = Why(strDir);
+    return false;
+  }
+  const bool bOk = FaultableSync(fd, strDir);
+  const int nErrno = errno;
+  close(fd);
+  if (!bOk) {
+    errno = nErrno;
+    *pError = Why(strDir);
+  }
+  return bOk;
+#endif
 }
 
 void KillPoint(const char* pszLabel) {
@@ -117,12 +332,7 @@ void KillPoint(const char* pszLabel) {
     fprintf(s_pList, "%ld %s\n", s_nPassed, pszLabel);
     fflush(s_pList);
   }
-  if (s_nPassed != s_nKillAt) return;
-#ifdef _WIN32
-  TerminateProcess(GetCurrentProcess(), 137);
-#else
-  raise(SIGKILL);
-#endif
+  if (s_nPassed == s_nKillAt) EndProcess();
 }
 
 }  // namespace ocohost

@@ -1,16 +1,18 @@
-// Files that survive the host being killed at any moment: a whole file replaced atomically (a
-// temporary beside it, written, flushed to the disk, renamed over it) and lines appended and
-// flushed to the disk before the call returns. A reader of an appended file drops a last line
-// without its newline: the writer died in the middle of it, and nothing acted on it.
+// Files that survive the host being killed or the power cut at any moment: a whole file replaced
+// atomically (a temporary beside it, written, synced, renamed over it with the rename synced
+// too) and bytes appended and synced before the call returns.
 //
-// And the kill points: places where a test may have the process end by SIGKILL. Every call
-// into the plug-in and every step of the durable state passes one; OCOHOST_KILL_AT=N ends the
-// process at the N-th, and OCOHOST_KILL_LIST=FILE writes "N label" per point passed.
+// Every write, sync and rename here is one durable operation, counted, so that a test can have
+// the N-th fail or stop the process (OCOHOST_FAULT_AT=N, OCOHOST_FAULT=KIND; OCOHOST_FAULT_LIST=
+// FILE writes "N operation file" per operation). A stop is a power cut: each file this process
+// appended to loses what it held past its last sync. And the kill points: places where a test may
+// have the process end by SIGKILL (OCOHOST_KILL_AT=N, OCOHOST_KILL_LIST=FILE: "N label" each).
 #ifndef HOST_OCOHOST_STATE_DURABLE_FILE_H_
 #define HOST_OCOHOST_STATE_DURABLE_FILE_H_
 
+#include <stdint.h>
+
 #include <string>
-#include <vector>
 
 namespace ocohost {
 
@@ -19,11 +21,33 @@ bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
                       std::string* pError);
 // The whole file; false when it cannot be read (*pbMissing when it is not there).
 bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMissing);
+// Appends strBytes to strPath and syncs it to the disk. After a failure the file may end in a
+// part of strBytes.
+bool AppendSynced(const std::string& strPath, const std::string& strBytes, std::string* pError);
+// Cuts strPath to nSize bytes, synced.
+bool TruncateSynced(const std::string& strPath, uint64_t nSize, std::string* pError);
+// Syncs a folder's entries (a file made or renamed in it); nothing to do on Windows, whose
+// renames here are written through.
+bool SyncFolder(const std::string& strDir, std::string* pError);
 
-// Appends lines (each ending in "\n") to strPath and flushes them to the disk.
-bool AppendLines(const std::string& strPath, const std::string& strLines, std::string* pError);
-// The complete lines of strPath, without their newlines; none when it is not there.
-bool ReadLines(const std::string& strPath, std::vector<std::string>* pLines, std::string* pError);
+enum class FaultKind {
+  NONE,
+  SHORT,     // half the bytes written, then "no space left"
+  NO_SPACE,  // nothing written, ENOSPC
+  IO,        // nothing written, EIO
+  TEAR,      // power cut in the middle: half of what was not yet synced reaches the disk
+  STOP,      // power cut before the operation
+};
+struct FaultPlan {
+  long nAt = 0;  // the durable operation (from 1) that fails; 0: none
+  FaultKind kind = FaultKind::NONE;
+};
+// For tests in this process; replaces what the environment asked for and restarts the count.
+void SetFaultPlan(const FaultPlan& plan);
+// The durable operations since the start or the last SetFaultPlan.
+long DurableOperations();
+// "short", "enospc", "eio", "tear" or "stop"; false for another text.
+bool FaultKindFromText(const std::string& strText, FaultKind* pKind);
 
 void KillPoint(const char* pszLabel);
 

@@ -14,6 +14,8 @@ import signal
 import subprocess
 import sys
 
+import state_files
+
 
 def run(ocohost, session, state, kill_at=0, kill_list=None, extra=()):
     env = dict(os.environ)
@@ -35,26 +37,23 @@ def points(path):
 def check(state, volume, what):
     faults = []
     executed = {}
-    if not os.path.exists(os.path.join(state, "market")):
+    for _, ident, t_send, _, lots, _, _, t_exec in state_files.executions(state):
+        if ident in executed:
+            faults.append(f"{ident} executed twice")
+        executed[ident] = (t_send, t_exec, lots)
+        if t_exec < t_send:
+            faults.append(f"{ident} executed at {t_exec}, before its send time {t_send}")
+    if not executed:
         return [f"{what}: the market executed nothing"]
-    with open(os.path.join(state, "market")) as f:
-        for line in f:
-            ident, t_send, side, lots, price, t_at, t_exec = line.rstrip("\n").split("\t")
-            if ident in executed:
-                faults.append(f"{ident} executed twice")
-            executed[ident] = (int(t_send), int(t_exec), int(lots))
-            if int(t_exec) < int(t_send):
-                faults.append(f"{ident} executed at {t_exec}, before its send time {t_send}")
     tasks = {ident.split("#")[0] for ident in executed}
     if len(tasks) > 1:
         faults.append(f"orders of {len(tasks)} tasks")
     lots = sum(v[2] for v in executed.values())
     if lots != volume:
         faults.append(f"{len(executed)} orders of {lots} lots executed, not {volume} lots")
-    with open(os.path.join(state, "task"), "rb") as f:
-        status = f.read().split(b"\n")[1]
-    if status != b"status 8":
-        faults.append(f"the task ended with {status.decode()}, not finished")
+    status = state_files.statuses(state).get(0)
+    if status != 8:
+        faults.append(f"the task ended with status {status}, not finished")
     return [f"{what}: {fault}" for fault in faults]
 
 

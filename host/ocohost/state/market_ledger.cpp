@@ -3,37 +3,40 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "host/ocohost/state/durable_file.h"
+#include "host/ocohost/state/record_file.h"
 
 namespace ocohost {
 
-// A line: the order's journal line, a tab, and the moment it was executed.
-bool SimulatedMarket::Open(const std::string& strPath, std::string* pError) {
+// A record: the order's journal line, a tab, and the moment it was executed.
+std::string Execution::Line() const { return order.Line() + "\t" + std::to_string(tExecuted); }
+
+bool Execution::Parse(const std::string& strLine, Execution* pExecution) {
+  const size_t nTab = strLine.rfind('\t');
+  if (nTab == std::string::npos ||
+      !JournalEntry::Parse(strLine.substr(0, nTab), &pExecution->order)) {
+    return false;
+  }
+  char* pEnd = nullptr;
+  pExecution->tExecuted = strtoll(strLine.c_str() + nTab + 1, &pEnd, 10);
+  return *pEnd == 0 && pEnd != strLine.c_str() + nTab + 1;
+}
+
+void SimulatedMarket::Open(const std::string& strPath, const std::vector<Execution>& executions) {
   m_strPath = strPath;
   m_done.clear();
   m_tLatest = 0;
-  std::vector<std::string> lines;
-  if (!ReadLines(strPath, &lines, pError)) return false;
-  for (const std::string& strLine : lines) {
-    JournalEntry entry;
-    if (!JournalEntry::Parse(strLine, &entry)) {
-      *pError = strPath + ": not a market line: " + strLine.substr(0, 40);
-      return false;
-    }
-    m_done.insert(entry.strID);
-    m_tLatest = std::max<__time64_t>(m_tLatest, atoll(strLine.c_str() + strLine.rfind('\t') + 1));
+  for (const Execution& execution : executions) {
+    m_done[execution.order.Key()] = execution.tExecuted;
+    m_tLatest = std::max(m_tLatest, execution.tExecuted);
   }
-  return true;
 }
 
 int SimulatedMarket::Execute(const JournalEntry& order, __time64_t tNow, std::string* pError) {
-  if (m_done.count(order.strID) != 0) return 0;
-  if (!AppendLines(m_strPath, order.Line() + "\t" + std::to_string(tNow) + "\n", pError)) {
-    return -1;
-  }
-  m_done.insert(order.strID);
+  if (m_done.count(order.Key()) != 0) return 0;
+  if (!AppendSynced(m_strPath, EncodeRecord(Execution{order, tNow}.Line()), pError)) return -1;
+  m_done[order.Key()] = tNow;
   m_tLatest = std::max(m_tLatest, tNow);
   return 1;
 }

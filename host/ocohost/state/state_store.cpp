@@ -3,207 +3,265 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/state/durable_file.h"
+#include "host/ocohost/state/record_file.h"
 
 namespace ocohost {
 
 namespace {
 
-const char kHeader[] = "ocohost task store 2\n";
-// Stores of the first layout lack the made/fired/answer lines.
-const char kHeaderV1[] = "ocohost task store 1\n";
-
-std::string StorePath(const std::string& strDir) { return strDir + "/task"; }
-
-std::string Format(const StoredTask& task) {
-  char sz[512];
-  snprintf(sz, sizeof sz,
-           "status %d\nnow %lld\nnext_tick %llu\nnext_pass %lld\nmade %lld\njournaled %llu\n",
-           task.nStatus, static_cast<long long>(task.tNow),
-           static_cast<unsigned long long>(task.nNextTick), static_cast<long long>(task.tNextPass),
-           static_cast<long long>(task.tMade), static_cast<unsigned long long>(task.nJournaled));
-  std::string str = kHeader + std::string(sz) + "session " + task.strSession + "\n";
-  snprintf(sz, sizeof sz, "ticks %llu %lld %lld\n", static_cast<unsigned long long>(task.nTicks),
-           static_cast<long long>(task.tFirstTick), static_cast<long long>(task.tLastTick));
-  str += sz;
-  if (task.fired) {
-    snprintf(sz, sizeof sz, "fired %lld %d %.17g %d %s\n", static_cast<long long>(task.fired->t),
-             task.fired->nSide, task.fired->fPrice, task.fired->nSendMode,
-             task.fired->strBatch.empty() ? "-" : task.fired->strBatch.c_str());
-    str += sz;
-  } else {
-    str += "fired -\n";
-  }
-  if (task.answer) {
-    snprintf(sz, sizeof sz, "answer %lld %d\n", static_cast<long long>(task.answer->t),
-             task.answer->bAccepted ? 1 : 0);
-    str += sz;
-  } else {
-    str += "answer -\n";
-  }
-  return str + task.strParam;
+std::string Damage(const std::string& strPath, const std::string& strWhat) {
+  return strPath + ": " + strWhat + ": the folder is damaged and is not resumed from";
 }
 
-// The line at *pnAt without its end; false at the end of the text.
-bool NextLine(const std::string& strContent, size_t* pnAt, std::string* pLine) {
-  const size_t nEnd = strContent.find('\n', *pnAt);
-  if (nEnd == std::string::npos) return false;
-  *pLine = strContent.substr(*pnAt, nEnd - *pnAt);
-  *pnAt = nEnd + 1;
-  return true;
-}
-
-// The header line, lines of numbers (and, in the second layout, the firing and the answer), then
-// the progress string's bytes to the end.
-bool Parse(const std::string& strContent, StoredTask* pTask) {
-  size_t nAt = sizeof kHeader - 1;
-  const bool bV2 = strContent.compare(0, nAt, kHeader) == 0;
-  if (!bV2 && strContent.compare(0, nAt, kHeaderV1) != 0) return false;
-  long long arrValues[6] = {0, 0, 0, 0, 0, -1};
-  const char* const arrNames[6] = {"status %lld",    "now %lld",  "next_tick %lld",
-                                   "next_pass %lld", "made %lld", "journaled %lld"};
-  std::string strLine;
-  for (int i = 0; i < (bV2 ? 6 : 4); ++i) {
-    if (!NextLine(strContent, &nAt, &strLine) ||
-        sscanf(strLine.c_str(), arrNames[i], &arrValues[i]) != 1) {
-      return false;
-    }
-  }
-  if (arrValues[2] < 0) return false;
-  pTask->nStatus = static_cast<int>(arrValues[0]);
-  pTask->tNow = arrValues[1];
-  pTask->nNextTick = static_cast<size_t>(arrValues[2]);
-  pTask->tNextPass = arrValues[3];
-  pTask->tMade = arrValues[4];
-  pTask->nJournaled = static_cast<size_t>(arrValues[5]);
-  pTask->fired.reset();
-  pTask->answer.reset();
-  if (bV2) {
-    if (!NextLine(strContent, &nAt, &strLine) || strLine.compare(0, 8, "session ") != 0) {
-      return false;
-    }
-    pTask->strSession = strLine.substr(8);
-    unsigned long long nTicks = 0;
-    long long tFirst = 0, tLast = 0;
-    if (!NextLine(strContent, &nAt, &strLine) ||
-        sscanf(strLine.c_str(), "ticks %llu %lld %lld", &nTicks, &tFirst, &tLast) != 3) {
-      return false;
-    }
-    pTask->nTicks = static_cast<size_t>(nTicks);
-    pTask->tFirstTick = tFirst;
-    pTask->tLastTick = tLast;
-    if (!NextLine(strContent, &nAt, &strLine)) return false;
-    if (strLine != "fired -") {
-      long long t = 0;
-      StoredFiring fired;
-      char szBatch[128] = {};
-      if (sscanf(strLine.c_str(), "fired %lld %d %lf %d %127s", &t, &fired.nSide, &fired.fPrice,
-                 &fired.nSendMode, szBatch) != 5) {
-        return false;
-      }
-      fired.t = t;
-      fired.strBatch = std::string(szBatch) == "-" ? "" : szBatch;
-      pTask->fired = fired;
-    }
-    if (!NextLine(strContent, &nAt, &strLine)) return false;
-    if (strLine != "answer -") {
-      long long t = 0;
-      int nAccepted = 0;
-      if (sscanf(strLine.c_str(), "answer %lld %d", &t, &nAccepted) != 2) return false;
-      pTask->answer = StoredAnswer{t, nAccepted != 0};
-    }
-  }
-  pTask->strParam = strContent.substr(nAt);
-  return true;
+// Tells this folder's files from another's: its path and the moment it was made.
+std::string NewFolderId(const std::string& strDir) {
+  ContentHash hash;
+  hash.Update(strDir);
+  const long long arr[] = {
+      static_cast<long long>(std::chrono::system_clock::now().time_since_epoch().count()),
+      static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()),
+      static_cast<long long>(reinterpret_cast<intptr_t>(&hash))};
+  hash.Update(arr, sizeof arr);
+  return HashText(hash.Digest());
 }
 
 }  // namespace
 
-std::string StateSessionName(const std::string& strSessionFile) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(strSessionFile, error);
-  return error ? strSessionFile : path.string();
-}
-
-bool DurableState::Resumes(const std::string& strSession, size_t nTicks, __time64_t tFirstTick,
-                           __time64_t tLastTick, std::string* pError) const {
-  if (!m_stored || m_stored->strSession.empty()) return true;
-  if (m_stored->strSession != strSession) {
-    *pError = m_strDir + " holds the task of " + m_stored->strSession + ", not of " + strSession +
-              ": give another folder";
-    return false;
-  }
-  if (m_stored->nTicks != nTicks || m_stored->tFirstTick != tFirstTick ||
-      m_stored->tLastTick != tLastTick) {
-    *pError = m_strDir + " holds a task played over other ticks (" +
-              std::to_string(m_stored->nTicks) + " then, " + std::to_string(nTicks) +
-              " now): give another folder, or the ticks it was played over";
-    return false;
-  }
-  return true;
-}
-
-bool DurableState::Open(const std::string& strDir, std::string* pError) {
+bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
+                        std::string* pError) {
+  namespace fs = std::filesystem;
   m_strDir = strDir;
-  m_stored.reset();
+  m_tasks.assign(played.nConditions, std::nullopt);
   std::error_code error;
-  if (std::filesystem::exists(strDir, error) && !std::filesystem::is_directory(strDir, error)) {
+  if (fs::exists(strDir, error) && !fs::is_directory(strDir, error)) {
     *pError = strDir + ": not a directory";
     return false;
   }
-  std::filesystem::create_directories(strDir, error);
+  fs::create_directories(strDir, error);
   if (error) {
     *pError = strDir + ": " + error.message();
     return false;
   }
-  std::string strContent;
-  bool bMissing = false;
-  if (ReadWholeFile(StorePath(strDir), &strContent, &bMissing)) {
-    StoredTask task;
-    if (!Parse(strContent, &task)) {
-      *pError = StorePath(strDir) + ": not a task store of ocohost";
+  if (!m_lock.Lock(strDir, pError)) return false;
+  // A store half replaced when the host died: the old one stands.
+  fs::remove(strDir + "/task.tmp", error);
+  if (!fs::exists(strDir + "/task", error)) {
+    // The store is made last, so a folder without one holds at most empty files made with it.
+    for (const char* pszName : {"journal", "market"}) {
+      const std::string strPath = strDir + "/" + pszName;
+      RecordFile file;
+      std::string strId;
+      bool bMissing = false;
+      if (!ReadRecordFile(strPath, pszName, true, &file, &strId, &bMissing, pError)) {
+        if (bMissing) continue;
+        return false;
+      }
+      if (file.records.size() > 1 || file.bTorn) {
+        *pError = Damage(strDir + "/task", "missing beside the " + std::string(pszName));
+        return false;
+      }
+    }
+    return Create(played, pError);
+  }
+  return ReadAll(played, pError);
+}
+
+bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
+  m_bWriteFailed = true;  // until it is made
+  m_strFolderId = NewFolderId(m_strDir);
+  m_played = played;
+  for (const char* pszName : {"journal", "market"}) {
+    if (!ReplaceWholeFile(m_strDir + "/" + pszName,
+                          EncodeRecord(HeaderPayload(pszName, m_strFolderId)), pError)) {
       return false;
     }
-    m_stored = task;
-  } else if (!bMissing) {
-    *pError = StorePath(strDir) + ": cannot be read";
+  }
+  m_journal.Open(m_strDir + "/journal", {});
+  m_market.Open(m_strDir + "/market", {});
+  if (!WriteStore(m_tasks, pError)) return false;
+  m_bWriteFailed = false;
+  return true;
+}
+
+bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
+  const std::string strTask = m_strDir + "/task";
+  const std::string strJournal = m_strDir + "/journal";
+  const std::string strMarket = m_strDir + "/market";
+  RecordFile task, journal, market;
+  std::string strJournalId, strMarketId;
+  bool bMissing = false;
+  if (!ReadRecordFile(strTask, "task", false, &task, &m_strFolderId, &bMissing, pError) ||
+      !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError) ||
+      !ReadRecordFile(strMarket, "market", true, &market, &strMarketId, &bMissing, pError)) {
     return false;
   }
-  return m_journal.Open(strDir + "/journal", pError) && m_market.Open(strDir + "/market", pError);
+  for (const auto& file :
+       {std::make_pair(&strJournal, &strJournalId), std::make_pair(&strMarket, &strMarketId)}) {
+    if (*file.second != m_strFolderId) {
+      *pError = Damage(*file.first, "it belongs to another folder (" + *file.second +
+                                        ", the store's is " + m_strFolderId + ")");
+      return false;
+    }
+  }
+  if (task.records.size() < 2 || !ParsePlayed(task.records[1], &m_played)) {
+    *pError = Damage(strTask, "record 2 is not what the folder was played against");
+    return false;
+  }
+  const std::string strDifference = PlayedDifference(m_played, played);
+  if (!strDifference.empty()) {
+    *pError = m_strDir + ": " + strDifference +
+              ": give another folder, or the files it was played against";
+    return false;
+  }
+  for (size_t i = 2; i < task.records.size(); ++i) {
+    size_t nCondition = 0;
+    StoredTask stored;
+    if (!ParseTask(task.records[i], &nCondition, &stored) || nCondition >= m_tasks.size() ||
+        m_tasks[nCondition]) {
+      *pError = Damage(strTask, "record " + std::to_string(i + 1) + " is not a condition's task");
+      return false;
+    }
+    m_tasks[nCondition] = stored;
+  }
+  std::vector<JournalEntry> entries;
+  for (size_t i = 1; i < journal.records.size(); ++i) {
+    JournalEntry entry;
+    if (!JournalEntry::Parse(journal.records[i], &entry)) {
+      *pError = Damage(strJournal, "record " + std::to_string(i + 1) + " is not an order");
+      return false;
+    }
+    entries.push_back(entry);
+  }
+  m_journal.Open(strJournal, entries);
+  if (!CheckJournal(pError)) return false;
+  std::map<std::string, const JournalEntry*> journaled;
+  for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
+  std::vector<Execution> executions;
+  for (size_t i = 1; i < market.records.size(); ++i) {
+    Execution execution;
+    const std::string strRecord = "record " + std::to_string(i + 1);
+    if (!Execution::Parse(market.records[i], &execution)) {
+      *pError = Damage(strMarket, strRecord + " is not an execution");
+      return false;
+    }
+    auto found = journaled.find(execution.order.Key());
+    if (found == journaled.end() || !found->second->SameOrder(execution.order)) {
+      *pError = Damage(strMarket, strRecord + " executes " + execution.order.strID +
+                                      ", which the journal does not hold");
+      return false;
+    }
+    journaled.erase(found);  // executed twice: the second is not found
+    executions.push_back(execution);
+  }
+  m_market.Open(strMarket, executions);
+  // Safe to cut: each record is synced before anything that depends on it is written (the
+  // journal's before the store counts it and before the market sees the order, the market's
+  // before the execution is acknowledged), so a torn one was never counted, acknowledged or
+  // acted on. It counts as never written: its order is journaled and presented again under the
+  // same identity. Cut before anything is appended, so that no record is glued onto its bytes.
+  m_bWriteFailed = (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) ||
+                   (market.bTorn && !TruncateSynced(strMarket, market.nWhole, pError));
+  return !m_bWriteFailed;
+}
+
+// Per condition: one task's orders at places 1, 2, ... in order; at least the ones the store
+// counts, and the ones past them handed over no earlier than it was stored (the journal runs
+// ahead of the store by the passes since, normally one; a host killed again between a pass's
+// journal and its store leaves those of each such pass, which the next pass sends again).
+bool DurableState::CheckJournal(std::string* pError) const {
+  const std::string strJournal = m_strDir + "/journal";
+  std::vector<std::string> guids(m_tasks.size());
+  std::vector<long long> places(m_tasks.size(), 0);
+  const std::vector<JournalEntry>& entries = m_journal.Entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& entry = entries[i];
+    const std::string strRecord = "record " + std::to_string(i + 2) + " (" + entry.strID + ")";
+    std::string strGuid;
+    long long nPlace = 0;
+    if (entry.nCondition >= m_tasks.size() || !m_tasks[entry.nCondition] ||
+        !entry.Place(&strGuid, &nPlace)) {
+      *pError = Damage(strJournal, strRecord + " is of no condition of the store");
+      return false;
+    }
+    const size_t c = entry.nCondition;
+    const StoredTask& stored = *m_tasks[c];
+    if (guids[c].empty()) guids[c] = stored.strGuid.empty() ? strGuid : stored.strGuid;
+    if (strGuid != guids[c]) {
+      *pError = Damage(strJournal, strRecord + " is of another task than " + guids[c]);
+      return false;
+    }
+    if (nPlace != ++places[c]) {
+      *pError = Damage(strJournal, strRecord + " should be order #" + std::to_string(places[c]));
+      return false;
+    }
+    if (static_cast<size_t>(nPlace) > stored.nJournaled && entry.tAt < stored.tNow) {
+      *pError = Damage(strJournal, strRecord + " is past the store's count yet older than it");
+      return false;
+    }
+  }
+  for (size_t c = 0; c < m_tasks.size(); ++c) {
+    if (m_tasks[c] && static_cast<size_t>(places[c]) < m_tasks[c]->nJournaled) {
+      *pError =
+          Damage(strJournal, "it holds " + std::to_string(places[c]) + " orders of condition " +
+                                 std::to_string(c + 1) + ", the store counts " +
+                                 std::to_string(m_tasks[c]->nJournaled));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DurableState::WriteStore(const std::vector<std::optional<StoredTask>>& tasks,
+                              std::string* pError) {
+  std::string strContent = EncodeRecord(HeaderPayload("task", m_strFolderId));
+  strContent += EncodeRecord(FormatPlayed(m_played));
+  for (size_t c = 0; c < tasks.size(); ++c) {
+    if (tasks[c]) strContent += EncodeRecord(FormatTask(c, *tasks[c]));
+  }
+  return ReplaceWholeFile(m_strDir + "/task", strContent, pError);
 }
 
 __time64_t DurableState::ResumeMoment() const {
-  __time64_t t = m_stored ? m_stored->tNow : 0;
+  __time64_t t = 0;
+  for (const auto& task : m_tasks) {
+    if (task) t = std::max(t, task->tNow);
+  }
   for (const JournalEntry& entry : m_journal.Entries()) t = std::max(t, entry.tAt);
   return std::max(t, m_market.Latest());
 }
 
-bool DurableState::Store(const StoredTask& task, std::string* pError) {
-  StoredTask stored = task;
-  stored.nJournaled = m_journal.Entries().size();
-  if (!ReplaceWholeFile(StorePath(m_strDir), Format(stored), pError)) return false;
-  m_stored = stored;
+bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
+  std::vector<std::optional<StoredTask>> tasks = m_tasks;
+  StoredTask& stored = tasks[nCondition].emplace(task);
+  stored.nJournaled = m_journal.CountOf(nCondition);
+  if (stored.strGuid.empty() && m_tasks[nCondition]) stored.strGuid = m_tasks[nCondition]->strGuid;
+  if (!WriteStore(tasks, pError)) return false;
+  m_tasks.swap(tasks);
   KillPoint("stored");
   return true;
 }
 
-bool DurableState::StoreChanged(const StoredTask& task, std::string* pError) {
-  if (m_stored && m_stored->strParam == task.strParam && m_stored->nStatus == task.nStatus) {
-    return true;
-  }
-  return Store(task, pError);
+bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError) {
+  const std::optional<StoredTask>& stored = m_tasks[nCondition];
+  if (stored && stored->strParam == task.strParam && stored->nStatus == task.nStatus) return true;
+  return Store(nCondition, task, pError);
 }
 
-bool DurableState::SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
+bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                               const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                              std::string* pError) {
+                              size_t* pnAtMarket, std::string* pError) {
   std::vector<JournalEntry> orders;
   for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
     const CZedodoOrder* pOrder = pOrders->GetAt(i);
     if (pOrder == nullptr) continue;
     JournalEntry entry;
+    entry.nCondition = nCondition;
     entry.tSend = pOrder->m_tSendTime;
     entry.cSide = static_cast<char>(pOrder->m_eBS);
     entry.nLots = pOrder->m_nOrderVol;
@@ -217,23 +275,30 @@ bool DurableState::SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
   for (size_t i = 0; i < orders.size(); ++i) {
     orders[i].strID = strGuid + "#" + std::to_string(nFirst + static_cast<long long>(i));
   }
-  return Send(orders, task, task.tNow, pError);
+  StoredTask stored = task;
+  stored.strGuid = strGuid;
+  return Send(nCondition, orders, stored, task.tNow, pnAtMarket, pError);
 }
 
-bool DurableState::Send(const std::vector<JournalEntry>& orders, const StoredTask& task,
-                        __time64_t tNow, std::string* pError) {
+bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orders,
+                        const StoredTask& task, __time64_t tNow, size_t* pnAtMarket,
+                        std::string* pError) {
+  *pnAtMarket = 0;
+  for (const JournalEntry& order : orders) *pnAtMarket += m_market.Has(order) ? 1 : 0;
   if (!m_journal.Append(orders, pError)) return false;
   KillPoint("journaled");
-  if (!Store(task, pError)) return false;
+  if (!Store(nCondition, task, pError)) return false;
+  *pnAtMarket = 0;
   for (const JournalEntry& order : orders) {
     if (!Present(order, tNow, pError)) return false;
+    ++*pnAtMarket;
   }
   return true;
 }
 
-bool DurableState::PresentJournaled(__time64_t tNow, std::string* pError) {
+bool DurableState::PresentJournaled(size_t nCondition, __time64_t tNow, std::string* pError) {
   for (const JournalEntry& order : m_journal.Entries()) {
-    if (!Present(order, tNow, pError)) return false;
+    if (order.nCondition == nCondition && !Present(order, tNow, pError)) return false;
   }
   return true;
 }

@@ -1,23 +1,29 @@
 // The durable side of ocohost --state DIR: what a workstation keeps so that nothing is lost and
-// nothing is sent twice when it is killed at any moment.
+// nothing is sent twice when it is killed, or the power cut, at any moment.
 //
-//   DIR/task     the task store: the task's progress string as GetTaskSummary gave it last, and
-//                where the replay stood; replaced atomically, read back at start-up and given to
-//                MakeTaskFromParam.
+//   DIR/task     the task store: what the folder was played against (the session's and tick
+//                files' sizes and content hashes), and per condition its progress string as
+//                GetTaskSummary gave it last and where the replay stood; replaced atomically,
+//                read back at start-up and given to MakeTaskFromParam.
 //   DIR/journal  the order journal (journal.h), written before the store.
-//   DIR/market   the simulated market's executions (market.h).
+//   DIR/market   the simulated market's executions (market_ledger.h).
+//   DIR/lock     held by the one host that uses the folder.
 //
-// In a sending pass the orders the task hands over are journaled, then the task's progress is
-// stored (the task has already taken them out of its list and counted them), and only then do
-// they reach the market. At start-up the journaled orders are presented to the market again: the
+// Each file is records of record_file.h, made with its header when the folder is made. In a
+// sending pass the orders the task hands over are journaled, then the task's progress is stored
+// (the task has already taken them out of its list and counted them), and only then do they
+// reach the market. At start-up the journaled orders are presented to the market again: the
 // ones it has executed are only acknowledged. One thread.
 #ifndef HOST_OCOHOST_STATE_STATE_STORE_H_
 #define HOST_OCOHOST_STATE_STATE_STORE_H_
+
+#include <stdint.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/state/journal.h"
 #include "host/ocohost/state/market_ledger.h"
 #include "platform/afx/afx.h"
@@ -45,61 +51,87 @@ struct StoredTask {
   __time64_t tNow = 0;       // the session's moment when it was stored
   size_t nNextTick = 0;      // the first tick not yet handled
   __time64_t tNextPass = 0;  // the first second whose sending pass has not run
-  __time64_t tMade = 0;      // when the task was first made; 0 in a store of the first layout
-  // The journal's lines when this was stored: the orders the stored progress counts as sent (the
-  // ones after it the resumed task sends again). All of them in a store of the first layout.
-  size_t nJournaled = static_cast<size_t>(-1);
+  __time64_t tMade = 0;      // when the task was first made
+  // The condition's journal records when this was stored: the orders the stored progress counts
+  // as sent (the ones after it the resumed task sends again).
+  size_t nJournaled = 0;
+  std::string strGuid;  // the task's GUID once it has sent; "" before
   std::optional<StoredFiring> fired;
   std::optional<StoredAnswer> answer;
-  // What it was played against: a store resumes only that session over those ticks, since its
-  // places in them mean nothing in others. Empty in a store of the first layout.
-  std::string strSession;
+};
+
+// A file the folder was played against, by its bytes; the path only names it in messages.
+struct FileStamp {
+  std::string strRole;  // "session" or "ticks"
+  std::string strPath;
+  uint64_t nSize = 0;
+  uint64_t nHash = 0;
+};
+struct PlayedAgainst {
+  std::vector<FileStamp> files;  // the session, then its tick files in order
+  size_t nConditions = 1;
   size_t nTicks = 0;
   __time64_t tFirstTick = 0;
   __time64_t tLastTick = 0;
 };
 
-// How a store names the session file: its full path, so that a run from another folder matches.
-std::string StateSessionName(const std::string& strSessionFile);
-
 class DurableState {
  public:
-  // Makes DIR when it is not there and reads what it holds.
-  bool Open(const std::string& strDir, std::string* pError);
+  // Locks DIR (made with its files when it is not there, or is empty) and reads what it holds.
+  // False with *pError, and the folder untouched, when another host holds it, it was played
+  // against other files or any of its files is damaged; a torn last record is cut off.
+  bool Open(const std::string& strDir, const PlayedAgainst& played, std::string* pError);
+  // After Open failed: whether a write failed (the folder is sound, the disk is not).
+  bool WriteFailed() const { return m_bWriteFailed; }
 
-  const std::optional<StoredTask>& Stored() const { return m_stored; }
+  const std::optional<StoredTask>& Stored(size_t nCondition) const { return m_tasks[nCondition]; }
   // Stores task unless its string and status are the ones stored already.
-  bool StoreChanged(const StoredTask& task, std::string* pError);
+  bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
+  bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
   // and the market by one sending pass).
   __time64_t ResumeMoment() const;
-  bool Store(const StoredTask& task, std::string* pError);
 
   // Inside SendOrders: journals the orders, stores the task, then hands them to the market.
-  bool Send(const std::vector<JournalEntry>& orders, const StoredTask& task, __time64_t tNow,
-            std::string* pError);
+  // *pnAtMarket: how many of them the market has (executed now or before), even on failure.
+  bool Send(size_t nCondition, const std::vector<JournalEntry>& orders, const StoredTask& task,
+            __time64_t tNow, size_t* pnAtMarket, std::string* pError);
   // The same for the orders a task hands over, named from its GUID and its send counter, which
   // already counts them.
-  bool SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders, const CString& strTaskGuid,
-                  int nSentCount, const StoredTask& task, std::string* pError);
-  // At start-up: every journaled order to the market again.
-  bool PresentJournaled(__time64_t tNow, std::string* pError);
-
-  // False, saying why, when the stored task was played against another session or other ticks.
-  bool Resumes(const std::string& strSession, size_t nTicks, __time64_t tFirstTick,
-               __time64_t tLastTick, std::string* pError) const;
+  bool SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
+                  const CString& strTaskGuid, int nSentCount, const StoredTask& task,
+                  size_t* pnAtMarket, std::string* pError);
+  // At start-up: every journaled order of the condition to the market again.
+  bool PresentJournaled(size_t nCondition, __time64_t tNow, std::string* pError);
 
   const OrderJournal& Journal() const { return m_journal; }
   const SimulatedMarket& Market() const { return m_market; }
 
  private:
+  bool Create(const PlayedAgainst& played, std::string* pError);
+  bool ReadAll(const PlayedAgainst& played, std::string* pError);
+  bool CheckJournal(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
+  bool WriteStore(const std::vector<std::optional<StoredTask>>& tasks, std::string* pError);
 
   std::string m_strDir;
-  std::optional<StoredTask> m_stored;
+  std::string m_strFolderId;
+  bool m_bWriteFailed = false;
+  FolderLock m_lock;
+  PlayedAgainst m_played;
+  std::vector<std::optional<StoredTask>> m_tasks;
   OrderJournal m_journal;
   SimulatedMarket m_market;
 };
+
+// The store's records: what the folder was played against, and one condition's task.
+std::string FormatPlayed(const PlayedAgainst& played);
+bool ParsePlayed(const std::string& strPayload, PlayedAgainst* pPlayed);
+std::string FormatTask(size_t nCondition, const StoredTask& task);
+bool ParseTask(const std::string& strPayload, size_t* pnCondition, StoredTask* pTask);
+// What differs between the files a folder was played against and the ones given now (one
+// sentence), or "" when they are the same.
+std::string PlayedDifference(const PlayedAgainst& then, const PlayedAgainst& now);
 
 }  // namespace ocohost
 

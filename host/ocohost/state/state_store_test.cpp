@@ -1,41 +1,37 @@
-// The durable files of --state read back what a killed writer left: a torn last line is dropped,
-// a store that is not one is refused by name, and the resume moment is the latest recorded.
+// The files of --state read back what a killed writer left (a torn last record is cut off and
+// the next append is whole), refuse every other damage by file and record, refuse a folder
+// played against other files or written by an older layout, and admit one host at a time.
 #include "host/ocohost/state/state_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "host/ocohost/state/durable_file.h"
+#include "host/ocohost/state/record_file.h"
 
 namespace ocohost {
 namespace {
 
-class StateStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One folder per test: ctest runs the tests of this suite at the same time.
-    m_strDir = ::testing::TempDir() + "/state_store_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(m_strDir);
-  }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(m_strDir, error);
-  }
-  void Write(const std::string& strName, const std::string& strContent) {
-    std::ofstream(m_strDir + "/" + strName, std::ios::binary) << strContent;
-  }
-  std::string m_strDir;
-};
+namespace fs = std::filesystem;
 
-TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
-  DurableState state;
-  std::string strError;
-  ASSERT_TRUE(state.Open(m_strDir, &strError)) << strError;
-  EXPECT_FALSE(state.Stored().has_value());
+PlayedAgainst Played(uint64_t nSessionHash = 0x1234) {
+  PlayedAgainst played;
+  played.files = {{"session", "/s/split confirmed.toml", 900, nSessionHash},
+                  {"ticks", "/s/ticks.csv", 4000, 0x5678}};
+  played.nTicks = 20;
+  played.tFirstTick = 900;
+  played.tLastTick = 1100;
+  return played;
+}
+
+StoredTask Task() {
   StoredTask task;
-  task.strParam = "_#F07=g_#F08=1,t,1,17532.0000,";
+  task.strParam = "_#F07=g_#F08=1,t,1,17532.0000,\n\xA4\x40";
   task.nStatus = 4;
   task.tNow = 1000;
   task.nNextTick = 7;
@@ -43,83 +39,239 @@ TEST_F(StateStoreTest, StoredTaskAndOrdersComeBackAndATornLineIsDropped) {
   task.tMade = 900;
   task.fired = StoredFiring{950, 1, 17531.5, 2, "9cebe8a6-d050"};
   task.answer = StoredAnswer{952, true};
-  task.strSession = "/s/split confirmed.toml";
-  task.nTicks = 20;
-  task.tFirstTick = 900;
-  task.tLastTick = 1100;
+  return task;
+}
+
+JournalEntry Order(int nPlace, __time64_t tAt = 1000) {
   JournalEntry order;
-  order.strID = "g#1";
-  order.tSend = 990;
+  order.strID = "g#" + std::to_string(nPlace);
+  order.tSend = tAt - 10;
   order.cSide = 'B';
   order.nLots = 2;
   order.fPrice = 17532;
-  order.tAt = 1000;
-  ASSERT_TRUE(state.Send({order}, task, 1000, &strError)) << strError;
-  EXPECT_EQ(state.Market().Executed(), 1u);
-  // The writer died in the middle of its next journal line.
-  std::ofstream(m_strDir + "/journal", std::ios::app) << "g#2\t1002\tB";
-
-  DurableState again;
-  ASSERT_TRUE(again.Open(m_strDir, &strError)) << strError;
-  ASSERT_TRUE(again.Stored().has_value());
-  EXPECT_EQ(again.Stored()->strParam, task.strParam);
-  EXPECT_EQ(again.Stored()->nStatus, 4);
-  EXPECT_EQ(again.Stored()->nNextTick, 7u);
-  EXPECT_EQ(again.Stored()->tNextPass, 1001);
-  EXPECT_EQ(again.Stored()->tMade, 900);
-  ASSERT_TRUE(again.Stored()->fired.has_value());
-  EXPECT_EQ(again.Stored()->fired->t, 950);
-  EXPECT_EQ(again.Stored()->fired->nSide, 1);
-  EXPECT_EQ(again.Stored()->fired->fPrice, 17531.5);
-  EXPECT_EQ(again.Stored()->fired->nSendMode, 2);
-  EXPECT_EQ(again.Stored()->fired->strBatch, "9cebe8a6-d050");
-  ASSERT_TRUE(again.Stored()->answer.has_value());
-  EXPECT_EQ(again.Stored()->answer->t, 952);
-  EXPECT_TRUE(again.Stored()->answer->bAccepted);
-  // The store was written after the order was journaled, so it counts it as sent.
-  EXPECT_EQ(again.Stored()->nJournaled, 1u);
-  // It resumes its own session over its own ticks only.
-  EXPECT_TRUE(again.Resumes("/s/split confirmed.toml", 20, 900, 1100, &strError));
-  EXPECT_FALSE(again.Resumes("/s/default.toml", 20, 900, 1100, &strError));
-  EXPECT_EQ(strError, m_strDir + " holds the task of /s/split confirmed.toml, not of " +
-                          "/s/default.toml: give another folder");
-  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 3000, 900, 1100, &strError));
-  EXPECT_EQ(strError, m_strDir + " holds a task played over other ticks (20 then, 3000 now): " +
-                          "give another folder, or the ticks it was played over");
-  EXPECT_FALSE(again.Resumes("/s/split confirmed.toml", 20, 901, 1100, &strError));
-  ASSERT_EQ(again.Journal().Entries().size(), 1u);
-  EXPECT_EQ(again.Journal().Entries()[0].Line(), order.Line());
-  // Presented again, the order is acknowledged and not executed a second time.
-  ASSERT_TRUE(again.PresentJournaled(1005, &strError));
-  EXPECT_EQ(again.Market().Executed(), 1u);
-  EXPECT_EQ(again.ResumeMoment(), 1000);
+  order.tAt = tAt;
+  return order;
 }
 
-// A folder left by the first layout resumes; it says nothing of the firing.
-TEST_F(StateStoreTest, StoreOfTheFirstLayoutIsRead) {
-  std::filesystem::create_directories(m_strDir);
-  Write("task", "ocohost task store 1\nstatus 4\nnow 1000\nnext_tick 7\nnext_pass 1001\n_#F08=1,");
-  DurableState state;
+class StateStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One folder per test: ctest runs the tests of this suite at the same time.
+    m_strDir = ::testing::TempDir() + "/state_store_test_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(m_strDir);
+  }
+  void TearDown() override {
+    SetFaultPlan(FaultPlan());
+    std::error_code error;
+    fs::remove_all(m_strDir, error);
+  }
+
+ public:
+  std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
+  std::string Read(const std::string& strName) const {
+    std::string str;
+    bool bMissing = false;
+    ReadWholeFile(Path(strName), &str, &bMissing);
+    return str;
+  }
+  void Write(const std::string& strName, const std::string& strContent) const {
+    std::ofstream(Path(strName), std::ios::binary) << strContent;
+  }
+  // A folder whose task has sent two orders in one pass, both executed.
+  void MakeFolder() {
+    DurableState state;
+    std::string strError;
+    ASSERT_TRUE(state.Open(m_strDir, Played(), &strError)) << strError;
+    ASSERT_TRUE(state.Store(0, Task(), &strError)) << strError;
+    size_t nAtMarket = 0;
+    StoredTask task = Task();
+    task.strGuid = "g";
+    ASSERT_TRUE(state.Send(0, {Order(1), Order(2)}, task, 1000, &nAtMarket, &strError));
+    EXPECT_EQ(nAtMarket, 2u);
+  }
+
+ protected:
+  std::string m_strDir;
+};
+
+TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextAppend) {
+  MakeFolder();
+  // The writer died in the middle of its next journal record.
+  const std::string strRecord = EncodeRecord(Order(3, 1002).Line());
+  std::ofstream(Path("journal"), std::ios::binary | std::ios::app)
+      << strRecord.substr(0, strRecord.size() / 2);
+
+  auto again = std::make_unique<DurableState>();
   std::string strError;
-  ASSERT_TRUE(state.Open(m_strDir, &strError)) << strError;
-  ASSERT_TRUE(state.Stored().has_value());
-  EXPECT_EQ(state.Stored()->strParam, "_#F08=1,");
-  EXPECT_EQ(state.Stored()->nNextTick, 7u);
-  EXPECT_FALSE(state.Stored()->fired.has_value());
-  EXPECT_FALSE(state.Stored()->answer.has_value());
-  EXPECT_EQ(state.Stored()->tMade, 0);
+  ASSERT_TRUE(again->Open(m_strDir, Played(), &strError)) << strError;
+  ASSERT_TRUE(again->Stored(0).has_value());
+  const StoredTask& stored = *again->Stored(0);
+  EXPECT_EQ(stored.strParam, Task().strParam);
+  EXPECT_EQ(stored.nStatus, 4);
+  EXPECT_EQ(stored.nNextTick, 7u);
+  EXPECT_EQ(stored.tNextPass, 1001);
+  EXPECT_EQ(stored.tMade, 900);
+  EXPECT_EQ(stored.strGuid, "g");
+  ASSERT_TRUE(stored.fired.has_value());
+  EXPECT_EQ(stored.fired->fPrice, 17531.5);
+  EXPECT_EQ(stored.fired->strBatch, "9cebe8a6-d050");
+  ASSERT_TRUE(stored.answer.has_value());
+  EXPECT_EQ(stored.answer->t, 952);
+  // The store was written after the orders were journaled, so it counts them as sent.
+  EXPECT_EQ(stored.nJournaled, 2u);
+  ASSERT_EQ(again->Journal().Entries().size(), 2u);
+  EXPECT_EQ(again->ResumeMoment(), 1000);
+  // Presented again, the orders are acknowledged and not executed a second time.
+  ASSERT_TRUE(again->PresentJournaled(0, 1005, &strError));
+  EXPECT_EQ(again->Market().Executed(), 2u);
+
+  // The next append is a whole record of its own, not glued onto the torn bytes.
+  size_t nAtMarket = 0;
+  StoredTask task = Task();
+  task.tNow = 1002;
+  ASSERT_TRUE(again->Send(0, {Order(3, 1002)}, task, 1002, &nAtMarket, &strError)) << strError;
+  again.reset();
+  DurableState third;
+  ASSERT_TRUE(third.Open(m_strDir, Played(), &strError)) << strError;
+  ASSERT_EQ(third.Journal().Entries().size(), 3u);
+  EXPECT_EQ(third.Journal().Entries()[2].strID, "g#3");
+  EXPECT_EQ(third.Market().Executed(), 3u);
 }
 
-TEST_F(StateStoreTest, WhatIsNotAStateFolderIsRefusedByName) {
-  std::string strError;
+// Anything else that does not check is refused by file and record, the folder left as it was.
+TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
+  struct Case {
+    const char* pszName;
+    std::function<void(StateStoreTest&)> damage;
+    std::string strMessage;  // a part of the message
+  };
+  auto flip = [](const std::string& strName, size_t nFromEnd) {
+    return [strName, nFromEnd](StateStoreTest& t) {
+      std::string str = t.Read(strName);
+      str[str.size() - nFromEnd] ^= 0x10;
+      t.Write(strName, str);
+    };
+  };
+  const Case cases[] = {
+      {"a digit of the store", flip("task", 8), "/task: record 3 does not match its checksum"},
+      {"the store cut short",
+       [](StateStoreTest& t) { t.Write("task", t.Read("task").substr(0, 200)); },
+       "/task: record 2 is cut short"},
+      {"the store removed", [](StateStoreTest& t) { fs::remove(t.Path("task")); },
+       "/task: missing beside the journal"},
+      {"the market removed", [](StateStoreTest& t) { fs::remove(t.Path("market")); },
+       "/market: missing"},
+      {"a length in the market's last record",
+       [](StateStoreTest& t) {
+         std::string str = t.Read("market");
+         str[str.rfind('\n', str.size() - 2) + 1 + 7] ^= 0x01;
+         t.Write("market", str);
+       },
+       "/market: record 3 has a damaged header"},
+      {"the journal's last record taken away",
+       [](StateStoreTest& t) {
+         const std::string str = t.Read("journal");
+         t.Write("journal", str.substr(0, str.rfind("\n", str.size() - 2) + 1));
+       },
+       "/journal: it holds 1 orders of condition 1, the store counts 2"},
+      {"an execution of no journaled order",
+       [](StateStoreTest& t) {
+         std::ofstream(t.Path("market"), std::ios::binary | std::ios::app)
+             << EncodeRecord(Execution{Order(9), 1001}.Line());
+       },
+       "/market: record 4 executes g#9, which the journal does not hold"},
+      {"another folder's journal",
+       [](StateStoreTest& t) {
+         t.Write("journal", EncodeRecord(HeaderPayload("journal", "0123456789abcdef")));
+       },
+       "/journal: it belongs to another folder"},
+      {"a record that is not an order",
+       [](StateStoreTest& t) {
+         std::ofstream(t.Path("journal"), std::ios::binary | std::ios::app)
+             << EncodeRecord("0\tg#3\tnot an order");
+       },
+       "/journal: record 4 is not an order"},
+      {"a store of the older layout",
+       [](StateStoreTest& t) {
+         t.Write("task", "ocohost task store 2\nstatus 4\nnow 1000\nnext_tick 7\n");
+       },
+       "/task: written by an older ocohost (task store 2), whose folders this one does not "
+       "read: play the session again without this folder, or give a new one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    fs::remove_all(m_strDir);
+    MakeFolder();
+    c.damage(*this);
+    const std::string strJournal = Read("journal");
+    DurableState state;
+    std::string strError;
+    EXPECT_FALSE(state.Open(m_strDir, Played(), &strError));
+    EXPECT_NE(strError.find(c.strMessage), std::string::npos) << strError;
+    EXPECT_EQ(Read("journal"), strJournal);
+  }
+}
+
+TEST_F(StateStoreTest, AFolderPlayedAgainstOtherFilesSaysWhatDiffers) {
+  MakeFolder();
   DurableState state;
-  std::filesystem::create_directories(m_strDir);
-  Write("task", "something else\n");
-  EXPECT_FALSE(state.Open(m_strDir, &strError));
-  EXPECT_EQ(strError, m_strDir + "/task: not a task store of ocohost");
+  std::string strError;
+  EXPECT_FALSE(state.Open(m_strDir, Played(0x4321), &strError));
+  EXPECT_EQ(strError, m_strDir +
+                          ": it was played against the session file /s/split confirmed.toml "
+                          "(900 bytes, content 0000000000001234), and the session file "
+                          "/s/split confirmed.toml (900 bytes, content 0000000000004321) "
+                          "differs: give another folder, or the files it was played against");
+  PlayedAgainst fewer = Played();
+  fewer.files.pop_back();
+  EXPECT_FALSE(state.Open(m_strDir, fewer, &strError));
+  EXPECT_EQ(strError, m_strDir +
+                          ": it was played against 1 tick files, not 0: give another folder, "
+                          "or the files it was played against");
   Write("file", "");
-  EXPECT_FALSE(state.Open(m_strDir + "/file", &strError));
-  EXPECT_EQ(strError, m_strDir + "/file: not a directory");
+  EXPECT_FALSE(state.Open(Path("file"), Played(), &strError));
+  EXPECT_EQ(strError, Path("file") + ": not a directory");
+}
+
+TEST_F(StateStoreTest, OneHostPerFolder) {
+  auto first = std::make_unique<DurableState>();
+  std::string strError;
+  ASSERT_TRUE(first->Open(m_strDir, Played(), &strError)) << strError;
+  {
+    DurableState second;
+    EXPECT_FALSE(second.Open(m_strDir, Played(), &strError));
+    EXPECT_EQ(strError, m_strDir + " is in use by another ocohost: one host per folder");
+  }
+  first.reset();
+  DurableState third;
+  EXPECT_TRUE(third.Open(m_strDir, Played(), &strError)) << strError;
+}
+
+// A failed write leaves the folder as a kill there would: resumed from, nothing doubled.
+TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
+  for (FaultKind kind : {FaultKind::SHORT, FaultKind::NO_SPACE, FaultKind::IO}) {
+    fs::remove_all(m_strDir);
+    MakeFolder();
+    auto state = std::make_unique<DurableState>();
+    std::string strError;
+    ASSERT_TRUE(state->Open(m_strDir, Played(), &strError)) << strError;
+    SetFaultPlan(FaultPlan{1, kind});  // the journal's write
+    size_t nAtMarket = 9;
+    StoredTask task = Task();
+    task.tNow = 1002;
+    EXPECT_FALSE(state->Send(0, {Order(3, 1002)}, task, 1002, &nAtMarket, &strError));
+    EXPECT_EQ(nAtMarket, 0u);
+    EXPECT_NE(strError.find(kind == FaultKind::IO ? "Input/output error" : "No space left"),
+              std::string::npos)
+        << strError;
+    SetFaultPlan(FaultPlan());
+    state.reset();
+    DurableState again;
+    ASSERT_TRUE(again.Open(m_strDir, Played(), &strError)) << strError;
+    EXPECT_EQ(again.Journal().Entries().size(), 2u);
+    EXPECT_EQ(again.Market().Executed(), 2u);
+  }
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ost
   if (shards.nRuns < 0) return Fail(err, inputs.front(), 0, "", "no runs");
   if (const int nCode = Merge(shards, nullptr, err)) return nCode;
 
-  OutputStream csv(strOut, out);
+  OutputStream csv(strOut, &out);
   if (!csv.Open(err)) return 2;
   csv.Stream() << Header() << "\n";
   HeatMap heatMap(std::vector<std::string>(std::begin(kColumns), std::end(kColumns)), strMeasure);

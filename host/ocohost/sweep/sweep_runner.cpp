@@ -479,8 +479,16 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
   player.SetDayTicks(std::move(days));
   if (!o.strWorker.empty()) return PlayAsWorker(o, grid, share, player, out, err);
 
-  if (!OutputsWritable({o.strOut, o.strSvg}, err)) return 2;
-  OutputStream csv(o.strOut, out);
+  std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
+  for (const std::string& strPath : o.tickPaths.empty() ? session.tickFiles : o.tickPaths) {
+    std::vector<std::string> files;
+    InputError error;
+    if (TickFiles(strPath, &files, &error)) {
+      for (const std::string& strFile : files) inputs.push_back({"a tick file", strFile});
+    }
+  }
+  if (!OutputsWritable({{"--out", o.strOut}, {"--svg", o.strSvg}}, inputs, err)) return 2;
+  OutputStream csv(o.strOut, &out);
   if (!csv.Open(err)) return 2;
   csv.Stream() << Header() << "\n";
   const std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));

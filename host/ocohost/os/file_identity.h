@@ -1,0 +1,44 @@
+// Which file a path names, as the file system says (two paths, one file: a link, another letter
+// case on a file system that folds it), and an exclusive lock on a folder held for a run.
+#ifndef HOST_OCOHOST_OS_FILE_IDENTITY_H_
+#define HOST_OCOHOST_OS_FILE_IDENTITY_H_
+
+#include <stdint.h>
+
+#include <string>
+
+namespace ocohost {
+
+// The device and inode (on Windows the volume serial number and the file index).
+struct FileIdentity {
+  uint64_t nDevice = 0;
+  uint64_t nFile = 0;
+  bool operator==(const FileIdentity& other) const {
+    return nDevice == other.nDevice && nFile == other.nFile;
+  }
+};
+
+// The identity of an existing file or folder; false when there is none to be had.
+bool IdentifyFile(const std::string& strPath, FileIdentity* pIdentity);
+
+// An exclusive lock on a folder (a file "lock" in it, flock / LockFileEx), held until Unlock or
+// the end of the object; the operating system drops it when the process dies, so a killed
+// holder never blocks the next one.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() { Unlock(); }
+
+  // False at once, with *pError naming the folder, when another holds it.
+  bool Lock(const std::string& strDir, std::string* pError);
+  void Unlock();
+
+ private:
+  intptr_t m_handle = -1;
+};
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_OS_FILE_IDENTITY_H_

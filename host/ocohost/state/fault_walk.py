@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Fails the real ocohost's durable writes one at a time and resumes: for a session with a split,
+confirmed order and one of several conditions, the N-th write, sync or rename of its --state
+folder is made to fail (a short write, no space, an I/O error), to tear (a power cut in the
+middle of it) or to stop (a power cut before it: each file loses what it held past its last
+sync); the run is then resumed, at a seeded sample of points with a second fault on the way, and
+the market is checked: every order executed exactly once, never before its send time, nothing
+executed that no task sent, each condition ended as an unbroken run ends it.
+
+    fault_walk.py OCOHOST WORKDIR SESSION...
+
+A seeded sample of points by default; OCOHOST_FULL_WALK=1 walks every point of every kind.
+"""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import state_files
+
+KINDS = ["short", "enospc", "eio", "tear", "stop"]
+SAMPLE = 6  # points per kind and session without OCOHOST_FULL_WALK
+
+
+def run(ocohost, session, state, fault=None, listing=None):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("OCOHOST_")}
+    if fault:
+        env["OCOHOST_FAULT_AT"], env["OCOHOST_FAULT"] = str(fault[0]), fault[1]
+    if listing:
+        env["OCOHOST_FAULT_LIST"] = listing
+    return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", "--seed", "1"],
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+
+
+def orders(state):
+    """Per executed order: (condition, place) -> (side, lots); and the faults seen. The price is
+    the journal's: a condition that fires only after the resume chases a later market."""
+    faults = []
+    seen = {}
+    guids = {}
+    journal = {(j[0], j[1]): j[2:6] for j in state_files.journaled(state)}
+    for cond, ident, t_send, side, lots, price, _, t_exec in state_files.executions(state):
+        if journal.get((cond, ident)) != (t_send, side, lots, price):
+            faults.append(f"{ident} executed as {side} {lots} @ {price}, not as journaled")
+        guid, place = ident.rsplit("#", 1)
+        key = (cond, int(place))
+        if key in seen:
+            faults.append(f"{ident} executed twice")
+        if guids.setdefault(cond, guid) != guid:
+            faults.append(f"condition {cond} executed orders of two tasks ({guids[cond]}, {guid})")
+        if t_exec < t_send:
+            faults.append(f"{ident} executed at {t_exec}, before its send time {t_send}")
+        seen[key] = (side, lots)
+    return seen, faults
+
+
+def walk(ocohost, session, work, rng, full):
+    name = os.path.splitext(os.path.basename(session))[0]
+    state = os.path.join(work, name)
+    listing = os.path.join(work, name + ".points")
+    shutil.rmtree(state, ignore_errors=True)
+    if run(ocohost, session, state, listing=listing).returncode != 0:
+        sys.exit(f"{name}: the run without a fault failed")
+    with open(listing) as f:
+        points = [line.split(" ", 1)[1].strip() for line in f if line.strip()]
+    expected, faults = orders(state)
+    statuses = state_files.statuses(state)
+    if faults or not expected:
+        sys.exit(f"{name}: the run without a fault is wrong: {faults or 'nothing executed'}")
+    injected = resumes = 0
+    cases = [(kind, n) for kind in KINDS for n in range(1, len(points) + 1)]
+    if not full:
+        cases = [(kind, n) for kind in KINDS
+                 for n in sorted(rng.sample(range(1, len(points) + 1), min(SAMPLE, len(points))))]
+    for kind, n in cases:
+        what = f"{name}: {kind} at durable operation {n} ({points[n - 1]})"
+        shutil.rmtree(state, ignore_errors=True)
+        first = run(ocohost, session, state, fault=(n, kind))
+        want = -signal.SIGKILL if kind in ("tear", "stop") else 3
+        if first.returncode != want:
+            faults.append(f"{what}: exit {first.returncode}, not {want}: {first.stderr.decode()[-200:]}")
+            continue
+        injected += 1
+        # At a seeded sample of points the resume meets a fault of its own.
+        if rng.random() < 0.3:
+            second = (rng.randint(1, len(points)), rng.choice(KINDS))
+            again = run(ocohost, session, state, fault=second)
+            resumes += 1
+            what += f", then {second[1]} at {second[0]} of the resume"
+            if again.returncode in (3, -signal.SIGKILL):
+                injected += 1
+            elif again.returncode != 0:
+                faults.append(f"{what}: the faulty resume exited {again.returncode}: "
+                              f"{again.stderr.decode()[-200:]}")
+                continue
+        final = run(ocohost, session, state)
+        resumes += 1
+        if final.returncode != 0:
+            faults.append(f"{what}: the resume failed ({final.returncode}): {final.stderr.decode()[-300:]}")
+            continue
+        got, seen_faults = orders(state)
+        faults += [f"{what}: {fault}" for fault in seen_faults]
+        for key in sorted(set(expected) | set(got)):
+            if key not in got:
+                faults.append(f"{what}: order {key} lost")
+            elif key not in expected:
+                faults.append(f"{what}: order {key} executed, which no task sent")
+            elif got[key] != expected[key]:
+                faults.append(f"{what}: order {key} is {got[key]}, not {expected[key]}")
+        if state_files.statuses(state) != statuses:
+            faults.append(f"{what}: conditions ended {state_files.statuses(state)}, not {statuses}")
+    return len(points), injected, resumes, faults
+
+
+def main():
+    ocohost, work, sessions = sys.argv[1], sys.argv[2], sys.argv[3:]
+    full = os.environ.get("OCOHOST_FULL_WALK") == "1"
+    os.makedirs(work, exist_ok=True)
+    rng = random.Random(21)
+    start = time.monotonic()
+    faults = []
+    for session in sessions:
+        points, injected, resumes, found = walk(ocohost, session, work, rng, full)
+        faults += found
+        print(f"{os.path.basename(session)}: {points} durable operations; {injected} faults "
+              f"injected, {resumes} resumes, violations: {len(found)}"
+              f"{' (full walk)' if full else ' (seeded sample; OCOHOST_FULL_WALK=1 for all)'}")
+    print(f"time: {time.monotonic() - start:.1f} s")
+    for fault in faults:
+        print("FAULT", fault)
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == "__main__":
+    main()
