@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -188,9 +189,10 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
   }
   const double fSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-  printf("damage test: %d damaged folders, %d resumed correctly, %d refused, violations: %d "
-         "(%.1f s)\n",
-         nCases, nResumed, nRefused, nViolations, fSeconds);
+  printf(
+      "damage test: %d damaged folders, %d resumed correctly, %d refused, violations: %d "
+      "(%.1f s)\n",
+      nCases, nResumed, nRefused, nViolations, fSeconds);
   EXPECT_EQ(nViolations, 0);
 }
 
@@ -202,11 +204,62 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
   ASSERT_TRUE(lock.Lock(strState, &strError)) << strError;
   const test_support::RunResult second = Play(strState);
   EXPECT_EQ(second.nCode, 2);
-  EXPECT_EQ(second.strErr,
-            "ocohost: --state: " + strState + " is in use by another ocohost: one host per folder\n");
+  EXPECT_EQ(second.strErr, "ocohost: --state: " + strState +
+                               " is in use by another ocohost: one host per folder\n");
   lock.Unlock();
   EXPECT_EQ(Play(strState).nCode, 0);
 }
+
+// A state write that fails midway stops the run with exit 3, and what it reports is what is
+// known: an order is filled in the orders CSV only when the market has executed it.
+TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatTheMarketHasIsFilled) {
+  const std::string strReference = m_strDir + "/reference";
+  SetFaultPlan(FaultPlan());
+  ASSERT_EQ(Play(strReference).nCode, 0);
+  const long nOperations = DurableOperations();
+  int nChecked = 0;
+  for (long nAt = 1; nAt <= nOperations; nAt += 3) {
+    SCOPED_TRACE(nAt);
+    const std::string strState = m_strDir + "/state";
+    const std::string strCsv = m_strDir + "/orders.csv";
+    fs::remove_all(strState);
+    fs::remove(strCsv);
+    SetFaultPlan(FaultPlan{nAt, FaultKind::IO});
+    const test_support::RunResult run =
+        RunWith({Session(), "--state", strState, "-q", "--no-progress", "--seed", "1",
+                 "--orders-csv", strCsv});
+    SetFaultPlan(FaultPlan());
+    if (run.nCode == 0) continue;  // the fault fell after the last write that matters
+    ASSERT_EQ(run.nCode, 3) << run.strErr;
+    if (!fs::exists(strCsv)) continue;  // the run stopped before its outputs
+    Orders executed;
+    std::string strWhy;
+    if (fs::exists(strState + "/market")) {
+      ASSERT_TRUE(Executed(strState, &executed, &strWhy)) << strWhy;
+    }
+    std::istringstream csv(ReadFile(strCsv));
+    std::string strLine;
+    std::getline(csv, strLine);  // the header
+    size_t nFilled = 0;
+    while (std::getline(csv, strLine)) {
+      if (strLine.find(",filled,") != std::string::npos) ++nFilled;
+    }
+    EXPECT_LE(nFilled, executed.size()) << ReadFile(strCsv);
+    ++nChecked;
+  }
+  EXPECT_GT(nChecked, 0);
+}
+
+#ifndef _WIN32
+// The log is the one output written as it comes: a write that fails is a cut log, exit 3.
+TEST_F(StateDamageTest, ALogThatCannotBeWrittenWholeFailsTheRun) {
+  const test_support::RunResult run =
+      RunWith({Session(), "-q", "--no-progress", "--seed", "1", "--log", "/dev/full"});
+  EXPECT_EQ(run.nCode, 3);
+  EXPECT_NE(run.strErr.find("cannot write /dev/full: the log is cut short"), std::string::npos)
+      << run.strErr;
+}
+#endif
 
 }  // namespace
 }  // namespace ocohost
