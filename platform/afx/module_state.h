@@ -55,6 +55,9 @@ AFX_MODULE_STATE* AfxGetModuleState();
 // Makes pState current on the calling thread (null: back to the application state) and returns
 // the state that was current before.
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pState);
+// The state of the module that contains the calling code. Each module that keeps a state of its
+// own defines it (the framework's static part does, in each module it is linked into).
+AFX_MODULE_STATE* AfxGetStaticModuleState();
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
 
