@@ -1,7 +1,8 @@
 # win32: what an integrator unpacks beside a host, one flat folder (Windows finds a module's DLLs
 # in the folder of the program that loads it):
 #   the plug-in, the framework stand-in and the host library, the GCC runtime they share,
-#   ocohost.exe with the bundled sessions under examples/, README.md and INTEGRATION.md, and the
+#   ocohost.exe with the bundled sessions and gen_ticks.py under examples/, README.md and
+#   INTEGRATION.md, and the
 #   plug-in's debugging information in kaTradeRule_Tarsel_OCO.dll.debug, which the stripped DLL
 #   names in its .gnu_debuglink (addr2line and gdb find it beside the DLL).
 # `cmake --install` writes that tree; the `package` target (CPack) zips it as
@@ -32,7 +33,7 @@ foreach(dll ${OCO_RUNTIME_DLLS})
   install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" \"${_installed}\" COMMAND_ERROR_IS_FATAL ANY)")
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
-        FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv")
+        FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv" PATTERN "gen_ticks.py")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/INTEGRATION.md DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
