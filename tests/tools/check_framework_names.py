@@ -171,7 +171,7 @@ def main():
         sys.exit(1)
     checked = [what for what, given in (("the sources", args.root), ("the module", args.module))
                if given]
-    print(f"{len(rows)} names in the list; {' and '.join(checked)} agree with it")
+    print(f"{len(rows)} names in the list, checked against {' and '.join(checked)}: no fault")
 
 
 if __name__ == "__main__":
