@@ -12,7 +12,7 @@ option(OCO_TESTS "build the test programs with the default target" ON)
 # The toolchain file asks for scalar SSE2 through the flags' initial values, which reach only a new
 # tree; a tree configured before, or a preset with flags of its own, would bring back x87
 # arithmetic, whose layouts and prices differ from the native build's.
-if(OCO_WIN32)
+if(OCO_WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   foreach(_lang C CXX)
     if(NOT CMAKE_${_lang}_FLAGS MATCHES "-mfpmath=sse")
       string(APPEND CMAKE_${_lang}_FLAGS " -msse2 -mfpmath=sse")
@@ -36,7 +36,9 @@ set(OCO_WINE_ENV
 
 # Warnings are errors in our own code only (not in GoogleTest or system headers).
 function(oco_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
 endfunction()
 
 # win32: copies the GCC runtime DLLs that every module shares into bin/ (target oco_runtime).
@@ -92,7 +94,9 @@ function(oco_test)
   oco_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(OCO_WIN32)
-    add_dependencies(${T_NAME} oco_runtime)
+    if(TARGET oco_runtime)
+      add_dependencies(${T_NAME} oco_runtime)
+    endif()
     # Discovery would have to run wine at build time; one ctest entry per executable is enough.
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     # One Wine program at a time: programs sharing the X display take each other's keyboard focus,
@@ -107,7 +111,7 @@ function(oco_test)
   endif()
 endfunction()
 
-if(OCO_WIN32)
+if(OCO_WIN32 AND OCO_FRAMEWORK STREQUAL "stand-in")
   find_program(OCO_CXXFILT NAMES i686-w64-mingw32-c++filt c++filt REQUIRED)
 endif()
 # win32: the release package (cmake/package.cmake) and where CPack writes it.

@@ -1,7 +1,10 @@
 # win32: what an integrator unpacks beside a host, one flat folder (Windows finds a module's DLLs
 # in the folder of the program that loads it):
 #   the plug-in, the framework stand-in and the host library, the GCC runtime they share,
-#   ocohost.exe with the bundled sessions under examples/, README.md and INTEGRATION.md.
+#   ocohost.exe with the bundled sessions and gen_ticks.py under examples/, README.md and
+#   INTEGRATION.md, and the
+#   plug-in's debugging information in kaTradeRule_Tarsel_OCO.dll.debug, which the stripped DLL
+#   names in its .gnu_debuglink (addr2line and gdb find it beside the DLL).
 # `cmake --install` writes that tree; the `package` target (CPack) zips it as
 # kaTradeRule_Tarsel_OCO-<version>-win32.zip. Binaries are always installed stripped.
 if(NOT OCO_WIN32)
@@ -14,6 +17,15 @@ install(TARGETS kaTradeRule_Tarsel_OCO afx hostlib ocohost
         LIBRARY DESTINATION .
         ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
 install(FILES ${OCO_RUNTIME_DLLS} DESTINATION .)
+# The plug-in's debugging sections, kept from the built DLL before it was stripped (the stripped
+# one keeps every section's address), and the stripped DLL's link to them by name and checksum.
+set(_plugin_built $<TARGET_FILE:kaTradeRule_Tarsel_OCO>)
+set(_plugin_dest "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:kaTradeRule_Tarsel_OCO>")
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug \"${_plugin_built}\"
+                          \"${_plugin_dest}.debug\" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" \"--add-gnu-debuglink=${_plugin_dest}.debug\"
+                          \"${_plugin_dest}\" COMMAND_ERROR_IS_FATAL ANY)")
 # The runtime DLLs come with their debugging sections; their export tables stay.
 foreach(dll ${OCO_RUNTIME_DLLS})
   get_filename_component(_name ${dll} NAME)
@@ -21,7 +33,7 @@ foreach(dll ${OCO_RUNTIME_DLLS})
   install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" \"${_installed}\" COMMAND_ERROR_IS_FATAL ANY)")
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
-        FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv")
+        FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv" PATTERN "gen_ticks.py")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/INTEGRATION.md DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

@@ -1,6 +1,7 @@
 # The default session played as an integrator would: natively by the built ocohost, and on win32
 # from the package unpacked into an empty folder, in a Wine prefix of its own. Both must give the
 # same key events. In the win32 trees package_zip first makes the package from the built tree.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(_pkg_tools ${CMAKE_CURRENT_LIST_DIR}/tools)
 if(TARGET ocohost AND NOT OCO_WIN32)
   add_test(NAME default_key_events
@@ -22,6 +23,7 @@ elseif(TARGET ocohost)
                    -DWINESERVER=${OCO_WINESERVER} -DCHECKS=${_pkg_tools} -DOBJDUMP=${CMAKE_OBJDUMP}
                    -DCXXFILT=${OCO_CXXFILT} "-DIMPORTS=${OCO_PLUGIN_IMPORTS}"
                    -DHOSTLIB=$<TARGET_FILE_NAME:hostlib> "-DSYMBOLS=${OCO_PLUGIN_HOSTLIB_SYMBOLS}"
+                   -DPYTHON=${Python3_EXECUTABLE} -DADDR2LINE=${CMAKE_ADDR2LINE}
                    -P ${_pkg_tools}/play_package.cmake)
   # The Wine environment without its prefix: the test makes a new one.
   set(_env ${OCO_WINE_ENV})

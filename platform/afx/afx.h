@@ -10,7 +10,6 @@
 #include "platform/afx/exception.h"
 #include "platform/afx/font.h"
 #include "platform/afx/module_state.h"
-#include "platform/afx/resources.h"
 #include "platform/afx/winapp.h"
 
 #endif  // PLATFORM_AFX_AFX_H_

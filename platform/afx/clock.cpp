@@ -10,13 +10,17 @@ __time64_t g_tOverride = 0;
 
 }  // namespace
 
-__time64_t AfxGetCurrentTime64() {
+CTime WINAPI CTime::GetCurrentTime() noexcept {
   {
     std::lock_guard<std::mutex> lock(g_clockMutex);
-    if (g_bOverride) return g_tOverride;
+    if (g_bOverride) return CTime(g_tOverride);
   }
-  return AfxGetSystemTime64();
+  return CTime(AfxGetSystemTime64());
 }
+
+__time64_t AfxGetCurrentTime64() { return CTime::GetCurrentTime().GetTime(); }
+
+__time64_t AfxGetSystemTime64() { return _time64(nullptr); }
 
 void AfxSetClockOverride(__time64_t t) {
   std::lock_guard<std::mutex> lock(g_clockMutex);
@@ -28,6 +32,12 @@ void AfxClearClockOverride() {
   std::lock_guard<std::mutex> lock(g_clockMutex);
   g_bOverride = false;
 }
+
+bool AfxLocalTime64(__time64_t t, struct tm* ptm) {
+  return ptm != nullptr && _localtime64_s(ptm, &t) == 0;
+}
+
+__time64_t AfxMakeTime64(struct tm* ptm) { return ptm == nullptr ? -1 : _mktime64(ptm); }
 
 size_t AfxFormatTime(char* buf, size_t n, const char* fmt, const struct tm* ptm) {
   if (buf == nullptr || n == 0) return 0;

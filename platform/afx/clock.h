@@ -1,23 +1,37 @@
-// The framework's clock and local-time helpers.
+// The framework's clock, and local-time helpers for the host.
 //
-// Every "now" goes through AfxGetCurrentTime64, which a test or a replaying host may pin with
-// AfxSetClockOverride. Local time follows the process's TZ. Both targets accept the same range,
-// that of the Windows C runtime: 1970-01-01 00:00:00 UTC to 3000-12-31 23:59:59 UTC; outside
-// it the conversions fail on native builds too, so both give the same answers.
+// Every "now" goes through CTime::GetCurrentTime, which a test or a replaying host may pin with
+// AfxSetClockOverride (the framework itself reads the system clock there). The local-time
+// helpers wrap the C runtime's _localtime64_s, _mktime64 and strftime (winlite provides the first
+// two on native builds, with the Windows runtime's range) for the host's own texts.
 //
 // Thread-safe: the override may be set and read from any thread.
 #ifndef PLATFORM_AFX_CLOCK_H_
 #define PLATFORM_AFX_CLOCK_H_
 
 #include <stddef.h>
-#include <stdint.h>
 #include <time.h>
 
-#ifndef _WIN32
-typedef int64_t __time64_t;
-#endif
+#include <windows.h>
 
-// Seconds since 1970-01-01 00:00 UTC: the override when one is set, else the system clock.
+// <windows.h> makes GetCurrentTime() GetTickCount(); the framework's headers take it back.
+#undef GetCurrentTime
+
+// A moment, seconds since 1970-01-01 00:00 UTC, as the framework's time class holds it.
+class CTime {
+ public:
+  CTime() noexcept : m_time(0) {}
+  CTime(__time64_t time) noexcept : m_time(time) {}
+
+  // The override when one is set, else the system clock.
+  static CTime WINAPI GetCurrentTime() noexcept;
+  __time64_t GetTime() const noexcept { return m_time; }
+
+ private:
+  __time64_t m_time;
+};
+
+// CTime::GetCurrentTime().GetTime().
 __time64_t AfxGetCurrentTime64();
 // The system clock, whatever the override.
 __time64_t AfxGetSystemTime64();

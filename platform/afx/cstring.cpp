@@ -1,7 +1,5 @@
 #include "platform/afx/cstring.h"
 
-#include "platform/afx/resources.h"
-
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,9 +52,12 @@ int SumLength(int a, int b) {
   return a + b;
 }
 
+// True for the bytes that open a double-byte character in code page 950.
+inline bool IsLeadByte950(unsigned char ch) { return ch >= 0x81 && ch <= 0xFE; }
+
 // Length of the character starting at i: a lead byte pairs with the next byte when there is one.
 inline int CharLen(const char* s, int n, int i) {
-  return (AfxIsDBCSLeadByte950(static_cast<unsigned char>(s[i])) && i + 1 < n) ? 2 : 1;
+  return (IsLeadByte950(static_cast<unsigned char>(s[i])) && i + 1 < n) ? 2 : 1;
 }
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
@@ -255,14 +256,6 @@ void CString::FormatV(const char* pszFormat, va_list args) {
   d->data()[n] = '\0';
   Release();
   m_pchData = d->data();
-}
-
-int AfxFormatInto(char* pBuffer, size_t nSize, const char* pszFormat, ...) {
-  va_list args;
-  va_start(args, pszFormat);
-  const int n = AFX_VSNPRINTF(pBuffer, nSize, pszFormat, args);
-  va_end(args);
-  return n;
 }
 
 void CString::AppendFormat(const char* pszFormat, ...) {
@@ -590,9 +583,4 @@ CString operator+(char a, const CString& b) {
   CString r(a, 1);
   r += b;
   return r;
-}
-
-BOOL CString::LoadString(UINT nID) {
-  *this = AfxLoadString(nID);
-  return !IsEmpty();
 }

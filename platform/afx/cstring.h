@@ -27,9 +27,6 @@
 #define AFX_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #endif
 
-// True for the bytes that open a double-byte character in code page 950.
-inline bool AfxIsDBCSLeadByte950(unsigned char ch) { return ch >= 0x81 && ch <= 0xFE; }
-
 struct CStringData {
   long nRefs;  // -1: the shared empty buffer, never freed
   int nDataLength;
@@ -122,7 +119,8 @@ class CString {
   char* GetBufferSetLength(int nNewLength);
   void ReleaseBuffer(int nNewLength = -1);
 
-  // The string table entry of the current module state; FALSE (and "") when absent.
+  // The string table entry of the current module state; FALSE (and "") when absent. On win32 in
+  // the system's ANSI code page, as the framework's 8-bit string loads it.
   BOOL LoadString(UINT nID);
 
  private:
@@ -162,9 +160,5 @@ inline bool operator<=(const char* a, const CString& b) { return b.Compare(a) >=
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
-
-// Formats into a caller's buffer exactly as CString::Format would (the same printf), for texts
-// made on every notification: what vsnprintf returns.
-int AfxFormatInto(char* pBuffer, size_t nSize, const char* pszFormat, ...) AFX_PRINTF_FORMAT(3, 4);
 
 #endif  // PLATFORM_AFX_CSTRING_H_

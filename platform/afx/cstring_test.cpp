@@ -143,7 +143,4 @@ TEST(CStringFormat, LongTextsAndTextsOfItself) {
   EXPECT_EQ("[" + strLong + "-7]", std::string(str.GetString(), str.GetLength()));
   str.Format("%s", "");
   EXPECT_TRUE(str.IsEmpty());
-  char szBuffer[8];
-  EXPECT_EQ(8, AfxFormatInto(szBuffer, sizeof szBuffer, "%.4f", -12.5));  // cut, as vsnprintf cuts
-  EXPECT_STREQ("-12.500", szBuffer);
 }

@@ -40,8 +40,8 @@ class AFX_MODULE_STATE {
   AFX_MODULE_STATE(const AFX_MODULE_STATE&) = delete;
   AFX_MODULE_STATE& operator=(const AFX_MODULE_STATE&) = delete;
 
-  HINSTANCE m_hCurrentInstanceHandle = nullptr;  // the module itself
-  HINSTANCE m_hCurrentResourceHandle = nullptr;  // where its resources are loaded from (win32)
+  HINSTANCE m_hCurrentInstanceHandle = nullptr;      // the module itself
+  HINSTANCE m_hCurrentResourceHandle = nullptr;      // where its resources are loaded from (win32)
   const AFX_RESOURCE_TABLE* m_pResources = nullptr;  // native builds
   // The module's window objects by handle (permanent) and its wrappers of other windows
   // (temporary); made on first use. See platform/afx/cwnd.h.
@@ -55,6 +55,9 @@ AFX_MODULE_STATE* AfxGetModuleState();
 // Makes pState current on the calling thread (null: back to the application state) and returns
 // the state that was current before.
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pState);
+// The state of the module that contains the calling code. Each module that keeps a state of its
+// own defines it (the framework's static part does, in each module it is linked into).
+AFX_MODULE_STATE* AfxGetStaticModuleState();
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
 

@@ -1,17 +1,21 @@
+#include "platform/afx/cstring.h"
 #include "platform/afx/module_state.h"
-#include "platform/afx/resources.h"
 
 AFX_MODULE_STATE* AfxGetAppModuleState() {
   static AFX_MODULE_STATE s_appState;
   return &s_appState;
 }
 
-CString AfxLoadString(UINT nID) {
+BOOL CString::LoadString(UINT nID) {
+  Empty();
   const AFX_RESOURCE_TABLE* pTable = AfxGetModuleState()->m_pResources;
-  if (pTable == nullptr || pTable->pStrings == nullptr) return CString();
+  if (pTable == nullptr || pTable->pStrings == nullptr) return FALSE;
   for (int i = 0; i < pTable->nStrings; ++i) {
     const AFX_STRING_RESOURCE& r = pTable->pStrings[i];
-    if (r.nID == nID) return CString(r.pszText, r.nLength);
+    if (r.nID == nID) {
+      *this = CString(r.pszText, r.nLength);
+      return !IsEmpty();
+    }
   }
-  return CString();
+  return FALSE;
 }

@@ -1,5 +1,5 @@
+#include "platform/afx/cstring.h"
 #include "platform/afx/module_state.h"
-#include "platform/afx/resources.h"
 
 namespace {
 
@@ -17,16 +17,12 @@ AFX_MODULE_STATE* AfxGetAppModuleState() {
   return &s_appState;
 }
 
-CString AfxLoadString(UINT nID) {
-  // The wide form and an explicit code page: LoadStringA would follow the system code page.
-  const WCHAR* pText = nullptr;
-  int nWide = LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&pText), 0);
-  if (nWide <= 0 || pText == nullptr) return CString();
-  int nBytes = WideCharToMultiByte(950, 0, pText, nWide, nullptr, 0, nullptr, nullptr);
-  if (nBytes <= 0) return CString();
-  CString str;
-  char* pBuf = str.GetBuffer(nBytes);
-  WideCharToMultiByte(950, 0, pText, nWide, pBuf, nBytes, nullptr, nullptr);
-  str.ReleaseBuffer(nBytes);
-  return str;
+BOOL CString::LoadString(UINT nID) {
+  Empty();
+  // A string table entry is at most 4095 characters.
+  char szText[4096];
+  const int n = ::LoadStringA(AfxGetResourceHandle(), nID, szText, sizeof szText);
+  if (n <= 0) return FALSE;
+  AssignCopy(szText, n);
+  return TRUE;
 }

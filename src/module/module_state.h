@@ -8,10 +8,10 @@
 #ifndef SRC_MODULE_MODULE_STATE_H_
 #define SRC_MODULE_MODULE_STATE_H_
 
-#include "platform/afx/module_state.h"
+#include "platform/afx/afx.h"
 
-// The state of the module that contains this code (the plug-in DLL, or the test executable that
-// links the plug-in's code). Never null; lives until the module unloads.
-AFX_MODULE_STATE* AfxGetStaticModuleState();
+// AfxGetStaticModuleState(), declared by the framework, is defined in module_state.cpp for the
+// framework stand-in: the state of the module that contains this code (the plug-in DLL, or the
+// test executable that links the plug-in's code). Never null; lives until the module unloads.
 
 #endif  // SRC_MODULE_MODULE_STATE_H_

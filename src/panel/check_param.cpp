@@ -3,6 +3,7 @@
 
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
   };
   auto notNumber = [](UINT nFieldID, const CString& strValue) {
     CString strMessage;
-    strMessage.Format(AfxLoadString(5025), static_cast<const char*>(AfxLoadString(nFieldID)),
+    strMessage.Format(LoadText(5025), static_cast<const char*>(LoadText(nFieldID)),
                       static_cast<const char*>(strValue));
     return strMessage;
   };
@@ -65,14 +66,14 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
     return m_pHostService == nullptr || m_pHostService->IsValidNumber(strValue) != 0;
   };
 
-  if (nProductType == kOptionSpreadType && !bOwn) return fail(nullptr, AfxLoadString(5028));
-  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, AfxLoadString(5021));
-  if (strPrice1.IsEmpty()) return fail(pPrice1, AfxLoadString(5022));
+  if (nProductType == kOptionSpreadType && !bOwn) return fail(nullptr, LoadText(5028));
+  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, LoadText(5021));
+  if (strPrice1.IsEmpty()) return fail(pPrice1, LoadText(5022));
   if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(5056, strPrice1));
-  if (strPrice2.IsEmpty()) return fail(pPrice2, AfxLoadString(5023));
+  if (strPrice2.IsEmpty()) return fail(pPrice2, LoadText(5023));
   if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(5057, strPrice2));
   if (LeadingDecimal(strPrice2) >= LeadingDecimal(strPrice1)) {
-    return fail(pPrice1, AfxLoadString(5024));
+    return fail(pPrice1, LoadText(5024));
   }
   return TRUE;
 }

@@ -2,6 +2,7 @@
 // ordered symbol from the host, and loading a stored parameter string.
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void CkaTradeRule_Tarsel_OCO::OnControlClicked(UINT nID) {
   if (bOwn) {
     pTrigger->SetWindowText("");
   } else {
-    pTrigger->SetWindowText(AfxLoadString(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
     m_strTriggerSymbol = m_strTradeSymbol;
   }
   // The disabled edit draws on the panel's fill.
@@ -85,7 +86,7 @@ void CkaTradeRule_Tarsel_OCO::SetTradeSymbol(int, const CString& strFirst,
     return;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_strTriggerSymbol = m_strTradeSymbol;
-  pTrigger->SetWindowText(AfxLoadString(kSameSymbolTextID));
+  pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
   Invalidate(TRUE);
 }
 
@@ -112,7 +113,7 @@ int CkaTradeRule_Tarsel_OCO::SetParam(CString strParam) {
     ResolveTriggerSymbol(TRUE);
     pTrigger->EnableWindow(TRUE);
   } else {
-    pTrigger->SetWindowText(AfxLoadString(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
     pTrigger->EnableWindow(FALSE);
     m_strTriggerSymbol = m_strTradeSymbol;  // the same-symbol mode triggers on the ordered symbol
   }

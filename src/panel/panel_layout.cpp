@@ -2,6 +2,7 @@
 // host's colour, and destruction.
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ int CkaTradeRule_Tarsel_OCO::CreateControls() {
 
   const RECT rcEmpty = {0, 0, 0, 0};
   for (const ControlRow& row : kControls) {
-    const CString strText = row.nTextID != 0 ? AfxLoadString(row.nTextID) : CString();
+    const CString strText = row.nTextID != 0 ? LoadText(row.nTextID) : CString();
     BOOL bCreated = FALSE;
     switch (row.kind) {
       case Kind::kCheckBox:
@@ -191,8 +192,8 @@ int CkaTradeRule_Tarsel_OCO::CreateControls() {
                        ->Create(strText, row.dwStyle, rcEmpty, this, row.nID);
         break;
       case Kind::kEdit:
-        bCreated = ControlOf(row.nID)->CreateEx(WS_EX_CLIENTEDGE, AfxLoadString(kEditClassTextID),
-                                                "", row.dwStyle, rcEmpty, this, row.nID);
+        bCreated = ControlOf(row.nID)->CreateEx(WS_EX_CLIENTEDGE, LoadText(kEditClassTextID), "",
+                                                row.dwStyle, rcEmpty, this, row.nID);
         break;
       case Kind::kSearchButton:
         bCreated = m_pSearchButton->Create("", row.dwStyle, rcEmpty, this, row.nID);

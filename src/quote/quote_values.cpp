@@ -7,6 +7,7 @@
 
 #include "src/quote/quote_reader.h"
 #include "src/quote/symbol_info.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -105,8 +106,9 @@ int QuoteDate(const QuoteRecord* pQuote, CString& strText) {
   const int v = QuotePartValue(pQuote, 3);
   if (v == 0 || v == QUOTE_NO_VALUE) return v;
   struct tm tmLocal;
+  const __time64_t t = v;
   // A time the clock cannot place has no date to show.
-  if (!AfxLocalTime64(v, &tmLocal)) return QUOTE_NO_VALUE;
+  if (_localtime64_s(&tmLocal, &t) != 0) return QUOTE_NO_VALUE;
   strText.Format("%04d:%02d:%02d", tmLocal.tm_year + 1900, tmLocal.tm_mon + 1, tmLocal.tm_mday);
   return (tmLocal.tm_year + 1900) * 10000 + (tmLocal.tm_mon + 1) * 100 + tmLocal.tm_mday;
 }
@@ -231,7 +233,7 @@ double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
   const int64_t nDropped = nAbs % nScale;
   if (2 * nDropped == nScale) {
     char szText[64];
-    AfxFormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
+    FormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
     return strtod(szText, nullptr);
   }
   if (2 * nDropped > nScale) ++nKept;

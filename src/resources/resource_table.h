@@ -3,7 +3,7 @@
 #ifndef SRC_RESOURCES_RESOURCE_TABLE_H_
 #define SRC_RESOURCES_RESOURCE_TABLE_H_
 
-#include "platform/afx/module_state.h"
+#include "platform/afx/afx.h"
 
 extern const AFX_RESOURCE_TABLE g_ocoResourceTable;
 

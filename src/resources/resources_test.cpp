@@ -9,6 +9,7 @@
 #include "src/module/module_state.h"
 #include "src/resources/expected_strings.h"
 #include "tests/support/cp950.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -16,18 +17,18 @@ TEST(StringTable, EveryIdLoadsItsCp950Bytes) {
   AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
   ASSERT_EQ(AllStrings().size(), 63u);
   for (const ExpectedString& e : AllStrings()) {
-    CString s = AfxLoadString(e.nID);
+    CString s = LoadText(e.nID);
     EXPECT_EQ(std::string(static_cast<const char*>(s), s.GetLength()), e.bytes) << "id " << e.nID;
   }
 }
 
 TEST(StringTable, KnownTextsAndEscapes) {
   AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-  EXPECT_EQ(std::string(AfxLoadString(5004)), Cp950("現價"));
-  EXPECT_EQ(std::string(AfxLoadString(5005)), Cp950("≧"));
-  EXPECT_EQ(std::string(AfxLoadString(5005)), "\xA1\xD9");
+  EXPECT_EQ(std::string(LoadText(5004)), Cp950("現價"));
+  EXPECT_EQ(std::string(LoadText(5005)), Cp950("≧"));
+  EXPECT_EQ(std::string(LoadText(5005)), "\xA1\xD9");
   // An id the table lacks gives an empty string, not a stale buffer.
-  EXPECT_TRUE(AfxLoadString(4999).IsEmpty());
+  EXPECT_TRUE(LoadText(4999).IsEmpty());
 }
 
 TEST(StringTable, OtherModuleStateHasNoPluginStrings) {
@@ -38,7 +39,7 @@ TEST(StringTable, OtherModuleStateHasNoPluginStrings) {
   other.m_hCurrentResourceHandle = GetModuleHandleA("kernel32.dll");
 #endif
   AFX_MAINTAIN_STATE2 state(&other);
-  EXPECT_TRUE(AfxLoadString(5004).IsEmpty());
+  EXPECT_TRUE(LoadText(5004).IsEmpty());
 }
 
 TEST(StringTable, StateIsRestoredOnEveryWayOut) {

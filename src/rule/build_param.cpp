@@ -1,6 +1,10 @@
 // The writer of the rule's parameter string (the readers are in param_reader.h).
 #include "src/rule/oco_rule.h"
 
+#include <time.h>
+
+#include "src/support/host_shared.h"
+
 CString CkaTradeRule_Tarsel_OCO::BuildParam(__time64_t tCreated, CString strGUID,
                                             int nProductType) {
   if (!CheckParam(nProductType)) return CString();
@@ -12,10 +16,9 @@ CString CkaTradeRule_Tarsel_OCO::BuildParam(__time64_t tCreated, CString strGUID
   if (!pOwnSymbol || !pSendAtOnce || !pPrice1 || !pPrice2) return CString();
 
   struct tm tmCreated;
-  if (!AfxLocalTime64(tCreated, &tmCreated)) AfxThrowHResult(E_INVALIDARG);
+  if (_localtime64_s(&tmCreated, &tCreated) != 0) ThrowHResult(E_INVALIDARG);
   char szCreated[128];
-  const size_t nCreated =
-      AfxFormatTime(szCreated, sizeof(szCreated), "%Y-%m-%d %H:%M:%S", &tmCreated);
+  const size_t nCreated = strftime(szCreated, sizeof(szCreated), "%Y-%m-%d %H:%M:%S", &tmCreated);
 
   CString strPrice1, strPrice2;
   pPrice1->GetWindowText(strPrice1);

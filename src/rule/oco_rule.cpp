@@ -1,6 +1,7 @@
 #include "src/rule/oco_rule.h"
 
 #include "src/module/module_state.h"
+#include "src/support/text.h"
 
 CkaTradeRule_Tarsel_OCO::CkaTradeRule_Tarsel_OCO()
     : m_hOwner(nullptr),
@@ -60,7 +61,7 @@ void CkaTradeRule_Tarsel_OCO::Release() {
 
 CString CkaTradeRule_Tarsel_OCO::GetName() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return AfxLoadString(5001);
+  return LoadText(5001);
 }
 
 void CkaTradeRule_Tarsel_OCO::SetReserved(int) {}

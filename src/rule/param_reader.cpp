@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sdk/host_services.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void CParamReader::SplitProgress(CString strParam, CStringArray* pItems) {
       pItems->Add(Piece(strParam, nStart, i));
       nStart = ++i;
     } else {
-      i += AfxIsDBCSLeadByte950(static_cast<unsigned char>(s[i])) && i + 1 < n ? 2 : 1;
+      i += IsLeadByte950(static_cast<unsigned char>(s[i])) && i + 1 < n ? 2 : 1;
     }
   }
 }

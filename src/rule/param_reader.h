@@ -13,8 +13,7 @@
 
 #include <windows.h>
 
-#include "platform/afx/collections.h"
-#include "platform/afx/cstring.h"
+#include "platform/afx/afx.h"
 
 class IHostService;
 

@@ -3,9 +3,10 @@
 #include "src/rule/param_reader.h"
 
 #include "platform/afx/afx.h"
+#include "src/support/text.h"
 
 void CParamReader::ShowErrorMessage(HWND hOwner, CString strText) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const CString strCaption = AfxLoadString(5060);  // "訊息"
+  const CString strCaption = LoadText(5060);  // "訊息"
   ::MessageBoxA(hOwner, strText, strCaption, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include "sdk/quote_proxy.h"
+#include "src/support/host_shared.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
   if (m_arrParam.GetSize() < 2) return;
 
   int v[6];
-  if (!ReadCreationTime(m_arrParam[1].GetString(), v)) AfxThrowHResult(E_FAIL);
+  if (!ReadCreationTime(m_arrParam[1].GetString(), v)) ThrowHResult(E_FAIL);
   const bool bValid = v[0] >= 1970 && v[1] >= 1 && v[1] <= 12 && v[2] >= 1 && v[2] <= 31 &&
                       v[3] >= 0 && v[3] <= 23 && v[4] >= 0 && v[4] <= 59 && v[5] >= 0 && v[5] <= 59;
-  if (!bValid) AfxThrowHResult(E_FAIL);
+  if (!bValid) ThrowHResult(E_FAIL);
   struct tm tmLocal = {};
   tmLocal.tm_year = v[0] - 1900;
   tmLocal.tm_mon = v[1] - 1;
@@ -151,8 +152,8 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
   tmLocal.tm_min = v[4];
   tmLocal.tm_sec = v[5];
   tmLocal.tm_isdst = -1;
-  const __time64_t t = AfxMakeTime64(&tmLocal);
-  if (t == -1) AfxThrowHResult(E_INVALIDARG);
+  const __time64_t t = _mktime64(&tmLocal);
+  if (t == -1) ThrowHResult(E_INVALIDARG);
   m_pStatus->m_tCreated = t;
 }
 
@@ -219,7 +220,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::ScheduleOrders(CString* pstrBatch) {
     return 0;
   }
   const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
-  __time64_t t = AfxGetCurrentTime64();
+  __time64_t t = CurrentTime64();
   bool bMatched = false;
   for (INT_PTR i = 0; i < m_arrOrders.GetSize(); ++i) {
     CZedodoOrder* pOrder = m_arrOrders[i];

@@ -16,6 +16,7 @@
 #include "sdk/order.h"
 #include "sdk/trade_task.h"
 #include "src/rule/param_reader.h"
+#include "src/support/text.h"
 
 // Status flags of m_nStatus.
 enum TaskStatusFlag {
@@ -116,7 +117,7 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   void WriteLog(int nLevel, const CString& strText);
   // Writes the task GUID, " CkaTradeRule_Tarsel_OCOCheckPrice::" and the formatted detail. The
   // GUID is stored text and is joined after formatting, never used as a format itself.
-  void LogTask(int nLevel, const char* pszFormat, ...) AFX_PRINTF_FORMAT(3, 4);
+  void LogTask(int nLevel, const char* pszFormat, ...) OCO_PRINTF_FORMAT(3, 4);
 
   // Volume units per lot: the unit service's answer, 1 without one. May be 0 or negative.
   // Needs TradeData.

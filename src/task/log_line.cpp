@@ -1,4 +1,5 @@
 #include "src/task/log_line.h"
+#include "src/support/text.h"
 
 #include <math.h>
 #include <string.h>
@@ -9,13 +10,13 @@ int FormatFixed4(double f, char* pBuffer, int nSize) {
   if (nSize <= 0) return -1;
 #ifdef _WIN32
   // The module's own printf is what the framework formats with; its digits stand.
-  const int n = AfxFormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
+  const int n = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
   return n >= 0 && n < nSize ? n : -1;
 #else
   // Both this and glibc's printf round the double's exact binary value, half to even; a proof
   // in bench/ runs the two over millions of prices.
   if (!isfinite(f)) {
-    const int n = AfxFormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
+    const int n = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
     return n >= 0 && n < nSize ? n : -1;
   }
   const std::to_chars_result r =

@@ -1,4 +1,5 @@
 #include "src/task/log_line.h"
+#include "src/support/text.h"
 
 #include <math.h>
 #include <string.h>
@@ -28,7 +29,7 @@ TEST(LogLine, FixedTextIsPrintfsText) {
   }
   for (double f : values) {
     char szFast[64], szPrintf[64];
-    AfxFormatInto(szPrintf, sizeof szPrintf, "%.4f", f);
+    FormatInto(szPrintf, sizeof szPrintf, "%.4f", f);
     ASSERT_EQ(static_cast<int>(strlen(szPrintf)), FormatFixed4(f, szFast, sizeof szFast)) << f;
     ASSERT_STREQ(szPrintf, szFast) << f;
   }

@@ -6,6 +6,8 @@
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
 #include "src/task/check_price.h"
+#include "src/support/text.h"
+#include "src/support/host_shared.h"
 
 namespace {
 
@@ -72,16 +74,16 @@ CString StoredPriceProblem(IHostService* pService, const CString& strPrice1,
                            const CString& strPrice2) {
   auto notNumber = [](UINT nFieldID, const CString& strValue) {
     CString strMessage;
-    strMessage.Format(AfxLoadString(IDS_NOT_A_NUMBER), AfxLoadString(nFieldID).GetString(),
+    strMessage.Format(LoadText(IDS_NOT_A_NUMBER), LoadText(nFieldID).GetString(),
                       strValue.GetString());
     return strMessage;
   };
-  if (strPrice1.IsEmpty()) return AfxLoadString(IDS_PRICE1_EMPTY);
+  if (strPrice1.IsEmpty()) return LoadText(IDS_PRICE1_EMPTY);
   if (pService->IsValidNumber(strPrice1) == 0) return notNumber(IDS_PRICE1, strPrice1);
-  if (strPrice2.IsEmpty()) return AfxLoadString(IDS_PRICE2_EMPTY);
+  if (strPrice2.IsEmpty()) return LoadText(IDS_PRICE2_EMPTY);
   if (pService->IsValidNumber(strPrice2) == 0) return notNumber(IDS_PRICE2, strPrice2);
   if (strtod(strPrice2.GetString(), nullptr) >= strtod(strPrice1.GetString(), nullptr)) {
-    return AfxLoadString(IDS_PRICES_REVERSED);
+    return LoadText(IDS_PRICES_REVERSED);
   }
   return CString();
 }
@@ -115,7 +117,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   // The user is told, the focus put on the edit to mend (a new condition's only), the text logged.
   auto refuse = [this](UINT nID, CWnd* pFocus, const char* pszLog) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-    const CString strMessage = AfxLoadString(nID);
+    const CString strMessage = LoadText(nID);
     if (pFocus != nullptr) pFocus->SetFocus();
     m_paramReader.ShowErrorMessage(m_hOwner, strMessage);
     WriteLog(pszLog + strMessage);
@@ -195,7 +197,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
     if (hTrigger != nullptr) Hold(task.Get(), SLOT_TRIGGER, hTrigger);
   }
 
-  const __time64_t tNow = AfxGetCurrentTime64();
+  const __time64_t tNow = CurrentTime64();
   CString strGUID;
   if (bStored) {
     // The stored identity, creation time and progress stand.
@@ -235,7 +237,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
     }
     if (nHeldProblemID != 0) {
       AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-      WriteLog(pszHeldProblemLog + AfxLoadString(nHeldProblemID));
+      WriteLog(pszHeldProblemLog + LoadText(nHeldProblemID));
     }
     WriteLog("MakeTaskCenter held orders sent without watching");
   }

@@ -5,6 +5,7 @@
 #include "src/module/module_state.h"
 #include "src/task/check_price.h"
 #include "src/task/task_strings.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const CodeWord kPositionWords[] = {
 template <size_t N>
 CString WordOf(const CodeWord (&table)[N], int nCode) {
   for (const CodeWord& entry : table) {
-    if (entry.nCode == nCode) return AfxLoadString(entry.nID);
+    if (entry.nCode == nCode) return LoadText(entry.nID);
   }
   return CString();
 }
@@ -148,11 +149,11 @@ CString CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderDescription(CString strProdID
   CString strPrice;
   if (nPT == 0) {
     if (d.m_eWPT == 0) {
-      strPrice = AfxLoadString(IDS_PT_LIMIT) + " ";
+      strPrice = LoadText(IDS_PT_LIMIT) + " ";
       if (m_pHostService != nullptr) strPrice += m_pHostService->PriceToText(d.m_fPrice);
     } else if (d.m_eWPT == 1) {
-      strPrice.Format("%s %d %s", AfxLoadString(IDS_PT_CHASE).GetString(), d.m_nSpread,
-                      AfxLoadString(IDS_TICKS).GetString());
+      strPrice.Format("%s %d %s", LoadText(IDS_PT_CHASE).GetString(), d.m_nSpread,
+                      LoadText(IDS_TICKS).GetString());
     }
   } else {
     strPrice = WordOf(kPriceTypeWords, nPT);
@@ -188,10 +189,10 @@ CString CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderDescription(CString strProdID
   if (nType >= 0 && nType <= 6) strVolume.Format("%d %s", nVol, strUnit.GetString());
 
   CString strText;
-  strText.Format(AfxLoadString(IDS_DESCRIPTION), strCategory.GetString(), strPrice.GetString(),
+  strText.Format(LoadText(IDS_DESCRIPTION), strCategory.GetString(), strPrice.GetString(),
                  strVolume.GetString());
   if (!strPosition.IsEmpty() && !strTimeInForce.IsEmpty()) {
-    strText.AppendFormat(AfxLoadString(IDS_POSITION_LINE), strPosition.GetString(),
+    strText.AppendFormat(LoadText(IDS_POSITION_LINE), strPosition.GetString(),
                          strTimeInForce.GetString());
   }
   return strText;

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "src/task/check_price.h"
+#include "src/support/host_shared.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ double ReadDouble(const CString& str) { return strtod(str.GetString(), nullptr);
 // The local date yyyymmdd and time HHMMSS of t; false when t cannot be converted.
 bool LocalMoment(__time64_t t, int* pnDate, int* pnTime) {
   struct tm tmLocal;
-  if (!AfxLocalTime64(t, &tmLocal)) return false;
+  if (_localtime64_s(&tmLocal, &t) != 0) return false;
   *pnDate = (tmLocal.tm_year + 1900) * 10000 + (tmLocal.tm_mon + 1) * 100 + tmLocal.tm_mday;
   *pnTime = tmLocal.tm_hour * 10000 + tmLocal.tm_min * 100 + tmLocal.tm_sec;
   return true;
@@ -81,7 +82,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double f
   for (int i = 0; i < nCount; ++i) m_arrOrders.Add(new CZedodoOrder);
 
   const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
-  __time64_t t = AfxGetCurrentTime64();
+  __time64_t t = CurrentTime64();
   for (INT_PTR i = nFirst; i < m_arrOrders.GetSize(); ++i) {
     CZedodoOrder* pOrder = m_arrOrders[i];
     if (pOrder == nullptr) continue;
@@ -256,7 +257,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
   // The orders of the firing not sent yet: more would send beyond its volume.
   const int nMaxHeld = nMaxOrders - nSends;
   const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
-  __time64_t t = AfxGetCurrentTime64();
+  __time64_t t = CurrentTime64();
   for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
     const int nOrderVol = ReadInt((*pItems)[i]);
     const double fPrice = ReadDouble((*pItems)[i + 1]);

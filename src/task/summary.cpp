@@ -5,6 +5,7 @@
 #include "src/module/module_state.h"
 #include "src/task/check_price.h"
 #include "src/task/task_strings.h"
+#include "src/support/text.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const StatusWord kStatusWords[] = {
 CString StatusText(int nStatus) {
   for (const StatusWord& word : kStatusWords) {
     if (word.bFlag ? (nStatus & word.nValue) != 0 : nStatus == word.nValue) {
-      return AfxLoadString(word.nID);
+      return LoadText(word.nID);
     }
   }
   return CString();
@@ -38,7 +39,7 @@ CString Field(const Task& task, int k) {
 }
 
 // "B " or "S " ahead of one leg's name. Loads from the current module.
-CString LegMark(int eBS) { return AfxLoadString(eBS == 'B' ? IDS_LEG_BUY : IDS_LEG_SELL); }
+CString LegMark(int eBS) { return LoadText(eBS == 'B' ? IDS_LEG_BUY : IDS_LEG_SELL); }
 
 // The row's readable texts, made once: later changes of the settings do not reach them.
 void MakeRowTexts(Task& task) {
@@ -59,8 +60,8 @@ void MakeRowTexts(Task& task) {
                           task.GetSymbolDisplayName(strSecond);
   }
 
-  st.m_strRuleName = AfxLoadString(IDS_RULE_NAME);
-  st.m_strSendMode = AfxLoadString(Field(task, 3) == "1" ? IDS_SEND_DIRECT : IDS_SEND_ASK);
+  st.m_strRuleName = LoadText(IDS_RULE_NAME);
+  st.m_strSendMode = LoadText(Field(task, 3) == "1" ? IDS_SEND_DIRECT : IDS_SEND_ASK);
   if (d.m_eWPT == 1) {
     st.m_strSpread.Format("%d", d.m_nSpread);
   } else {
@@ -90,17 +91,16 @@ void MakeRowTexts(Task& task) {
     strPrice1 = pService->PriceToText(strtod(strPrice1.GetString(), nullptr));
     strPrice2 = pService->PriceToText(strtod(strPrice2.GetString(), nullptr));
   }
-  const CString strCurrent = AfxLoadString(IDS_CURRENT_PRICE);
-  st.m_strCondition.Format(AfxLoadString(IDS_CONDITION), strCurrent.GetString(),
-                           AfxLoadString(IDS_AT_OR_ABOVE).GetString(), strPrice1.GetString(),
-                           strCurrent.GetString(), AfxLoadString(IDS_AT_OR_BELOW).GetString(),
+  const CString strCurrent = LoadText(IDS_CURRENT_PRICE);
+  st.m_strCondition.Format(LoadText(IDS_CONDITION), strCurrent.GetString(),
+                           LoadText(IDS_AT_OR_ABOVE).GetString(), strPrice1.GetString(),
+                           strCurrent.GetString(), LoadText(IDS_AT_OR_BELOW).GetString(),
                            strPrice2.GetString());
 
   if (nPer >= 1) {
     CString strPer;
     strPer.Format("%d", nPer);
-    st.m_strVolumeText.Format(AfxLoadString(IDS_VOLUME_INTERVAL), d.m_nInterval,
-                              strPer.GetString());
+    st.m_strVolumeText.Format(LoadText(IDS_VOLUME_INTERVAL), d.m_nInterval, strPer.GetString());
     if (pUnits != nullptr) {
       st.m_strVolumeText += pUnits->GetUnitWord(d.m_eType, d.m_eTT, d.m_strProdID, 0);
     }
@@ -115,8 +115,8 @@ bool EndsInLoneLeadByte(const CString& str) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(str.GetString());
   const int n = str.GetLength();
   int i = 0;
-  while (i < n - 1) i += AfxIsDBCSLeadByte950(p[i]) ? 2 : 1;
-  return i == n - 1 && AfxIsDBCSLeadByte950(p[i]);
+  while (i < n - 1) i += IsLeadByte950(p[i]) ? 2 : 1;
+  return i == n - 1 && IsLeadByte950(p[i]);
 }
 
 // The parameter string with _#F08 rewritten: sends made, a time, and the volume and price of
@@ -134,8 +134,8 @@ CString ProgressText(const Task& task) {
   // No reader uses the time: one that cannot be shown leaves the item empty.
   char szTime[32] = "";
   struct tm tmLocal;
-  if (!AfxLocalTime64(t, &tmLocal) ||
-      AfxFormatTime(szTime, sizeof szTime, "%Y/%m/%d_%H:%M:%S", &tmLocal) == 0) {
+  if (_localtime64_s(&tmLocal, &t) != 0 ||
+      strftime(szTime, sizeof szTime, "%Y/%m/%d_%H:%M:%S", &tmLocal) == 0) {
     szTime[0] = '\0';
   }
   strText.AppendFormat("_#F%02d=%d,%s,", 8, st.m_nSentCount, szTime);

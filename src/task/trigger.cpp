@@ -13,6 +13,7 @@
 #include "src/task/check_price.h"
 #include "src/task/log_line.h"
 #include "src/task/task_strings.h"
+#include "src/support/text.h"
 
 HRESULT(WINAPI* CkaTradeRule_Tarsel_OCOCheckPrice::s_pfnCreateGuid)(GUID* pGuid) = CoCreateGuid;
 
@@ -141,7 +142,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   if (plan.bRefuseSpread) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-    LogTask(1, "CheckTask - %s", AfxLoadString(IDS_SPREAD_TRIGGER).GetString());
+    LogTask(1, "CheckTask - %s", LoadText(IDS_SPREAD_TRIGGER).GetString());
     return 0;
   }
   // Every notification of a subscribed symbol comes here: most are told apart by their code

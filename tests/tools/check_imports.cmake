@@ -1,8 +1,10 @@
 # cmake -DTOOL=<objdump> -DDEMANGLE=<c++filt> -DMODULE=<file> -DDLLS=<a;b> -DFROM=<dll>
-#       -DSYMBOLS=<a;b> -P check_imports.cmake
+#       -DSYMBOLS=<a;b> [-DPYTHON=<python> -DNAMES_CHECK=<check_framework_names.py>
+#       -DFRAMEWORK=<dll> -DDOC=<INTEGRATION.md> [-DROOT=<source tree>]] -P check_imports.cmake
 # Fails unless the PE module imports from exactly the DLLS (case does not matter, as on Windows)
 # and takes from FROM exactly the SYMBOLS: functions by name, members by Class::Name without
-# their argument lists.
+# their argument lists. With DOC, every function it takes from FRAMEWORK must be in DOC's list of
+# framework names (and, with ROOT, the sources must agree with that list too).
 execute_process(COMMAND ${TOOL} -p ${MODULE} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed on ${MODULE}")
@@ -56,6 +58,19 @@ if(NOT _names STREQUAL _expected_names)
   message(SEND_ERROR "${MODULE} takes [${_names}] from ${FROM}, "
                      "expected exactly [${_expected_names}]")
   set(_failed 1)
+endif()
+if(DOC)
+  set(_root)
+  if(ROOT)
+    set(_root --root ${ROOT})
+  endif()
+  execute_process(COMMAND ${PYTHON} ${NAMES_CHECK} --doc ${DOC} --module ${MODULE} --objdump ${TOOL}
+                          --cxxfilt ${DEMANGLE} --from ${FRAMEWORK} ${_root}
+                  RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(SEND_ERROR "${MODULE}: what it takes from ${FRAMEWORK} is not the list ${DOC} gives")
+    set(_failed 1)
+  endif()
 endif()
 if(_failed)
   message(FATAL_ERROR "import table check failed")

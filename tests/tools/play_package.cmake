@@ -2,9 +2,11 @@
 #   plays the default session with a built ocohost (native);
 # cmake -DEXPECTED=<key events> -DZIP=<package> -DWORK=<empty folder to be> -DWINE=<wine>
 #       -DWINESERVER=<wineserver> -DCHECKS=<tools folder> -DOBJDUMP=... -DCXXFILT=...
-#       -DIMPORTS=<a;b> -DHOSTLIB=<dll> -DSYMBOLS=<a;b> [-DBUILD=<build tree>] -P play_package.cmake
+#       -DIMPORTS=<a;b> -DHOSTLIB=<dll> -DSYMBOLS=<a;b> -DPYTHON=<python> -DADDR2LINE=...
+#       [-DBUILD=<build tree>] -P play_package.cmake
 #   unpacks the package into WORK, checks what it holds (and that an install of BUILD is the same
-#   tree) and what its plug-in imports and exports, and plays the default session with the
+#   tree), what its plug-in imports (against the packaged INTEGRATION.md too) and exports, that
+#   its debugging information reads back from beside it, and plays the default session with the
 #   packaged ocohost.exe in a new Wine prefix.
 # Either way the timeline's key events (GUIDs aside) must be EXPECTED's, and the plug-in and the
 # session must be the ones beside the program: nothing may come from the build or source tree.
@@ -22,7 +24,8 @@ if(ZIP)
   endif()
   file(GLOB _entries RELATIVE ${_dir} ${_dir}/*)
   list(SORT _entries)
-  set(_want INTEGRATION.md README.md examples kaTradeRule_Tarsel_OCO.dll libafx.dll
+  set(_want INTEGRATION.md README.md examples kaTradeRule_Tarsel_OCO.dll
+            kaTradeRule_Tarsel_OCO.dll.debug libafx.dll
             libgcc_s_dw2-1.dll libhostlib.dll libstdc++-6.dll libwinpthread-1.dll ocohost.exe)
   list(SORT _want)
   if(NOT _entries STREQUAL _want)
@@ -56,16 +59,22 @@ if(ZIP)
     endif()
   endif()
   set(_plugin ${_dir}/kaTradeRule_Tarsel_OCO.dll)
-  execute_process(COMMAND ${OBJDUMP} -h ${_plugin} OUTPUT_VARIABLE _sections)
-  if(_sections MATCHES "\\.debug_")
-    message(FATAL_ERROR "the packaged plug-in is not stripped")
+  # Stripped, with its debugging information beside it: a crash's offset reads back.
+  execute_process(COMMAND ${CMAKE_COMMAND} -DDLL=${_plugin} -DOBJDUMP=${OBJDUMP}
+                          -DADDR2LINE=${ADDR2LINE} -DFUNCTION=GetTradeRule -DSOURCE=exports.cpp
+                          -P ${CHECKS}/check_debug_info.cmake
+                  RESULT_VARIABLE _rc_debug)
+  if(NOT _rc_debug EQUAL 0)
+    message(FATAL_ERROR "the packaged plug-in's debugging information does not read back")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -DTOOL=${OBJDUMP} -DKIND=pe -DMODULE=${_plugin}
                           "-DEXPECTED=GetTradeRule;ReceiveMsg" -P ${CHECKS}/check_exports.cmake
                   RESULT_VARIABLE _rc_exports)
   execute_process(COMMAND ${CMAKE_COMMAND} -DTOOL=${OBJDUMP} -DDEMANGLE=${CXXFILT}
                           -DMODULE=${_plugin} "-DDLLS=${IMPORTS}" -DFROM=${HOSTLIB}
-                          "-DSYMBOLS=${SYMBOLS}" -P ${CHECKS}/check_imports.cmake
+                          "-DSYMBOLS=${SYMBOLS}" -DPYTHON=${PYTHON}
+                          -DNAMES_CHECK=${CHECKS}/check_framework_names.py -DFRAMEWORK=libafx.dll
+                          -DDOC=${_dir}/INTEGRATION.md -P ${CHECKS}/check_imports.cmake
                   RESULT_VARIABLE _rc_imports)
   if(NOT _rc_exports EQUAL 0 OR NOT _rc_imports EQUAL 0)
     message(FATAL_ERROR "the packaged plug-in's export or import table is not as it must be")
