@@ -1,6 +1,7 @@
 // The session's root table: what it holds and in which order its tables are read, and the
 // tables too small for a file of their own (ticks, market).
 #include "host/ocohost/inputs/session_reader.h"
+#include "host/ocohost/os/paths.h"
 
 #include <filesystem>
 #include <vector>
@@ -65,9 +66,9 @@ void SessionReader::ReadTicks(TableReader& top, const toml::node* p) {
     }
     const std::string strTicks(pItem->as_string()->get());
     if (strTicks.empty()) top.Throw(pItem, "ticks", "names no file");
-    std::filesystem::path path(strTicks);
-    if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
-    m_session.tickFiles.push_back(path.lexically_normal().string());
+    std::filesystem::path path = FsPath(strTicks);
+    if (path.is_relative()) path = FsPath(m_strFile).parent_path() / path;
+    m_session.tickFiles.push_back(Utf8Path(path.lexically_normal()));
   }
   m_session.strTickFile = m_session.tickFiles.front();
 }

@@ -1,6 +1,7 @@
 // The content hash: 8-byte little-endian words, each mixed in with a multiply and a rotation,
 // the tail and the length folded in at the end, then a final avalanche.
 #include "host/ocohost/os/content_hash.h"
+#include "host/ocohost/os/paths.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -72,7 +73,7 @@ std::string HashText(uint64_t nHash) {
 }
 
 bool HashFile(const std::string& strPath, uint64_t* pHash, uint64_t* pSize) {
-  std::ifstream in(strPath, std::ios::binary);
+  std::ifstream in(FsPath(strPath), std::ios::binary);
   if (!in) return false;
   ContentHash hash;
   std::vector<char> buffer(1 << 20);

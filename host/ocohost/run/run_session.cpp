@@ -25,6 +25,7 @@
 #include "host/ocohost/reports/timeline_text.h"
 #include "host/ocohost/run/run_conditions.h"
 #include "host/ocohost/state/state_store.h"
+#include "host/ocohost/os/paths.h"
 
 #ifndef OCO_SOURCE_DIR
 #define OCO_SOURCE_DIR "."
@@ -239,10 +240,10 @@ int RunOne(const RunOptions& options, const Session& session, const std::vector<
 std::string DefaultSessionPath() {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::path dir = ExecutableDir();
+  fs::path dir = FsPath(ExecutableDir());
   for (int i = 0; i < 5 && !dir.empty(); ++i) {
     const fs::path candidate = dir / "examples" / "default.toml";
-    if (fs::exists(candidate, error)) return candidate.lexically_normal().string();
+    if (fs::exists(candidate, error)) return Utf8Path(candidate.lexically_normal());
     dir = dir.parent_path();
   }
   const fs::path source = fs::path(OCO_SOURCE_DIR) / "examples" / "default.toml";
@@ -270,7 +271,7 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // written whole: a write that fails is told at the end.
   std::unique_ptr<std::ofstream> logFile;
   if (!options.strLog.empty()) {
-    logFile = std::make_unique<std::ofstream>(options.strLog, std::ios::binary);
+    logFile = std::make_unique<std::ofstream>(FsPath(options.strLog), std::ios::binary);
     if (!*logFile) {
       err << "ocohost: cannot write " << options.strLog << "\n";
       return 2;
