@@ -1,10 +1,11 @@
 // The session's root table: what it holds and in which order its tables are read, and the
 // tables too small for a file of their own (ticks, market).
 #include "host/ocohost/inputs/session_reader.h"
-#include "host/ocohost/os/paths.h"
 
 #include <filesystem>
 #include <vector>
+
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 

@@ -1,13 +1,14 @@
 // The content hash: 8-byte little-endian words, each mixed in with a multiply and a rotation,
 // the tail and the length folded in at the end, then a final avalanche.
 #include "host/ocohost/os/content_hash.h"
-#include "host/ocohost/os/paths.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <fstream>
 #include <vector>
+
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 

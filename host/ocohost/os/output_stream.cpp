@@ -1,8 +1,9 @@
 // A streamed result file: a partial file beside the path, renamed over it when complete.
 #include "host/ocohost/os/output_stream.h"
-#include "host/ocohost/os/paths.h"
 
 #include <filesystem>
+
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 

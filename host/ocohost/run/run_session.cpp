@@ -14,6 +14,7 @@
 #include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
+#include "host/ocohost/os/paths.h"
 #include "host/ocohost/os/seeded_guids.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/play/session_log.h"
@@ -25,7 +26,6 @@
 #include "host/ocohost/reports/timeline_text.h"
 #include "host/ocohost/run/run_conditions.h"
 #include "host/ocohost/state/state_store.h"
-#include "host/ocohost/os/paths.h"
 
 #ifndef OCO_SOURCE_DIR
 #define OCO_SOURCE_DIR "."

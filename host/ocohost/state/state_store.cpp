@@ -8,9 +8,9 @@
 #include <map>
 
 #include "host/ocohost/os/content_hash.h"
+#include "host/ocohost/os/paths.h"
 #include "host/ocohost/state/durable_file.h"
 #include "host/ocohost/state/record_file.h"
-#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 

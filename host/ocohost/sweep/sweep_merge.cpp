@@ -15,8 +15,8 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/os/output_stream.h"
-#include "host/ocohost/sweep/sweep_table.h"
 #include "host/ocohost/os/paths.h"
+#include "host/ocohost/sweep/sweep_table.h"
 
 namespace ocohost {
 
