@@ -12,6 +12,7 @@
 #include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/session_reader.h"
 #include "host/ocohost/inputs/toml_checked.h"
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 
@@ -161,11 +162,11 @@ bool ParseSession(const std::string& strText, const std::string& strFile, Sessio
 
 bool LoadSession(const std::string& strPath, Session* pSession, InputError* pError) {
   std::error_code error;
-  if (std::filesystem::is_directory(strPath, error)) {
+  if (std::filesystem::is_directory(FsPath(strPath), error)) {
     *pError = InputError{strPath, 0, "", "is a directory, not a session file"};
     return false;
   }
-  std::ifstream in(strPath, std::ios::binary);
+  std::ifstream in(FsPath(strPath), std::ios::binary);
   if (!in) {
     *pError = InputError{strPath, 0, "", "cannot open the session file"};
     return false;

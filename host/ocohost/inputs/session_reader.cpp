@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/ocohost/os/paths.h"
+
 namespace ocohost {
 
 void SessionReader::Read(const toml::table& root) {
@@ -65,9 +67,9 @@ void SessionReader::ReadTicks(TableReader& top, const toml::node* p) {
     }
     const std::string strTicks(pItem->as_string()->get());
     if (strTicks.empty()) top.Throw(pItem, "ticks", "names no file");
-    std::filesystem::path path(strTicks);
-    if (path.is_relative()) path = std::filesystem::path(m_strFile).parent_path() / path;
-    m_session.tickFiles.push_back(path.lexically_normal().string());
+    std::filesystem::path path = FsPath(strTicks);
+    if (path.is_relative()) path = FsPath(m_strFile).parent_path() / path;
+    m_session.tickFiles.push_back(Utf8Path(path.lexically_normal()));
   }
   m_session.strTickFile = m_session.tickFiles.front();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/ocohost/inputs/tick_reader.h"
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 
@@ -54,11 +55,11 @@ class FileSource : public Source {
 
 FILE* OpenTickFile(const std::string& strFile, InputError* pError) {
   std::error_code error;
-  if (std::filesystem::is_directory(strFile, error)) {
+  if (std::filesystem::is_directory(FsPath(strFile), error)) {
     *pError = InputError{strFile, 0, "", "is a directory without tick files (*.csv)"};
     return nullptr;
   }
-  FILE* pFile = fopen(strFile.c_str(), "rb");
+  FILE* pFile = OpenFile(strFile, "rb");
   if (pFile == nullptr) *pError = InputError{strFile, 0, "", "cannot open the tick file"};
   return pFile;
 }
@@ -91,15 +92,15 @@ per day) are read in name order: together they make one session.
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!fs::is_directory(strPath, error)) {
+  if (!fs::is_directory(FsPath(strPath), error)) {
     pFiles->push_back(strPath);
     return true;
   }
   std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(strPath, error)) {
-    std::string strExt = entry.path().extension().string();
+  for (const auto& entry : fs::directory_iterator(FsPath(strPath), error)) {
+    std::string strExt = Utf8Path(entry.path().extension());
     for (char& c : strExt) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    if (strExt == ".csv" && !entry.is_directory(error)) found.push_back(entry.path().string());
+    if (strExt == ".csv" && !entry.is_directory(error)) found.push_back(Utf8Path(entry.path()));
   }
   if (found.empty()) {
     *pError = InputError{strPath, 0, "", "is a directory without tick files (*.csv)"};

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "host/ocohost/os/paths.h"
+
 namespace ocohost {
 
 namespace {
@@ -72,7 +74,7 @@ std::string HashText(uint64_t nHash) {
 }
 
 bool HashFile(const std::string& strPath, uint64_t* pHash, uint64_t* pSize) {
-  std::ifstream in(strPath, std::ios::binary);
+  std::ifstream in(FsPath(strPath), std::ios::binary);
   if (!in) return false;
   ContentHash hash;
   std::vector<char> buffer(1 << 20);

@@ -2,13 +2,15 @@
 #include <windows.h>
 
 #include "host/ocohost/os/file_identity.h"
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 
 bool IdentifyFile(const std::string& strPath, FileIdentity* pIdentity) {
   // Backup semantics: a folder opens too.
-  HANDLE h = CreateFileA(strPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h =
+      CreateFileW(Widen(strPath).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool bOk = GetFileInformationByHandle(h, &info) != 0;
@@ -22,7 +24,7 @@ bool IdentifyFile(const std::string& strPath, FileIdentity* pIdentity) {
 bool FolderLock::Lock(const std::string& strDir, std::string* pError) {
   Unlock();
   const std::string strPath = strDir + "/lock";
-  HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE h = CreateFileW(Widen(strPath).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {

@@ -1,6 +1,7 @@
 // win32: LoadLibrary, the code-page API, console text, and a window-procedure hook that closes
 // the plug-in's message boxes.
 #include "host/ocohost/os/os.h"
+#include "host/ocohost/os/paths.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -148,7 +149,7 @@ void ToConsoleIfOne(DWORD nStdHandle, std::ostream& stream) {
 }  // namespace
 
 void* OpenModule(const std::string& strPath, std::string* pError) {
-  HMODULE h = LoadLibraryA(strPath.c_str());
+  HMODULE h = LoadLibraryW(Widen(strPath).c_str());
   if (h == nullptr && pError != nullptr) {
     char sz[64];
     snprintf(sz, sizeof sz, "LoadLibrary failed, error %lu", GetLastError());
@@ -166,10 +167,15 @@ void CloseModule(void* hModule) {
 }
 
 std::string ExecutableDir() {
-  char buf[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  if (n == 0 || n >= sizeof buf) return ".";
-  std::string str(buf, n);
+  // A path may be longer than MAX_PATH: the buffer grows until the name fits.
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = 0;
+  while ((n = GetModuleFileNameW(nullptr, &buf[0], static_cast<DWORD>(buf.size()))) >= buf.size() &&
+         buf.size() < 32768) {
+    buf.resize(buf.size() * 2);
+  }
+  if (n == 0 || n >= buf.size()) return ".";
+  const std::string str = Narrow(buf.substr(0, n));
   const size_t slash = str.find_last_of("\\/");
   return slash == std::string::npos ? "." : str.substr(0, slash);
 }

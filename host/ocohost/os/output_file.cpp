@@ -9,6 +9,7 @@
 
 #include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/os/output_stream.h"
+#include "host/ocohost/os/paths.h"
 
 namespace ocohost {
 
@@ -52,13 +53,13 @@ bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<Na
     const std::string& strPath = output.strPath;
     if (strPath.empty() || strPath == "-") continue;
     std::error_code error;
-    const bool bExisted = std::filesystem::exists(strPath, error);
+    const bool bExisted = std::filesystem::exists(FsPath(strPath), error);
     // Appending opens the file as writing will, without touching what an existing one holds;
     // made, a new file has the identity the file system gives it.
-    const bool bOpened = std::ofstream(strPath, std::ios::binary | std::ios::app).good();
+    const bool bOpened = std::ofstream(FsPath(strPath), std::ios::binary | std::ios::app).good();
     if (bOpened && !bExisted) made.push_back(strPath);
     FileIdentity identity;
-    if (!bOpened || std::filesystem::is_directory(strPath, error) ||
+    if (!bOpened || std::filesystem::is_directory(FsPath(strPath), error) ||
         !IdentifyFile(strPath, &identity)) {
       problem = "ocohost: cannot write " + strPath;
       break;
@@ -77,7 +78,7 @@ bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<Na
   }
   for (const std::string& strPath : made) {
     std::error_code error;
-    std::filesystem::remove(strPath, error);
+    std::filesystem::remove(FsPath(strPath), error);
   }
   if (problem) err << *problem << "\n";
   return !problem;

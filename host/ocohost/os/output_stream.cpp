@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "host/ocohost/os/paths.h"
+
 namespace ocohost {
 
 OutputStream::OutputStream(const std::string& strPath, std::ostream* pOut) : m_strPath(strPath) {
@@ -13,13 +15,13 @@ OutputStream::~OutputStream() {
   if (m_pStream != nullptr || m_bCommitted || m_strPartial.empty()) return;
   m_file.close();
   std::error_code error;
-  std::filesystem::remove(m_strPartial, error);
+  std::filesystem::remove(FsPath(m_strPartial), error);
 }
 
 bool OutputStream::Open(std::ostream& err) {
   if (m_pStream != nullptr) return true;
   m_strPartial = m_strPath + ".partial";
-  m_file.open(m_strPartial, std::ios::binary | std::ios::trunc);
+  m_file.open(FsPath(m_strPartial), std::ios::binary | std::ios::trunc);
   if (!m_file) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;
@@ -38,7 +40,7 @@ bool OutputStream::Commit(std::ostream& err) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;
   }
-  std::filesystem::rename(m_strPartial, m_strPath, error);
+  std::filesystem::rename(FsPath(m_strPartial), FsPath(m_strPath), error);
   if (error) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;

@@ -7,6 +7,7 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
 #include "host/ocohost/os/os.h"
+#include "host/ocohost/os/paths.h"
 
 #ifndef OCO_PLUGIN_FILE
 #define OCO_PLUGIN_FILE "kaTradeRule_Tarsel_OCO"
@@ -48,12 +49,12 @@ std::string Utf8(const CString& str) {
 
 std::string DefaultModulePath() {
   namespace fs = std::filesystem;
-  const fs::path exe = ExecutableDir();
+  const fs::path exe = FsPath(ExecutableDir());
   const fs::path candidates[] = {exe / ModuleDirFromExecutable() / OCO_PLUGIN_FILE,
                                  exe / OCO_PLUGIN_FILE};
   for (const fs::path& path : candidates) {
     std::error_code error;
-    if (fs::exists(path, error)) return path.lexically_normal().string();
+    if (fs::exists(path, error)) return Utf8Path(path.lexically_normal());
   }
   return OCO_PLUGIN_PATH;
 }

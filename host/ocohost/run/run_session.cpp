@@ -14,6 +14,7 @@
 #include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
+#include "host/ocohost/os/paths.h"
 #include "host/ocohost/os/seeded_guids.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/play/session_log.h"
@@ -239,10 +240,10 @@ int RunOne(const RunOptions& options, const Session& session, const std::vector<
 std::string DefaultSessionPath() {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::path dir = ExecutableDir();
+  fs::path dir = FsPath(ExecutableDir());
   for (int i = 0; i < 5 && !dir.empty(); ++i) {
     const fs::path candidate = dir / "examples" / "default.toml";
-    if (fs::exists(candidate, error)) return candidate.lexically_normal().string();
+    if (fs::exists(candidate, error)) return Utf8Path(candidate.lexically_normal());
     dir = dir.parent_path();
   }
   const fs::path source = fs::path(OCO_SOURCE_DIR) / "examples" / "default.toml";
@@ -270,7 +271,7 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // written whole: a write that fails is told at the end.
   std::unique_ptr<std::ofstream> logFile;
   if (!options.strLog.empty()) {
-    logFile = std::make_unique<std::ofstream>(options.strLog, std::ios::binary);
+    logFile = std::make_unique<std::ofstream>(FsPath(options.strLog), std::ios::binary);
     if (!*logFile) {
       err << "ocohost: cannot write " << options.strLog << "\n";
       return 2;

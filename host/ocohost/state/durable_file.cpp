@@ -16,13 +16,15 @@
 
 #include <map>
 
+#include "host/ocohost/os/paths.h"
+
 namespace ocohost {
 
 namespace {
 
 #ifdef _WIN32
 int OpenFd(const std::string& strPath, int nFlags) {
-  return _open(strPath.c_str(), nFlags | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return _wopen(Widen(strPath).c_str(), nFlags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 int SyncFd(int fd) { return _commit(fd); }
 int CloseFd(int fd) { return _close(fd); }
@@ -176,7 +178,7 @@ bool Rename(const std::string& strFrom, const std::string& strTo) {
     return false;
   }
 #ifdef _WIN32
-  if (MoveFileExA(strFrom.c_str(), strTo.c_str(),
+  if (MoveFileExW(Widen(strFrom).c_str(), Widen(strTo).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
     errno = EACCES;
     return false;
@@ -243,7 +245,7 @@ bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
 
 bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMissing) {
   *pbMissing = false;
-  FILE* pFile = fopen(strPath.c_str(), "rb");
+  FILE* pFile = OpenFile(strPath, "rb");
   if (pFile == nullptr) {
     *pbMissing = errno == ENOENT;
     return false;

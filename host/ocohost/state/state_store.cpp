@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/ocohost/os/content_hash.h"
+#include "host/ocohost/os/paths.h"
 #include "host/ocohost/state/durable_file.h"
 #include "host/ocohost/state/record_file.h"
 
@@ -39,19 +40,19 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
   m_strDir = strDir;
   m_tasks.assign(played.nConditions, std::nullopt);
   std::error_code error;
-  if (fs::exists(strDir, error) && !fs::is_directory(strDir, error)) {
+  if (fs::exists(FsPath(strDir), error) && !fs::is_directory(FsPath(strDir), error)) {
     *pError = strDir + ": not a directory";
     return false;
   }
-  fs::create_directories(strDir, error);
+  fs::create_directories(FsPath(strDir), error);
   if (error) {
     *pError = strDir + ": " + error.message();
     return false;
   }
   if (!m_lock.Lock(strDir, pError)) return false;
   // A store half replaced when the host died: the old one stands.
-  fs::remove(strDir + "/task.tmp", error);
-  if (!fs::exists(strDir + "/task", error)) {
+  fs::remove(FsPath(strDir + "/task.tmp"), error);
+  if (!fs::exists(FsPath(strDir + "/task"), error)) {
     // The store is made last, so a folder without one holds at most empty files made with it.
     for (const char* pszName : {"journal", "market"}) {
       const std::string strPath = strDir + "/" + pszName;

@@ -15,6 +15,7 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/os/output_stream.h"
+#include "host/ocohost/os/paths.h"
 #include "host/ocohost/sweep/sweep_table.h"
 
 namespace ocohost {
@@ -52,7 +53,7 @@ long long RunOf(const std::string& strLine) {
 // One file's rows checked, its stretches onto *pShards: 0, or the exit code.
 int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
   Shards& shards = *pShards;
-  std::ifstream in(strFile, std::ios::binary);
+  std::ifstream in(FsPath(strFile), std::ios::binary);
   if (!in) return Fail(err, strFile, 0, "", "cannot open the file");
   std::string strLine;
   int nLine = 0;
@@ -119,7 +120,9 @@ int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
 class StretchReader {
  public:
   explicit StretchReader(const Stretch& stretch)
-      : m_stretch(stretch), m_in(stretch.strFile, std::ios::binary), m_nLine(stretch.nLine - 1) {
+      : m_stretch(stretch),
+        m_in(FsPath(stretch.strFile), std::ios::binary),
+        m_nLine(stretch.nLine - 1) {
     m_in.seekg(stretch.nOffset);
   }
   // The next row of the stretch into m_strLine and m_nRun; false at its end.

@@ -3,6 +3,7 @@
 #include "host/ocohost/sweep/sweep.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,26 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   ASSERT_EQ(fromBare.nCode, 0) << fromBare.strErr;
   EXPECT_EQ(fromBare.strOut, strOne);
   EXPECT_NE(strOne.find(",pnl,position,max_drawdown,sweep_id\n"), std::string::npos);
+}
+
+// A worker killed midway (at the kill point the state tests use, which every worker passes): it
+// is named with how it ended, the sweep fails, and no file is written.
+TEST_F(SweepTest, AWorkerThatDiesIsNamedAndTheSweepFails) {
+#ifdef _WIN32
+  _putenv("OCOHOST_KILL_AT=40");
+#else
+  setenv("OCOHOST_KILL_AT", "40", 1);
+#endif
+  const RunResult run = Sweep({"--workers", "2", "--out", Path("dead.csv")});
+#ifdef _WIN32
+  _putenv("OCOHOST_KILL_AT=");
+#else
+  unsetenv("OCOHOST_KILL_AT");
+#endif
+  EXPECT_EQ(run.nCode, 1);
+  EXPECT_NE(run.strErr.find("ocohost sweep: worker 1 of 2 ended with 137\n"), std::string::npos)
+      << run.strErr;
+  EXPECT_FALSE(fs::exists(Path("dead.csv")));
 }
 
 // Shards that are not one sweep: refused, each file named with its line, and nothing written.

@@ -2,8 +2,8 @@
 // writing result lines on its standard output, which the parent reads as they come. One process
 // per worker because the plug-in module's state is per process.
 //
-// workers_posix.cpp (posix_spawn, pipes, poll) and workers_win32.cpp implement it; on win32 no
-// workers can be started and the caller runs the work itself.
+// workers_posix.cpp (posix_spawn, pipes, poll) and workers_win32.cpp (CreateProcessW, pipes, a
+// reader thread per worker) implement it.
 #ifndef HOST_OCOHOST_SWEEP_WORKERS_H_
 #define HOST_OCOHOST_SWEEP_WORKERS_H_
 

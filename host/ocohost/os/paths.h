@@ -1,0 +1,31 @@
+// Paths are UTF-8 everywhere inside ocohost. On Windows they reach the file system through the
+// wide (UTF-16) API, so that a name outside the ANSI code page (Chinese under an English code
+// page, an emoji under any) opens; on POSIX they are the bytes they always were.
+#ifndef HOST_OCOHOST_OS_PATHS_H_
+#define HOST_OCOHOST_OS_PATHS_H_
+
+#include <stdio.h>
+
+#include <filesystem>
+#include <string>
+
+namespace ocohost {
+
+// The path for std::filesystem and the file streams (never std::filesystem::path(str), which
+// reads str in the ANSI code page on Windows).
+std::filesystem::path FsPath(const std::string& strUtf8);
+std::string Utf8Path(const std::filesystem::path& path);
+// fopen of a UTF-8 path.
+FILE* OpenFile(const std::string& strUtf8, const char* pszMode);
+
+#ifdef _WIN32
+std::wstring Widen(const std::string& strUtf8);
+std::string Narrow(const std::wstring& wide);
+// One argument quoted so that the C runtime's parser (and CommandLineToArgvW) gives it back as
+// it is: backslashes before a quote doubled, quotes escaped, the whole quoted when it has blanks.
+std::wstring QuoteArgument(const std::wstring& arg);
+#endif
+
+}  // namespace ocohost
+
+#endif  // HOST_OCOHOST_OS_PATHS_H_

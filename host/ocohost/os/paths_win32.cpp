@@ -1,0 +1,60 @@
+// Windows paths: UTF-8 inside, UTF-16 at the API.
+#include "host/ocohost/os/paths.h"
+
+#include <windows.h>
+
+namespace ocohost {
+
+std::wstring Widen(const std::string& strUtf8) {
+  if (strUtf8.empty()) return std::wstring();
+  const int n = static_cast<int>(strUtf8.size());
+  const int nWide = MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), n, nullptr, 0);
+  if (nWide <= 0) return std::wstring();
+  std::wstring wide(nWide, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), n, &wide[0], nWide);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int n = static_cast<int>(wide.size());
+  const int nOut = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  if (nOut <= 0) return std::string();
+  std::string out(nOut, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &out[0], nOut, nullptr, nullptr);
+  return out;
+}
+
+std::filesystem::path FsPath(const std::string& strUtf8) {
+  return std::filesystem::path(Widen(strUtf8));
+}
+
+std::string Utf8Path(const std::filesystem::path& path) { return Narrow(path.wstring()); }
+
+FILE* OpenFile(const std::string& strUtf8, const char* pszMode) {
+  return _wfopen(Widen(strUtf8).c_str(), Widen(pszMode).c_str());
+}
+
+std::wstring QuoteArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  for (size_t i = 0;; ++i) {
+    size_t nBackslashes = 0;
+    for (; i < arg.size() && arg[i] == L'\\'; ++i) ++nBackslashes;
+    if (i == arg.size()) {
+      // Before the closing quote every backslash is doubled, so that none escapes it.
+      quoted.append(nBackslashes * 2, L'\\');
+      break;
+    }
+    if (arg[i] == L'"') {
+      quoted.append(nBackslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(nBackslashes, L'\\');
+    }
+    quoted.push_back(arg[i]);
+  }
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+}  // namespace ocohost
