@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "sdk/static_key.h"
@@ -169,22 +169,18 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
     return 0;
   }
   // Every notification of a subscribed symbol comes here: most are told apart by their code
-  // alone, and the id is made on the stack.
-  if (!QuoteCodeMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength())) return 0;
-  char szShortID[64];
-  std::optional<CString> strLongID;
-  const char* pszSymbol = szShortID;
-  int nSymbol = QuoteSymbolIDInto(pQuote, szShortID, sizeof szShortID);
-  if (nSymbol < 0) {
-    strLongID = QuoteSymbolID(pQuote);
-    pszSymbol = strLongID->GetString();
-    nSymbol = strLongID->GetLength();
+  // alone, and the id is made without the heap.
+  std::string strSymbol;
+  if (!QuoteIDIfMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength(),
+                        &strSymbol)) {
+    return 0;
   }
-  if (nSymbol == 0 || !plan.IsTrigger(pszSymbol, nSymbol)) return 0;
+  const char* pszSymbol = strSymbol.c_str();
+  if (!plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size()))) return 0;
 
   // One look-up serves the trading hours, the settlement code and the current price.
   CSymbol symbol;
-  const CSymbol* pSymbol = FindSymbolByID(pszSymbol, nSymbol, &symbol) ? &symbol : nullptr;
+  const CSymbol* pSymbol = FindSymbolByID(strSymbol, &symbol) ? &symbol : nullptr;
   const int nTime = pQuote->nTime;
   if (!CheckTimeOf(pszSymbol, pSymbol, pQuote)) {
     CString strLine;
