@@ -81,18 +81,22 @@ bool HasTickPart(const QuoteRecord* pQuote) {
          pQuote->nTickType <= kTickPartTypes;
 }
 
+// What the part's reader of the table answers, read from the row already found: one look-up of
+// the code instead of two on every notification.
 double ReadQuotePart(const QuoteRecord* pQuote, int nCode) {
-  if (!HasQuotePart(pQuote) ||
-      FieldWithin(QuotePart::QUOTE, pQuote->nQuoteType, pQuote->nQuoteSize, nCode) == nullptr)
-    return QUOTE_NO_VALUE_DOUBLE;
-  return QuotePartReader[pQuote->nQuoteType](QuoteRecordQuotePart(pQuote), nCode);
+  if (!HasQuotePart(pQuote)) return QUOTE_NO_VALUE_DOUBLE;
+  const QuoteFieldRow* pRow =
+      FieldWithin(QuotePart::QUOTE, pQuote->nQuoteType, pQuote->nQuoteSize, nCode);
+  if (pRow == nullptr) return QUOTE_NO_VALUE_DOUBLE;
+  return ReadField(QuoteRecordQuotePart(pQuote), *pRow);
 }
 
 double ReadTickPart(const QuoteRecord* pQuote, int nCode) {
-  if (!HasTickPart(pQuote) ||
-      FieldWithin(QuotePart::TICK, pQuote->nTickType, pQuote->nTickSize, nCode) == nullptr)
-    return QUOTE_NO_VALUE_DOUBLE;
-  return TickPartReader[pQuote->nTickType](QuoteRecordTickPart(pQuote), nCode);
+  if (!HasTickPart(pQuote)) return QUOTE_NO_VALUE_DOUBLE;
+  const QuoteFieldRow* pRow =
+      FieldWithin(QuotePart::TICK, pQuote->nTickType, pQuote->nTickSize, nCode);
+  if (pRow == nullptr) return QUOTE_NO_VALUE_DOUBLE;
+  return ReadField(QuoteRecordTickPart(pQuote), *pRow);
 }
 
 int QuoteDoubleToInt(double fValue) {

@@ -67,21 +67,42 @@ bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
+// The record's code text up to its first NUL, blanks around it removed.
+void TrimmedCode(const QuoteRecord* pQuote, const char** ppCode, size_t* pnCode) {
+  const char* pszCode = pQuote->szCode;
+  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
+  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
+  while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
+  while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
+  *ppCode = pszCode;
+  *pnCode = static_cast<size_t>(pEnd - pszCode);
+}
+
+unsigned char FoldAscii(unsigned char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+}
+
+// Whether an id with this code can equal pszID (nLength bytes) ignoring letter case.
+bool CodeMayName(const char* pCode, size_t nCodeLength, const char* pszID, int nLength) {
+  const int nCode = static_cast<int>(nCodeLength);
+  if (nCode == 0 || nCode + 1 >= nLength || pszID[nCode] != '.') return false;
+  // Folding every byte matches at least what a comparison that knows trail bytes matches.
+  for (int i = 0; i < nCode; ++i) {
+    const unsigned char a = static_cast<unsigned char>(pCode[i]);
+    const unsigned char b = static_cast<unsigned char>(pszID[i]);
+    if (a != b && FoldAscii(a) != FoldAscii(b)) return false;
+  }
+  return true;
+}
+
 // The record's code text, blanks around it removed, and its exchange's text; false when either is
 // missing or empty.
 bool RecordSymbolParts(const QuoteRecord* pQuote, const char** ppCode, size_t* pnCode,
                        std::string& strExchange) {
   if (pQuote == nullptr) return false;
   if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, strExchange) != 0) return false;
-  const char* pszCode = pQuote->szCode;
-  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
-  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
-  while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
-  while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
-  if (pszCode == pEnd || strExchange.empty()) return false;
-  *ppCode = pszCode;
-  *pnCode = static_cast<size_t>(pEnd - pszCode);
-  return true;
+  TrimmedCode(pQuote, ppCode, pnCode);
+  return *pnCode != 0 && !strExchange.empty();
 }
 
 // The directory's id of the record's symbol into strID; false when there is none.
@@ -102,10 +123,6 @@ bool FindByID(const std::string& strID, CSymbol* pSymbol) {
   if (CDirectory::instance().FindSymbol(pFound, strID) != 0 || !pFound) return false;
   *pSymbol = *pFound;
   return true;
-}
-
-unsigned char FoldAscii(unsigned char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
 }
 
 int64_t Pow10(int n) {
@@ -139,25 +156,36 @@ int QuoteSymbolIDInto(const QuoteRecord* pQuote, char* pBuffer, int nSize) {
 
 bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength) {
   if (pQuote == nullptr || pszID == nullptr) return false;
-  const char* pszCode = pQuote->szCode;
-  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
-  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
-  while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
-  while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
-  const int nCode = static_cast<int>(pEnd - pszCode);
-  if (nCode == 0 || nCode + 1 >= nLength || pszID[nCode] != '.') return false;
-  // Folding every byte matches at least what a comparison that knows trail bytes matches.
-  for (int i = 0; i < nCode; ++i) {
-    const unsigned char a = static_cast<unsigned char>(pszCode[i]);
-    const unsigned char b = static_cast<unsigned char>(pszID[i]);
-    if (a != b && FoldAscii(a) != FoldAscii(b)) return false;
-  }
+  const char* pCode = nullptr;
+  size_t nCode = 0;
+  TrimmedCode(pQuote, &pCode, &nCode);
+  return CodeMayName(pCode, nCode, pszID, nLength);
+}
+
+bool QuoteIDIfMayName(const QuoteRecord* pQuote, const char* pszID, int nLength, std::string* pID) {
+  if (pQuote == nullptr || pszID == nullptr || pID == nullptr) return false;
+  const char* pCode = nullptr;
+  size_t nCode = 0;
+  TrimmedCode(pQuote, &pCode, &nCode);
+  if (!CodeMayName(pCode, nCode, pszID, nLength)) return false;
+  // The exchange's text is written where the id ends, the code and its full stop put before it.
+  pID->clear();
+  if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, *pID) != 0 || pID->empty())
+    return false;
+  char szHead[QUOTE_CODE_LENGTH + 1];
+  memcpy(szHead, pCode, nCode);
+  szHead[nCode] = '.';
+  pID->insert(0, szHead, nCode + 1);
   return true;
 }
 
 bool FindSymbolByID(const char* pszID, int nLength, CSymbol* pSymbol) {
   if (pszID == nullptr || nLength <= 0) return false;
   return FindByID(std::string(pszID, static_cast<size_t>(nLength)), pSymbol);
+}
+
+bool FindSymbolByID(const std::string& strID, CSymbol* pSymbol) {
+  return !strID.empty() && FindByID(strID, pSymbol);
 }
 
 CString QuoteSymbolID(const QuoteRecord* pQuote) {

@@ -86,7 +86,20 @@ TEST_F(SymbolInfoTest, SymbolIdIsTrimmedCodeDotExchange) {
       EXPECT_STREQ(c.pszWant, szID);
       EXPECT_TRUE(QuoteCodeMayName(AsQuoteRecord(bytes), c.pszWant, nWant)) << c.strCode;
     }
+    // The watcher's form: the id it watches lets the record's own id through, and only that.
+    const char* pszWatched = nWant > 0 ? c.pszWant : "ABC.X";
+    std::string strID = "untouched";
+    EXPECT_EQ(nWant > 0, QuoteIDIfMayName(AsQuoteRecord(bytes), pszWatched,
+                                          static_cast<int>(strlen(pszWatched)), &strID))
+        << c.strCode;
+    if (nWant > 0) {
+      EXPECT_EQ(c.pszWant, strID);
+    }
   }
+  std::vector<BYTE> other = Record("ABD", kExchangeX);
+  std::string strID = "untouched";
+  EXPECT_FALSE(QuoteIDIfMayName(AsQuoteRecord(other), "ABC.X", 5, &strID));
+  EXPECT_EQ("untouched", strID);  // refused by its code: the directory was not asked
   EXPECT_STREQ("", QuoteSymbolID(nullptr));
   EXPECT_EQ(0, QuoteSymbolIDInto(nullptr, nullptr, 0));
   // A buffer too short is left as it was.

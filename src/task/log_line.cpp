@@ -1,34 +1,93 @@
 #include "src/task/log_line.h"
 #include "src/support/text.h"
 
-#include <math.h>
+#include <stdint.h>
 #include <string.h>
 
-#include <charconv>
+namespace {
+
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "%.4f" of f into p (room for 24 bytes: 21 at most), no terminator: its length, or -1 for a value
+// it leaves to printf (not finite, or 2^53 and beyond). f is m * 2^e exactly, so f * 10^4 is m *
+// 625 * 2^(e+4), and m * 625 fits 63 bits: the exact binary value is rounded half to even, as
+// printf rounds it. A proof in bench/ runs this against the runtime's printf on both targets.
+int FastFixed4(double f, char* p) {
+  uint64_t nBits;
+  memcpy(&nBits, &f, sizeof nBits);
+  const int nExponent = static_cast<int>(nBits >> 52 & 0x7FF);
+  uint64_t nMantissa = nBits & ((uint64_t{1} << 52) - 1);
+  if (nExponent == 0x7FF) return -1;
+  int nShift = -1074 + 4;  // subnormals
+  if (nExponent != 0) {
+    nMantissa |= uint64_t{1} << 52;
+    nShift = nExponent - 1075 + 4;
+  }
+  if (nShift > 0) return -1;
+  const uint64_t nScaled = nMantissa * 625;
+  uint64_t nUnits = nScaled;
+  if (nShift < 0) {
+    const int k = -nShift;
+    if (k >= 64) {
+      nUnits = 0;  // below 2^63 / 2^64: less than half a unit
+    } else {
+      nUnits = nScaled >> k;
+      const uint64_t nRest = nScaled & ((uint64_t{1} << k) - 1);
+      const uint64_t nHalf = uint64_t{1} << (k - 1);
+      if (nRest > nHalf || (nRest == nHalf && (nUnits & 1) != 0)) ++nUnits;
+    }
+  }
+  char* const pStart = p;
+  if ((nBits >> 63) != 0) *p++ = '-';
+  uint64_t nWhole = nUnits / 10000;
+  const unsigned nFraction = static_cast<unsigned>(nUnits - nWhole * 10000);
+  // Counted first, then written two digits at a time from the last back, straight into place.
+  int nDigits = 1;
+  for (uint64_t nLimit = 10; nDigits < 20 && nWhole >= nLimit; nLimit *= 10) ++nDigits;
+  char* q = p + nDigits;
+  p = q;
+  while (nWhole >= 100) {
+    q -= 2;
+    memcpy(q, kDigitPairs + nWhole % 100 * 2, 2);
+    nWhole /= 100;
+  }
+  if (nWhole >= 10) {
+    memcpy(q - 2, kDigitPairs + nWhole * 2, 2);
+  } else {
+    q[-1] = static_cast<char>('0' + nWhole);
+  }
+  p[0] = '.';
+  memcpy(p + 1, kDigitPairs + nFraction / 100 * 2, 2);
+  memcpy(p + 3, kDigitPairs + nFraction % 100 * 2, 2);
+  return static_cast<int>(p + 5 - pStart);
+}
+
+}  // namespace
 
 int FormatFixed4(double f, char* pBuffer, int nSize) {
   if (nSize <= 0) return -1;
-#ifdef _WIN32
-  // The module's own printf is what the framework formats with; its digits stand.
-  const int n = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
-  return n >= 0 && n < nSize ? n : -1;
-#else
-  // Both this and glibc's printf round the double's exact binary value, half to even; a proof
-  // in bench/ runs the two over millions of prices.
-  if (!isfinite(f)) {
-    const int n = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
-    return n >= 0 && n < nSize ? n : -1;
+  char szText[24];
+  const bool bRoom = nSize >= 24;
+  const int n = FastFixed4(f, bRoom ? pBuffer : szText);
+  if (n < 0) {
+    // The module's own printf is what the framework formats with.
+    const int nPrinted = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
+    return nPrinted >= 0 && nPrinted < nSize ? nPrinted : -1;
   }
-  const std::to_chars_result r =
-      std::to_chars(pBuffer, pBuffer + nSize - 1, f, std::chars_format::fixed, 4);
-  if (r.ec != std::errc()) return -1;
-  *r.ptr = '\0';
-  return static_cast<int>(r.ptr - pBuffer);
-#endif
+  if (n >= nSize) return -1;
+  if (!bRoom) memcpy(pBuffer, szText, static_cast<size_t>(n));
+  pBuffer[n] = '\0';
+  return n;
 }
 
+namespace {
+CString s_strLine;
+}  // namespace
+
 CString& JoinLine(std::initializer_list<std::string_view> pieces) {
-  static CString s_strLine;
   size_t nTotal = 0;
   for (std::string_view piece : pieces) nTotal += piece.size();
   char* p = s_strLine.GetBuffer(static_cast<int>(nTotal));
@@ -37,5 +96,14 @@ CString& JoinLine(std::initializer_list<std::string_view> pieces) {
     p += piece.size();
   }
   s_strLine.ReleaseBuffer(static_cast<int>(nTotal));
+  return s_strLine;
+}
+
+CString& JoinLine(std::string_view head, const char (&szTail)[kTailRoom], size_t nTail) {
+  // The tail is moved at its buffer's full width: one fixed-size copy, whatever its length.
+  char* p = s_strLine.GetBuffer(static_cast<int>(head.size() + kTailRoom));
+  memcpy(p, head.data(), head.size());
+  memcpy(p + head.size(), szTail, kTailRoom);
+  s_strLine.ReleaseBuffer(static_cast<int>(head.size() + nTail));
   return s_strLine;
 }

@@ -18,5 +18,8 @@ int FormatFixed4(double f, char* pBuffer, int nSize);
 // The pieces joined in the shared buffer; the text stays until the next call. It may be handed to
 // the host's log as it is: whatever the log does to it, the next call starts afresh.
 CString& JoinLine(std::initializer_list<std::string_view> pieces);
+// The same for a line's fixed head and the first nTail bytes of szTail (nTail <= kTailRoom).
+constexpr size_t kTailRoom = 32;
+CString& JoinLine(std::string_view head, const char (&szTail)[kTailRoom], size_t nTail);
 
 #endif  // SRC_TASK_LOG_LINE_H_

@@ -48,6 +48,15 @@ TEST(LogLine, PiecesAreJoinedInOneReusedBuffer) {
   const CString strKept = JoinLine({"kept"});
   EXPECT_STREQ("other", JoinLine({"other"}));
   EXPECT_STREQ("kept", strKept);
+
+  // A head and a number: only the number's bytes of its buffer are the line's, in the same buffer.
+  char szTail[kTailRoom];
+  memset(szTail, 'x', sizeof szTail);
+  memcpy(szTail, "12.5000", 7);
+  const CString& strLine = JoinLine("head: ", szTail, 7);
+  EXPECT_EQ(13, strLine.GetLength());
+  EXPECT_STREQ("head: 12.5000", strLine);
+  EXPECT_STREQ("h12", JoinLine("h", szTail, 2));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 #include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "sdk/static_key.h"
@@ -74,12 +75,25 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   int eType = 0;
   CString strMode, strTriggerField, strPrice1, strPrice2, strGuid, strProdID;
 
-  bool bRefuseSpread = false;  // the ordered symbol of an option spread cannot trigger
-  CString strTrigger;          // the key notifications are compared with, up to a NUL
+  bool bOrderedSymbol = false;  // the ordered symbol triggers
+  bool bRefuseSpread = false;   // the ordered symbol of an option spread cannot trigger
+  CString strTrigger;           // the key notifications are compared with, up to a NUL
   double fPrice1 = 0.0;
   double fPrice2 = 0.0;
-  // The two prices as the lines show them.
-  CString strPrice1Text, strPrice2Text;
+  // The two check lines up to their current price: all of each line but its last number.
+  CString strHead1, strHead2;
+  // The trading-window array last served and the id it is cached under; the cache owns it.
+  CString strWindowsID;
+  CUIntArray* pWindows = nullptr;
+
+  // The trigger's comparison: bytes that are the same need no folding.
+  bool IsTrigger(const char* pszSymbol, int nSymbol) const {
+    if (nSymbol == strTrigger.GetLength() &&
+        memcmp(pszSymbol, strTrigger.GetString(), static_cast<size_t>(nSymbol)) == 0) {
+      return true;
+    }
+    return strTrigger.CompareNoCase(pszSymbol) == 0;
+  }
 
   bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
     const CStringArray& arr = task.m_arrParam;
@@ -110,6 +124,7 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   plan.strPrice2 = m_arrParam[FIELD_PRICE2];
 
   const bool bOrderedSymbol = plan.strMode == "0";
+  plan.bOrderedSymbol = bOrderedSymbol;
   plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
   CString strTrigger;
   if (!bOrderedSymbol || data.m_eType == 6) {
@@ -122,8 +137,16 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   plan.strTrigger = strTrigger.GetString();
   plan.fPrice1 = ReadNumber(plan.strPrice1);
   plan.fPrice2 = ReadNumber(plan.strPrice2);
-  plan.strPrice1Text.Format("%.4f", plan.fPrice1);
-  plan.strPrice2Text.Format("%.4f", plan.fPrice2);
+  CString strPrice;
+  strPrice.Format("%.4f", plan.fPrice1);
+  plan.strHead1 = JoinLine(
+      {ToView(plan.strGuid), kLinePrefix, "Check Price1: ", ToView(strPrice), " <= Price: "});
+  strPrice.Format("%.4f", plan.fPrice2);
+  plan.strHead2 = JoinLine(
+      {ToView(plan.strGuid), kLinePrefix, "Check Price2: ", ToView(strPrice), " >= Price: "});
+  // Their own buffers: the joined line's is shared by every line.
+  plan.strHead1 = CString(plan.strHead1.GetString(), plan.strHead1.GetLength());
+  plan.strHead2 = CString(plan.strHead2.GetString(), plan.strHead2.GetLength());
   return plan;
 }
 
@@ -136,9 +159,9 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // The prices are compared by the host: without its service nothing can be decided.
   if (m_pHostService == nullptr || pQuote == nullptr) return 0;
   const TradeData& data = *m_pTradeData;
-  const bool bOrderedSymbol = m_arrParam[FIELD_TRIGGER_MODE] == "0";
   const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
   const TriggerPlan& plan = Plan();
+  const bool bOrderedSymbol = plan.bOrderedSymbol;
 
   if (plan.bRefuseSpread) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
@@ -146,22 +169,18 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
     return 0;
   }
   // Every notification of a subscribed symbol comes here: most are told apart by their code
-  // alone, and the id is made on the stack.
-  if (!QuoteCodeMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength())) return 0;
-  char szShortID[64];
-  std::optional<CString> strLongID;
-  const char* pszSymbol = szShortID;
-  int nSymbol = QuoteSymbolIDInto(pQuote, szShortID, sizeof szShortID);
-  if (nSymbol < 0) {
-    strLongID = QuoteSymbolID(pQuote);
-    pszSymbol = strLongID->GetString();
-    nSymbol = strLongID->GetLength();
+  // alone, and the id is made without the heap.
+  std::string strSymbol;
+  if (!QuoteIDIfMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength(),
+                        &strSymbol)) {
+    return 0;
   }
-  if (nSymbol == 0 || plan.strTrigger.CompareNoCase(pszSymbol) != 0) return 0;
+  const char* pszSymbol = strSymbol.c_str();
+  if (!plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size()))) return 0;
 
   // One look-up serves the trading hours, the settlement code and the current price.
   CSymbol symbol;
-  const CSymbol* pSymbol = FindSymbolByID(pszSymbol, nSymbol, &symbol) ? &symbol : nullptr;
+  const CSymbol* pSymbol = FindSymbolByID(strSymbol, &symbol) ? &symbol : nullptr;
   const int nTime = pQuote->nTime;
   if (!CheckTimeOf(pszSymbol, pSymbol, pQuote)) {
     CString strLine;
@@ -177,27 +196,25 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   if (fCurrent == 0.0) return 0;
 
   // Both lines end in the same current price: it is written once, for the first line kept.
-  char szCurrent[48];
+  char szCurrent[kTailRoom];
+  int nCurrentText = -1;
   CString strLongCurrent;
-  std::string_view current;
-  auto writeCheck = [&](std::string_view head, const CString& strPriceText, std::string_view op) {
+  auto writeCheck = [&](const CString& strHead) {
     IHostLog* pLog = m_pHostService->GetLog();
     if (pLog == nullptr) return;
-    if (current.empty()) {
-      const int n = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
-      if (n >= 0) {
-        current = std::string_view(szCurrent, static_cast<size_t>(n));
-      } else {
-        strLongCurrent.Format("%.4f", fCurrent);
-        current = ToView(strLongCurrent);
-      }
+    if (nCurrentText < 0 && strLongCurrent.IsEmpty()) {
+      nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
+      if (nCurrentText < 0) strLongCurrent.Format("%.4f", fCurrent);
     }
-    pLog->Write(
-        1, &JoinLine({ToView(plan.strGuid), kLinePrefix, head, ToView(strPriceText), op, current}));
+    if (nCurrentText >= 0) {
+      pLog->Write(1, &JoinLine(ToView(strHead), szCurrent, static_cast<size_t>(nCurrentText)));
+    } else {
+      pLog->Write(1, &JoinLine({ToView(strHead), ToView(strLongCurrent)}));
+    }
   };
-  writeCheck("Check Price1: ", plan.strPrice1Text, " <= Price: ");
+  writeCheck(plan.strHead1);
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
-  writeCheck("Check Price2: ", plan.strPrice2Text, " >= Price: ");
+  writeCheck(plan.strHead2);
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
@@ -263,8 +280,21 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
                                                     const QuoteRecord* pQuote) {
   if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
 
+  // The trigger's array is remembered beside the plan: the same id needs no look-up.
+  TriggerPlan* pPlan = m_pPlan;
   CUIntArray* pWindows = nullptr;
-  const bool bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
+  bool bCached = false;
+  if (pPlan != nullptr && pPlan->pWindows != nullptr &&
+      strcmp(pPlan->strWindowsID.GetString(), pszSymbolID) == 0) {
+    pWindows = pPlan->pWindows;
+    bCached = true;
+  } else {
+    bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
+    if (bCached && pPlan != nullptr) {
+      pPlan->strWindowsID = pszSymbolID;
+      pPlan->pWindows = pWindows;
+    }
+  }
   if (!bCached || pQuote->wFlags == 0) {
     if (bCached) {
       pWindows->RemoveAll();
@@ -279,6 +309,10 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
       pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
     }
     m_mapTradeTimes.SetAt(strSymbolID, pWindows);
+    if (pPlan != nullptr) {
+      pPlan->strWindowsID = strSymbolID;
+      pPlan->pWindows = pWindows;
+    }
   }
 
   const int nTime = pQuote->nTime;
