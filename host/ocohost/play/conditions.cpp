@@ -57,6 +57,8 @@ ConditionSet::ConditionSet(const Session& session, const std::vector<Tick>& tick
     auto slot = std::make_unique<Slot>();
     slot->session = base;
     TakeCondition(session.conditions[i], &slot->session);
+    // Nothing reads the kit's call records here, as on the single path.
+    slot->host.SetRecording(false);
     slot->host.Service().SetLog(m_pLog);
     slot->timeline = std::make_unique<Timeline>(slot->session);
     const Session& one = slot->session;
