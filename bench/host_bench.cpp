@@ -55,8 +55,8 @@ std::string TicksText(int nSymbols) {
   char line[64];
   for (int i = 0; i < kTicks; ++i) {
     const int t = 9 * 3600 + 60 + i / 8;
-    snprintf(line, sizeof line, "2024-01-02,%02d:%02d:%02d,%d.TW,%d.%02d\n", t / 3600,
-             t / 60 % 60, t % 60, 8800 + i % nSymbols, 97 + i / nSymbols % 6, i * 7 % 100);
+    snprintf(line, sizeof line, "2024-01-02,%02d:%02d:%02d,%d.TW,%d.%02d\n", t / 3600, t / 60 % 60,
+             t % 60, 8800 + i % nSymbols, 97 + i / nSymbols % 6, i * 7 % 100);
     s += line;
   }
   return s;
@@ -190,9 +190,8 @@ void BM_ReadAndCount(benchmark::State& state) {
     nLines = 0;
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pFile)) > 0) {
-      for (const char* p = buffer.data(); (p = static_cast<const char*>(
-                                               memchr(p, '\n', buffer.data() + n - p))) != nullptr;
-           ++p) {
+      for (const char* p = buffer.data();
+           (p = static_cast<const char*>(memchr(p, '\n', buffer.data() + n - p))) != nullptr; ++p) {
         ++nLines;
       }
     }
