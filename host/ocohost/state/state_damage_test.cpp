@@ -188,9 +188,10 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
   }
   const double fSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-  printf("damage test: %d damaged folders, %d resumed correctly, %d refused, violations: %d "
-         "(%.1f s)\n",
-         nCases, nResumed, nRefused, nViolations, fSeconds);
+  printf(
+      "damage test: %d damaged folders, %d resumed correctly, %d refused, violations: %d "
+      "(%.1f s)\n",
+      nCases, nResumed, nRefused, nViolations, fSeconds);
   EXPECT_EQ(nViolations, 0);
 }
 
@@ -202,8 +203,8 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
   ASSERT_TRUE(lock.Lock(strState, &strError)) << strError;
   const test_support::RunResult second = Play(strState);
   EXPECT_EQ(second.nCode, 2);
-  EXPECT_EQ(second.strErr,
-            "ocohost: --state: " + strState + " is in use by another ocohost: one host per folder\n");
+  EXPECT_EQ(second.strErr, "ocohost: --state: " + strState +
+                               " is in use by another ocohost: one host per folder\n");
   lock.Unlock();
   EXPECT_EQ(Play(strState).nCode, 0);
 }
