@@ -294,7 +294,7 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
         ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv}, pDurable,
         options.bQuiet ? nullptr : &out, err);
   }
-  if (logFile && !logFile->flush()) {
+  if (logFile && (!log.Flush() || !logFile->flush())) {
     err << "ocohost: cannot write " << options.strLog << ": the log is cut short\n";
     return 3;
   }
