@@ -122,11 +122,14 @@ bool TickReader::TakeRow(const Row& row) {
     if (!TakeHeader(row)) return false;
     if (!m_header.empty()) return true;
   }
-  // Each view set on its own: cleared as one block, the array costs a slow string store a row.
-  static const char kNone[] = "";
-  std::string_view fields[OTHER];
-  for (std::string_view& field : fields) field = std::string_view(kNone, 0);
-  bool bHave[OTHER] = {};
+  // Kept from row to row and cleared one by one: a fresh array a row is cleared with a slow
+  // string store.
+  std::string_view* fields = m_fields;
+  bool* bHave = m_bHave;
+  for (int c = 0; c < OTHER; ++c) {
+    fields[c] = std::string_view();
+    bHave[c] = false;
+  }
   if (!FieldsOf(row, fields, bHave)) return false;
   // A datetime column of numbers leaves the date and the time to the epoch.
   const bool bEpoch = bHave[DATETIME] && !bHave[DATE];

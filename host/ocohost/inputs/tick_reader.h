@@ -104,6 +104,9 @@ class TickReader {
   std::vector<Column> m_header;  // empty: no header, the columns in their usual order
   int m_nHeaderLine = 0;
   int m_nLastSymbol = -1;
+  // The row's fields by column (TakeRow).
+  std::string_view m_fields[OTHER];
+  bool m_bHave[OTHER] = {};
 
   // The rows of the last tick's moment, by a hash of their fields (a few: enough for repeats).
   std::vector<uint64_t> m_momentRows;
