@@ -53,8 +53,9 @@ bool SplitOffset(std::string_view* pTime, bool* pHave, int* pMinutes) {
     *pMinutes = 0;
     return true;
   }
-  const size_t nSign = s.find_last_of("+-");
-  if (nSign == std::string_view::npos || nSign < 4) return true;
+  size_t nSign = s.size();
+  while (nSign > 0 && s[nSign - 1] != '+' && s[nSign - 1] != '-') --nSign;
+  if (nSign-- < 5) return true;
   std::string_view offset = s.substr(nSign + 1);
   int h = -1, m = 0;
   if (offset.size() == 2) {

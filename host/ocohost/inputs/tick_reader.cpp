@@ -2,6 +2,7 @@
 // a known symbol's price at a moment no earlier than the row before it.
 #include "host/ocohost/inputs/tick_reader.h"
 
+#include <string.h>
 #include <time.h>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ bool TickReader::Read(Source& source, const std::string& strFile) {
         if (!TakeRow(row)) return false;
         break;
       case NextResult::END:
+        KeepMomentFirst();  // the source goes, and the next file may go on in this moment
         return true;
       case NextResult::FAILED:
         return false;
@@ -120,8 +122,14 @@ bool TickReader::TakeRow(const Row& row) {
     if (!TakeHeader(row)) return false;
     if (!m_header.empty()) return true;
   }
-  std::string_view fields[OTHER];
-  bool bHave[OTHER] = {};
+  // Kept from row to row and cleared one by one: a fresh array a row is cleared with a slow
+  // string store.
+  std::string_view* fields = m_fields;
+  bool* bHave = m_bHave;
+  for (int c = 0; c < OTHER; ++c) {
+    fields[c] = std::string_view();
+    bHave[c] = false;
+  }
   if (!FieldsOf(row, fields, bHave)) return false;
   // A datetime column of numbers leaves the date and the time to the epoch.
   const bool bEpoch = bHave[DATETIME] && !bHave[DATE];
@@ -218,12 +226,51 @@ bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave)
   return true;
 }
 
-void TickReader::NoteDuplicate(const Row& row, const Tick& tick) {
-  if (!m_bHavePrev || tick.t != m_prev.t || tick.nMilli != m_prev.nMilli) m_momentRows.clear();
+namespace {
+
+// The fields' bytes and where each ends, as a row read byte by byte holds them.
+uint64_t RowHash(const std::vector<std::string_view>& fields) {
   ContentHash hash;
-  hash.Update(row.strText);
-  hash.Update(row.ends.data(), row.ends.size() * sizeof row.ends[0]);
-  const uint64_t nHash = hash.Digest();
+  for (std::string_view field : fields) hash.Update(field.data(), field.size());
+  size_t nEnd = 0;
+  for (std::string_view field : fields) {
+    nEnd += field.size();
+    hash.Update(&nEnd, sizeof nEnd);
+  }
+  return hash.Digest();
+}
+
+}  // namespace
+
+void TickReader::KeepMomentFirst() {
+  if (!m_bMomentFirstPending || m_bMomentFirstKept) return;
+  m_strMomentFirst.clear();
+  for (std::string_view field : m_momentFirst) m_strMomentFirst.append(field.data(), field.size());
+  size_t nStart = 0;
+  for (std::string_view& field : m_momentFirst) {
+    field = std::string_view(m_strMomentFirst.data() + nStart, field.size());
+    nStart += field.size();
+  }
+  m_bMomentFirstKept = true;
+}
+
+void TickReader::NoteDuplicate(const Row& row, const Tick& tick) {
+  if (!m_bHavePrev || tick.t != m_prev.t || tick.nMilli != m_prev.nMilli) {
+    // Hashed only when another row of its moment comes: most moments have one. Its fields stay
+    // in the file's piece until the next is read (Fill keeps them), or in the row's own text,
+    // which the next row overwrites.
+    m_momentRows.clear();
+    m_bMomentFirstPending = true;
+    m_bMomentFirstKept = false;
+    m_momentFirst.assign(row.fields.begin(), row.fields.end());
+    if (!row.strText.empty()) KeepMomentFirst();
+    return;
+  }
+  if (m_bMomentFirstPending) {
+    m_bMomentFirstPending = false;
+    m_momentRows.push_back(RowHash(m_momentFirst));
+  }
+  const uint64_t nHash = RowHash(row.fields);
   if (std::find(m_momentRows.begin(), m_momentRows.end(), nHash) != m_momentRows.end()) {
     if (m_nDuplicates++ == 0) m_strFirstDuplicate = *m_strFile + ":" + std::to_string(row.nLine);
   } else if (m_momentRows.size() < kMomentRows) {
@@ -250,13 +297,23 @@ bool TickReader::Moment(const Row& row, const std::string_view* fields, bool bEp
     }
     return true;
   }
-  if (!ParseDate(fields[DATE], &tick.nDate)) {
+  // Rows of one day write their date alike: it is read once.
+  const std::string_view date = fields[DATE];
+  if (date.size() == m_nCachedDateText && memcmp(date.data(), m_cachedDateText, date.size()) == 0) {
+    tick.nDate = m_nCachedDateValue;
+  } else if (ParseDate(date, &tick.nDate)) {
+    m_nCachedDateText = date.size();
+    memcpy(m_cachedDateText, date.data(), date.size());
+    m_nCachedDateValue = tick.nDate;
+  } else {
     return Fail(row.nLine, "date",
                 Quoted(fields[DATE]) + " is no date YYYY-MM-DD" + kDateFormatHint);
   }
   std::string_view time = fields[TIME];
   bool bOffset = false;
   int nOffset = 0;
+  // A time that reads as it is has no offset: ParseTime takes no sign and no Z.
+  if (ParseTime(time, &tick.nTime, &tick.nMilli)) return true;
   if (!SplitOffset(&time, &bOffset, &nOffset) || !ParseTime(time, &tick.nTime, &tick.nMilli)) {
     return Fail(row.nLine, "time",
                 Quoted(fields[TIME]) + " is no time HH:MM:SS (fractions as HH:MM:SS.fff)" +

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/ocohost/inputs/session.h"
@@ -27,17 +28,16 @@ class Source {
   virtual bool Next(const char** pp, const char** ppEnd) = 0;
 };
 
-// One row's fields, unquoted, in one reused buffer.
+// One row's fields, unquoted: views into the file's piece when the row is plain, else into
+// strText, where the row was put together byte by byte.
 struct Row {
   std::string strText;
   std::vector<size_t> ends;
+  std::vector<std::string_view> fields;
   int nLine = 0;
 
-  size_t Count() const { return ends.size(); }
-  std::string_view Field(size_t i) const {
-    const size_t a = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(strText.data() + a, ends[i] - a);
-  }
+  size_t Count() const { return fields.size(); }
+  std::string_view Field(size_t i) const { return fields[i]; }
 };
 
 class TickReader {
@@ -67,6 +67,9 @@ class TickReader {
   bool Fill();
   bool IsBlank(char c) const;
   void EndField(Row* pRow, size_t nKeep);
+  bool SplitPlainLine(Row* pRow, bool* pbRow);
+  // Copies the moment's first row out of the piece before the piece is reused.
+  void KeepMomentFirst();
   // The next row that holds something, its fields unquoted and trimmed.
   NextResult NextRow(Row* pRow);
 
@@ -101,9 +104,17 @@ class TickReader {
   std::vector<Column> m_header;  // empty: no header, the columns in their usual order
   int m_nHeaderLine = 0;
   int m_nLastSymbol = -1;
+  // The row's fields by column (TakeRow).
+  std::string_view m_fields[OTHER];
+  bool m_bHave[OTHER] = {};
 
   // The rows of the last tick's moment, by a hash of their fields (a few: enough for repeats).
   std::vector<uint64_t> m_momentRows;
+  // The first row of the moment, hashed only when another row of it comes.
+  bool m_bMomentFirstPending = false;
+  bool m_bMomentFirstKept = false;  // its fields copied into m_strMomentFirst
+  std::vector<std::string_view> m_momentFirst;
+  std::string m_strMomentFirst;
   long long m_nDuplicates = 0;
   std::string m_strFirstDuplicate;
 
@@ -112,6 +123,10 @@ class TickReader {
   std::string m_strPrevFile;
   // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
   int m_nCachedDate = 0;
+  // The last date text read and its value (ParseDate reads at most 10 bytes).
+  char m_cachedDateText[10] = {};
+  size_t m_nCachedDateText = 0;
+  int m_nCachedDateValue = 0;
   int m_nCachedHour = -1;
   __time64_t m_tCachedHour = 0;
 };

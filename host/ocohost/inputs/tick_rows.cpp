@@ -9,6 +9,7 @@
 namespace ocohost {
 
 bool TickReader::Fill() {
+  KeepMomentFirst();
   do {
     if (!m_pSource->Next(&m_p, &m_pEnd)) return false;
     if (m_bFirstPiece) {
@@ -33,9 +34,57 @@ void TickReader::EndField(Row* pRow, size_t nKeep) {
   pRow->ends.push_back(n);
 }
 
+// The usual line, whole in the piece and without quotes, split at once; false leaves the line to
+// the byte-by-byte reader below, which gives the same fields.
+bool TickReader::SplitPlainLine(Row* pRow, bool* pbRow) {
+  const char* pEol = static_cast<const char*>(memchr(m_p, '\n', m_pEnd - m_p));
+  if (pEol == nullptr || memchr(m_p, '"', pEol - m_p) != nullptr) return false;
+  const char cSeparator = m_cSeparator;
+  // IsBlank with the separator in a register.
+  const bool bTabBlank = cSeparator != '\t';
+  auto blank = [bTabBlank](char c) { return c == ' ' || c == '\r' || (c == '\t' && bTabBlank); };
+  const char* p = m_p;
+  while (p < pEol && blank(*p)) ++p;
+  *pbRow = p < pEol && *p != '#';
+  if (*pbRow) {
+    pRow->nLine = m_nLine;
+    while (true) {
+      while (p < pEol && *p != cSeparator && blank(*p)) ++p;
+      const char* pField = p;
+      while (p < pEol && *p != cSeparator) ++p;
+      const char* pTrim = p;
+      while (pTrim > pField && blank(pTrim[-1])) --pTrim;
+      pRow->fields.emplace_back(pField, pTrim - pField);
+      if (p == pEol) break;
+      ++p;
+    }
+  }
+  m_p = pEol + 1;
+  ++m_nLine;
+  return true;
+}
+
+namespace {
+
+// The fields of a row put together byte by byte, once it is whole (strText moves no more).
+void ViewFields(Row* pRow) {
+  size_t nStart = 0;
+  for (size_t nEnd : pRow->ends) {
+    pRow->fields.emplace_back(pRow->strText.data() + nStart, nEnd - nStart);
+    nStart = nEnd;
+  }
+}
+
+}  // namespace
+
 TickReader::NextResult TickReader::NextRow(Row* pRow) {
   pRow->strText.clear();
   pRow->ends.clear();
+  pRow->fields.clear();
+  bool bRow = false;
+  while ((m_p != m_pEnd || Fill()) && SplitPlainLine(pRow, &bRow)) {
+    if (bRow) return NextResult::ROW;
+  }
   State state = RECORD_START;
   size_t nKeep = 0;  // the end of the last quoted part: blanks before it are the field's own
   int nQuoteLine = 0;
@@ -50,6 +99,7 @@ TickReader::NextResult TickReader::NextRow(Row* pRow) {
           return NextResult::FAILED;
         default:
           EndField(pRow, nKeep);
+          ViewFields(pRow);
           return NextResult::ROW;
       }
     }
@@ -65,6 +115,7 @@ TickReader::NextResult TickReader::NextRow(Row* pRow) {
         continue;
       }
       EndField(pRow, nKeep);
+      ViewFields(pRow);
       return NextResult::ROW;
     }
     switch (state) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/ocohost/inputs/tick_reader.h"
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/paths.h"
 
 namespace ocohost {
@@ -18,6 +19,8 @@ namespace {
 
 // Read in pieces of this size: the whole file never sits in memory beside its ticks.
 const size_t kChunk = 1 << 20;
+// Tick rows are longer than this but for the shortest epoch rows, which only make the array grow.
+const uintmax_t kShortRow = 16;
 
 class TextSource : public Source {
  public:
@@ -37,11 +40,13 @@ class TextSource : public Source {
 
 class FileSource : public Source {
  public:
-  explicit FileSource(FILE* pFile) : m_pFile(pFile), m_buffer(new char[kChunk]) {}
+  FileSource(FILE* pFile, ContentHash* pHash)
+      : m_pFile(pFile), m_pHash(pHash), m_buffer(new char[kChunk]) {}
   ~FileSource() override { fclose(m_pFile); }
   bool Next(const char** pp, const char** ppEnd) override {
     const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
     if (n == 0) return false;
+    if (m_pHash != nullptr) m_pHash->Update(m_buffer.get(), n);
     *pp = m_buffer.get();
     *ppEnd = m_buffer.get() + n;
     return true;
@@ -50,6 +55,7 @@ class FileSource : public Source {
 
  private:
   FILE* m_pFile;
+  ContentHash* m_pHash;
   std::unique_ptr<char[]> m_buffer;
 };
 
@@ -118,33 +124,30 @@ bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
   for (const std::string& strPath : paths) {
     if (!TickFiles(strPath, &files, pError)) return false;
   }
-  // A first pass counts the lines, so that the array is allocated once at its full size.
-  size_t nLines = 0;
+  // One pass: the array is reserved from the files' sizes, a row at most every kShortRow bytes;
+  // the pages it does not fill are never touched, so they cost address space, not memory.
+  uintmax_t nBytes = 0;
   for (const std::string& strFile : files) {
-    FILE* pFile = OpenTickFile(strFile, pError);
-    if (pFile == nullptr) return false;
-    FileSource source(pFile);
-    const char* p;
-    const char* pEnd;
-    while (source.Next(&p, &pEnd)) {
-      while ((p = static_cast<const char*>(memchr(p, '\n', pEnd - p))) != nullptr) {
-        ++nLines;
-        ++p;
-      }
-    }
-    ++nLines;
+    std::error_code error;
+    const uintmax_t n = std::filesystem::file_size(strFile, error);
+    if (!error) nBytes += n;
   }
-  pTicks->reserve(nLines);
+  pTicks->reserve(static_cast<size_t>(nBytes / kShortRow + 1));
   TickReader reader(session, options, pTicks);
+  if (options.pHashes != nullptr) options.pHashes->clear();
   for (const std::string& strFile : files) {
     FILE* pFile = OpenTickFile(strFile, pError);
     if (pFile == nullptr) return false;
-    FileSource source(pFile);
+    ContentHash hash;
+    FileSource source(pFile, options.pHashes != nullptr ? &hash : nullptr);
     const bool bOk = reader.Read(source, strFile);
     if (!bOk || source.Failed()) {
       *pError = bOk ? InputError{strFile, 0, "", "cannot read the tick file"} : reader.Error();
       pTicks->clear();
       return false;
+    }
+    if (options.pHashes != nullptr) {
+      options.pHashes->push_back(TickFileHash{strFile, hash.Digest(), hash.Size()});
     }
   }
   if (pTicks->empty()) {

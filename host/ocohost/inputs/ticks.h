@@ -41,10 +41,19 @@ struct Tick {
   char cSettlement;  // the settlement code's character
 };
 
+// A tick file's bytes as the content hash (os/content_hash.h) names them, taken as it is read.
+struct TickFileHash {
+  std::string strPath;
+  uint64_t nHash = 0;
+  uint64_t nSize = 0;
+};
+
 struct TickOptions {
   char cSeparator = 0;  // 0: found from each file's first row
   // Where a file's doubtful but playable rows (duplicates) are told, once a file; null: nowhere.
   std::ostream* pWarnings = nullptr;
+  // Filled with every file's hash, in order, when not null (LoadTicks only).
+  std::vector<TickFileHash>* pHashes = nullptr;
 };
 
 // The separator that a command line names: "comma", "semicolon", "tab" or one character other

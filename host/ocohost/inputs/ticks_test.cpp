@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 
 namespace ocohost {
@@ -317,7 +318,22 @@ TEST_F(TickFilesTest, AFolderOfDailyFilesIsOneSessionInNameOrder) {
   ASSERT_EQ(ticks.size(), 2u);
   EXPECT_EQ(ticks[0].nDate, 20240102);
   EXPECT_EQ(ticks[1].nDate, 20240103);
-  EXPECT_EQ(ticks.capacity(), 6u);  // sized once, from the lines counted (and an end per file)
+  // Sized once from the files' sizes (108 bytes, a row at most every 16), in one pass.
+  EXPECT_EQ(ticks.capacity(), 7u);
+
+  // The pass hashes each file as HashFile would read it.
+  std::vector<TickFileHash> hashes;
+  TickOptions hashing;
+  hashing.pHashes = &hashes;
+  ASSERT_TRUE(LoadTicks(m_session, {(m_dir / "days").string()}, hashing, &ticks, &error));
+  ASSERT_EQ(hashes.size(), 2u);
+  for (const TickFileHash& hash : hashes) {
+    uint64_t nHash = 0, nSize = 0;
+    ASSERT_TRUE(HashFile(hash.strPath, &nHash, &nSize));
+    EXPECT_EQ(hash.nHash, nHash) << hash.strPath;
+    EXPECT_EQ(hash.nSize, nSize);
+  }
+  EXPECT_NE(hashes[0].nHash, hashes[1].nHash);
 
   // Files given in the wrong order: the message names both places.
   const std::string strLate = Write("late.csv", "2024-01-04,09:00:00,8888.TW,1\n");
@@ -327,6 +343,53 @@ TEST_F(TickFilesTest, AFolderOfDailyFilesIsOneSessionInNameOrder) {
   EXPECT_EQ(error.nLine, 2);
   EXPECT_NE(error.strMessage.find("(" + strLate + ":1)"), std::string::npos) << error.Text();
   EXPECT_TRUE(ticks.empty());
+}
+
+// Files are read a MiB at a time: a row across the boundary is read whole, and a repeat whose
+// first row lay in the piece before is still told.
+TEST_F(TickFilesTest, RowsAcrossTheReadPiecesAreWholeAndRepeatsAcrossThemCounted) {
+  const size_t kPiece = 1 << 20;
+  std::string strCsv;
+  int nRow = 0;
+  char line[64];
+  auto row = [&](int nSecond, const char* pszPrice) {
+    snprintf(line, sizeof line, "2024-01-02,%02d:%02d:%02d,8888.TW,%s\n", 9 + nSecond / 3600,
+             nSecond / 60 % 60, nSecond % 60, pszPrice);
+    strCsv += line;
+    ++nRow;
+  };
+  while (strCsv.size() + 4 * 32 < kPiece) row(nRow, "1");
+  const int nSecond = nRow;
+  row(nSecond, "12.5");  // the moment's first row, in the first piece
+  const std::string strRepeat = line;
+  const int nRepeatLine = nRow + 1;
+  // Blanks shift the repeat so that it spans the boundary, its fields the same once trimmed.
+  strCsv += std::string(kPiece - strCsv.size() - strRepeat.size() / 2, ' ');
+  strCsv += strRepeat;
+  ++nRow;
+  row(nSecond + 1, "13.25");
+  // A second piece that overwrites the whole buffer, on the next day.
+  for (int i = 0; strCsv.size() < 2 * kPiece + 64; ++i, ++nRow) {
+    snprintf(line, sizeof line, "2024-01-03,%02d:%02d:%02d,8888.TW,2\n", 9 + i / 3600, i / 60 % 60,
+             i % 60);
+    strCsv += line;
+  }
+  std::vector<Tick> ticks;
+  InputError error;
+  std::ostringstream warnings;
+  TickOptions options;
+  options.pWarnings = &warnings;
+  const std::string strFile = Write("big.csv", strCsv);
+  ASSERT_TRUE(LoadTicks(m_session, {strFile}, options, &ticks, &error)) << error.Text();
+  ASSERT_EQ(ticks.size(), static_cast<size_t>(nRow));
+  EXPECT_EQ(ticks[nRepeatLine - 1].nRaw, 1250);
+  EXPECT_EQ(ticks[nRepeatLine - 1].nLine, nRepeatLine);
+  EXPECT_EQ(ticks[nRepeatLine].nRaw, 1325);
+  EXPECT_EQ(warnings.str(),
+            "ocohost: warning: 1 row repeats a row of the same moment field for "
+            "field (the first at " +
+                strFile + ":" + std::to_string(nRepeatLine) +
+                "); played as the file has them, each a tick\n");
 }
 
 TEST_F(TickFilesTest, AFolderWithoutTickFilesOrAMissingFileIsNamed) {

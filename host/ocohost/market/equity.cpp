@@ -191,6 +191,20 @@ EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks
                           std::vector<EquityPoint>* pCurve) {
   EquityStats stats;
   if (ticks.empty()) return stats;
+  if (fills.empty() && pCurve == nullptr) {
+    // Never a position: the equity stays at zero, every day's change with it, and the trading
+    // time is all there is to work out (a condition that never fired, the common case of many).
+    int nDate = 0;
+    for (const Tick& tick : ticks) {
+      if (tick.nDate == nDate) continue;
+      nDate = tick.nDate;
+      stats.days.push_back({nDate, 0.0, 0});
+    }
+    for (const Interval& i : TradingTime(session, ticks, windowsOf)) {
+      stats.nTradingSeconds += i.second - i.first;
+    }
+    return stats;
+  }
   std::stable_sort(fills.begin(), fills.end(),
                    [](const LedgerFill& a, const LedgerFill& b) { return a.t < b.t; });
   std::vector<const TradingHours*> hours(session.symbols.size(), nullptr);

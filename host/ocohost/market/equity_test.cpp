@@ -98,6 +98,20 @@ TEST_F(EquityTest, NoFillsNoFigures) {
   EXPECT_EQ(s.fMaxDrawdown, 0.0);
   EXPECT_EQ(s.nExposedSeconds, 0);
   EXPECT_EQ(s.days.size(), 2u);
+  // Without a curve the ticks are not walked for marks; the figures are the ones the walk gives.
+  std::vector<EquityPoint> curve;
+  const EquityStats walked = ComputeEquity(m_session, m_ticks, {}, {0}, &curve);
+  ASSERT_EQ(walked.days.size(), s.days.size());
+  for (size_t i = 0; i < s.days.size(); ++i) {
+    EXPECT_EQ(s.days[i].nDate, walked.days[i].nDate);
+    EXPECT_EQ(s.days[i].fPnL, walked.days[i].fPnL);
+    EXPECT_EQ(s.days[i].nPosition, walked.days[i].nPosition);
+  }
+  EXPECT_EQ(s.nTradingSeconds, walked.nTradingSeconds);
+  EXPECT_EQ(s.nTradingSeconds, 2 * 16200);
+  EXPECT_EQ(s.fUnrealized, walked.fUnrealized);
+  EXPECT_EQ(s.tDrawdownEnd, walked.tDrawdownEnd);
+  EXPECT_EQ(s.nFills, walked.nFills);
 }
 
 }  // namespace

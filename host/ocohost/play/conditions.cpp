@@ -57,6 +57,8 @@ ConditionSet::ConditionSet(const Session& session, const std::vector<Tick>& tick
     auto slot = std::make_unique<Slot>();
     slot->session = base;
     TakeCondition(session.conditions[i], &slot->session);
+    // Nothing reads the kit's call records here, as on the single path.
+    slot->host.SetRecording(false);
     slot->host.Service().SetLog(m_pLog);
     slot->timeline = std::make_unique<Timeline>(slot->session);
     const Session& one = slot->session;
@@ -89,10 +91,16 @@ ConditionSet::~ConditionSet() {
 bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
                         DurableState* pDurable) {
   bool bFault = false;
+  // A thousand tasks made in a row are stored in one write, not a thousand.
+  if (pDurable != nullptr) pDurable->HoldStores();
   for (size_t i = 0; i < m_slots.size(); ++i) {
     auto& slot = m_slots[i];
     slot->workstation = std::make_unique<Workstation>(slot->session, slot->host, *slot->timeline);
-    if (!slot->workstation->Open(strModulePath, pError)) return false;
+    if (!slot->workstation->Open(strModulePath, pError)) {
+      std::string strIgnored;  // the stores made so far are kept, as they would have been
+      if (pDurable != nullptr) pDurable->ReleaseStores(&strIgnored);
+      return false;
+    }
     slot->replay = std::make_unique<Replay>(slot->session, m_ticks, *slot->workstation, slot->host,
                                             *slot->timeline);
     slot->replay->SetDurable(pDurable, i);
@@ -102,6 +110,11 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
     slot->bPlaying = slot->replay->Begin();
     bFault = bFault || slot->replay->DurableFault();
     slot->workstation->ReleaseRule();
+  }
+  std::string strError;
+  if (pDurable != nullptr && !pDurable->ReleaseStores(&strError) && !bFault) {
+    // Told where the first of the stores held would have failed.
+    m_slots.front()->replay->FailDurable(strError);
   }
   return true;
 }

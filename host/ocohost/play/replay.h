@@ -69,6 +69,9 @@ class Replay {
   size_t NextTick() const { return m_nNextTick; }
   bool DurableFault() const { return m_bDurableFault; }
   void Halt() { m_bFailed = true; }
+  // A write of the durable state made for this replay failed (stores held for many): the
+  // replay stops, and End's result is 3.
+  void FailDurable(const std::string& strError) { DurableFailed(strError); }
 
  private:
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.

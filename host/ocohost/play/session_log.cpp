@@ -1,5 +1,9 @@
 #include "host/ocohost/play/session_log.h"
 
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
 #include <charconv>
 
 #include "host/ocohost/os/os.h"
@@ -9,11 +13,19 @@ namespace ocohost {
 
 namespace {
 
+const size_t kFlushAt = 64 * 1024;
+
 bool IsAscii(const char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  // Eight bytes at a time: a line is a hundred or two.
+  uint64_t nHigh = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    nHigh |= w;
   }
-  return true;
+  for (; i < n; ++i) nHigh |= static_cast<unsigned char>(p[i]);
+  return (nHigh & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
@@ -28,19 +40,37 @@ void SessionLog::Write(int nLevel, CString* pText) {
   }
   char szLevel[16];
   const std::to_chars_result level = std::to_chars(szLevel, szLevel + sizeof szLevel, nLevel);
-  m_strLine.assign(m_strClock);
-  m_strLine += ' ';
-  m_strLine.append(szLevel, level.ptr);
-  m_strLine += ' ';
-  const size_t nText = static_cast<size_t>(pText->GetLength());
+  const size_t nLevelText = static_cast<size_t>(level.ptr - szLevel);
+  const char* pszText = pText->GetString();
+  size_t nText = static_cast<size_t>(pText->GetLength());
   // CP950 is ASCII below 0x80: such a line is its own UTF-8.
-  if (IsAscii(pText->GetString(), nText)) {
-    m_strLine.append(pText->GetString(), nText);
-  } else {
-    m_strLine += Cp950ToUtf8(std::string(pText->GetString(), nText));
+  std::string strConverted;
+  if (!IsAscii(pszText, nText)) {
+    strConverted = Cp950ToUtf8(std::string(pszText, nText));
+    pszText = strConverted.data();
+    nText = strConverted.size();
   }
-  m_strLine += '\n';
-  m_pFile->write(m_strLine.data(), static_cast<std::streamsize>(m_strLine.size()));
+  // The line put together in place, after the ones kept.
+  const size_t nLine = m_strClock.size() + nLevelText + nText + 3;
+  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(std::max(kFlushAt, m_nLine + nLine));
+  char* p = &m_strLine[m_nLine];
+  memcpy(p, m_strClock.data(), m_strClock.size());
+  p += m_strClock.size();
+  *p++ = ' ';
+  memcpy(p, szLevel, nLevelText);
+  p += nLevelText;
+  *p++ = ' ';
+  memcpy(p, pszText, nText);
+  p[nText] = '\n';
+  m_nLine += nLine;
+  if (m_nLine >= kFlushAt - 512) Flush();
+}
+
+bool SessionLog::Flush() {
+  if (m_pFile == nullptr) return true;
+  if (m_nLine > 0) m_pFile->write(m_strLine.data(), static_cast<std::streamsize>(m_nLine));
+  m_nLine = 0;
+  return static_cast<bool>(*m_pFile);
 }
 
 }  // namespace ocohost

@@ -1,6 +1,7 @@
 // The plug-in's log as ocohost keeps it: every line counted, and written to a file when asked,
 // as "HH:MM:SS level text" in UTF-8 on the session's clock. A replay writes a line or two per
-// tick, so the clock text is made once per second and ASCII lines skip the conversion.
+// tick, so the clock text is made once per second, ASCII lines skip the conversion and the lines
+// reach the stream a piece of many at a time.
 #ifndef HOST_OCOHOST_PLAY_SESSION_LOG_H_
 #define HOST_OCOHOST_PLAY_SESSION_LOG_H_
 
@@ -16,8 +17,14 @@ class SessionLog : public IHostLog {
  public:
   // pFile null: lines are only counted.
   explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
+  ~SessionLog() { Flush(); }
+  SessionLog(const SessionLog&) = delete;
+  SessionLog& operator=(const SessionLog&) = delete;
 
   void Write(int nLevel, CString* pText) override;
+  // Hands the lines kept back to the stream; they go in pieces of kFlushAt bytes, not a write
+  // a line. False when the stream has failed.
+  bool Flush();
 
   long long Lines() const { return m_nLines; }
 
@@ -26,7 +33,8 @@ class SessionLog : public IHostLog {
   long long m_nLines = 0;
   __time64_t m_tClock = -1;
   std::string m_strClock;  // SessionTime(m_tClock)
-  std::string m_strLine;   // reused for every line
+  std::string m_strLine;   // the lines not yet handed to the stream, in a buffer that only grows
+  size_t m_nLine = 0;      // bytes of it in use
 };
 
 }  // namespace ocohost

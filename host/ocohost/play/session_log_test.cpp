@@ -26,11 +26,28 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   log.Write(1, &strAscii);
   log.Write(1, nullptr);
   AfxClearClockOverride();
+  // Lines reach the file in pieces of many: all of them by Flush.
+  EXPECT_EQ(file.str(), "");
+  EXPECT_TRUE(log.Flush());
   EXPECT_EQ(file.str(),
             "09:00:00 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n"
             "09:00:00 2 觸價商品不支援選擇權價差商品\n"
             "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
   EXPECT_EQ(log.Lines(), 4);
+
+  // A long replay's lines go out as they come, many at a time, and none is cut.
+  const std::string strFirst = file.str();
+  const std::string strLine =
+      "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n";
+  AfxSetClockOverride(t + 61);
+  for (int i = 0; i < 2000; ++i) log.Write(1, &strAscii);
+  AfxClearClockOverride();
+  const size_t nWritten = file.str().size() - strFirst.size();
+  EXPECT_GT(nWritten, 0u);
+  EXPECT_EQ(nWritten % strLine.size(), 0u);
+  EXPECT_TRUE(log.Flush());
+  EXPECT_EQ(file.str().size(), strFirst.size() + 2000 * strLine.size());
+  EXPECT_EQ(file.str().substr(file.str().size() - strLine.size()), strLine);
 
   SessionLog counted(nullptr);
   counted.Write(1, &strAscii);

@@ -40,7 +40,7 @@ const size_t kProgressFromTicks = 20000;
 
 // The session and its ticks, or the message that says what is wrong with them. 0 or 2.
 int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* pTicks,
-               std::ostream& err) {
+               std::vector<TickFileHash>* pHashes, std::ostream& err) {
   std::string strSession = options.strSession;
   if (strSession.empty()) {
     strSession = DefaultSessionPath();
@@ -59,6 +59,8 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
   }
   TickOptions tickOptions;
   tickOptions.pWarnings = &err;
+  // What --state records of the tick files is hashed as they are read, never by a second read.
+  if (!options.strState.empty()) tickOptions.pHashes = pHashes;
   if (!options.strSeparator.empty() &&
       !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {
     err << "ocohost: --separator: \"" << options.strSeparator
@@ -85,23 +87,21 @@ std::vector<std::string> TickFilesOf(const RunOptions& options, const Session& s
   return files;
 }
 
-// What a --state folder records of the run's inputs: their contents, hashed here, once they
-// have been read and checked.
-bool PlayedAgainstOf(const RunOptions& options, const Session& session,
-                     const std::vector<Tick>& ticks, PlayedAgainst* pPlayed, std::string* pError) {
-  std::vector<std::pair<std::string, std::string>> files = {{"session", session.strFile}};
-  for (const std::string& strPath : TickFilesOf(options, session)) {
-    files.emplace_back("ticks", strPath);
+// What a --state folder records of the run's inputs: their contents, the session's hashed here,
+// the tick files' as they were loaded.
+bool PlayedAgainstOf(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<TickFileHash>& tickHashes, PlayedAgainst* pPlayed,
+                     std::string* pError) {
+  FileStamp stamp;
+  stamp.strRole = "session";
+  stamp.strPath = session.strFile;
+  if (!HashFile(session.strFile, &stamp.nHash, &stamp.nSize)) {
+    *pError = session.strFile + ": cannot be read";
+    return false;
   }
-  for (const auto& file : files) {
-    FileStamp stamp;
-    stamp.strRole = file.first;
-    stamp.strPath = file.second;
-    if (!HashFile(file.second, &stamp.nHash, &stamp.nSize)) {
-      *pError = file.second + ": cannot be read";
-      return false;
-    }
-    pPlayed->files.push_back(stamp);
+  pPlayed->files.push_back(stamp);
+  for (const TickFileHash& hash : tickHashes) {
+    pPlayed->files.push_back(FileStamp{"ticks", hash.strPath, hash.nSize, hash.nHash});
   }
   pPlayed->nConditions = std::max<size_t>(1, session.conditions.size());
   pPlayed->nTicks = ticks.size();
@@ -113,11 +113,12 @@ bool PlayedAgainstOf(const RunOptions& options, const Session& session,
 // The --state folder, locked and checked against this session and its ticks. 0, 2, or 3 when
 // making or mending it failed to write.
 int OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-              DurableState* pDurable, std::ostream& err) {
+              const std::vector<TickFileHash>& tickHashes, DurableState* pDurable,
+              std::ostream& err) {
   if (options.strState.empty()) return 0;
   std::string strError;
   PlayedAgainst played;
-  if (!PlayedAgainstOf(options, session, ticks, &played, &strError) ||
+  if (!PlayedAgainstOf(session, ticks, tickHashes, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
     return pDurable->WriteFailed() ? 3 : 2;
@@ -254,7 +255,8 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   PinSessionTimeZone();
   Session session;
   std::vector<Tick> ticks;
-  if (LoadInputs(options, &session, &ticks, err) != 0) return 2;
+  std::vector<TickFileHash> tickHashes;
+  if (LoadInputs(options, &session, &ticks, &tickHashes, err) != 0) return 2;
   if (!options.strHtml.empty() && !session.conditions.empty()) {
     err << "ocohost: --html writes the page of one condition; " << session.strFile << " has "
         << session.conditions.size() << " conditions (use --json, --svg or --orders-csv)\n";
@@ -262,7 +264,7 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   if (!CheckOutputs(options, session, err)) return 2;
   DurableState durable;
-  const int nOpened = OpenState(options, session, ticks, &durable, err);
+  const int nOpened = OpenState(options, session, ticks, tickHashes, &durable, err);
   if (nOpened != 0) return nOpened;
   DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
@@ -293,7 +295,7 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
         ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv}, pDurable,
         options.bQuiet ? nullptr : &out, err);
   }
-  if (logFile && !logFile->flush()) {
+  if (logFile && (!log.Flush() || !logFile->flush())) {
     err << "ocohost: cannot write " << options.strLog << ": the log is cut short\n";
     return 3;
   }

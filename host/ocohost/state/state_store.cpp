@@ -238,6 +238,14 @@ __time64_t DurableState::ResumeMoment() const {
 }
 
 bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
+  if (m_bHold) {
+    std::string strGuid = m_tasks[nCondition] ? m_tasks[nCondition]->strGuid : std::string();
+    StoredTask& stored = m_tasks[nCondition].emplace(task);
+    stored.nJournaled = m_journal.CountOf(nCondition);
+    if (stored.strGuid.empty()) stored.strGuid = std::move(strGuid);
+    m_bHeld = true;
+    return true;
+  }
   std::vector<std::optional<StoredTask>> tasks = m_tasks;
   StoredTask& stored = tasks[nCondition].emplace(task);
   stored.nJournaled = m_journal.CountOf(nCondition);
@@ -246,6 +254,19 @@ bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string*
   m_tasks.swap(tasks);
   KillPoint("stored");
   return true;
+}
+
+bool DurableState::WriteHeld(std::string* pError) {
+  if (!m_bHeld) return true;
+  if (!WriteStore(m_tasks, pError)) return false;
+  m_bHeld = false;
+  KillPoint("stored");
+  return true;
+}
+
+bool DurableState::ReleaseStores(std::string* pError) {
+  m_bHold = false;
+  return WriteHeld(pError);
 }
 
 bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError) {
@@ -286,7 +307,7 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
                         std::string* pError) {
   *pnAtMarket = 0;
   for (const JournalEntry& order : orders) *pnAtMarket += m_market.Has(order) ? 1 : 0;
-  if (!m_journal.Append(orders, pError)) return false;
+  if (!WriteHeld(pError) || !m_journal.Append(orders, pError)) return false;
   KillPoint("journaled");
   if (!Store(nCondition, task, pError)) return false;
   *pnAtMarket = 0;
@@ -305,6 +326,7 @@ bool DurableState::PresentJournaled(size_t nCondition, __time64_t tNow, std::str
 }
 
 bool DurableState::Present(const JournalEntry& order, __time64_t tNow, std::string* pError) {
+  if (!WriteHeld(pError)) return false;
   if (m_market.Execute(order, tNow, pError) < 0) return false;
   KillPoint("market answered");
   return true;

@@ -88,6 +88,12 @@ class DurableState {
   // Stores task unless its string and status are the ones stored already.
   bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
   bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
+  // From HoldStores to ReleaseStores (a host making many tasks at once) the stores are kept and
+  // written as one, each file replaced whole as ever: a write of the journal or the market writes
+  // them first, so the files change in the same order and only stores in a row are joined.
+  // ReleaseStores is false with *pError when that write failed.
+  void HoldStores() { m_bHold = true; }
+  bool ReleaseStores(std::string* pError);
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
   // and the market by one sending pass).
   __time64_t ResumeMoment() const;
@@ -113,6 +119,8 @@ class DurableState {
   bool CheckJournal(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
   bool WriteStore(const std::vector<std::optional<StoredTask>>& tasks, std::string* pError);
+  // Writes the stores held back, if any.
+  bool WriteHeld(std::string* pError);
 
   std::string m_strDir;
   std::string m_strFolderId;
@@ -120,6 +128,8 @@ class DurableState {
   FolderLock m_lock;
   PlayedAgainst m_played;
   std::vector<std::optional<StoredTask>> m_tasks;
+  bool m_bHold = false;
+  bool m_bHeld = false;  // m_tasks holds stores not yet written
   OrderJournal m_journal;
   SimulatedMarket m_market;
 };

@@ -139,6 +139,41 @@ TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextApp
   EXPECT_EQ(third.Market().Executed(), 3u);
 }
 
+// Many tasks made at once are stored in one write; a journal or market write goes after the
+// stores before it, as when each was written at once.
+TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket) {
+  PlayedAgainst played = Played();
+  played.nConditions = 2;
+  std::string strError;
+  {
+    DurableState state;
+    ASSERT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
+    const std::string strEmpty = Read("task");
+    state.HoldStores();
+    StoredTask second = Task();
+    second.nStatus = 1;
+    ASSERT_TRUE(state.Store(0, Task(), &strError));
+    ASSERT_TRUE(state.Store(1, second, &strError));
+    EXPECT_EQ(Read("task"), strEmpty);
+    EXPECT_EQ(state.Stored(1)->nStatus, 1);
+    // The journal record follows the stores held; the send's own store precedes the market.
+    SetFaultPlan(FaultPlan{1, FaultKind::IO});  // the first write: the stores held
+    size_t nAtMarket = 0;
+    EXPECT_FALSE(state.Send(0, {Order(1)}, Task(), 1000, &nAtMarket, &strError));
+    EXPECT_TRUE(Read("journal").find("g#1") == std::string::npos);
+    SetFaultPlan(FaultPlan());
+    ASSERT_TRUE(state.Send(0, {Order(1)}, Task(), 1000, &nAtMarket, &strError)) << strError;
+    EXPECT_EQ(nAtMarket, 1u);
+    ASSERT_TRUE(state.ReleaseStores(&strError)) << strError;
+  }
+  DurableState again;
+  ASSERT_TRUE(again.Open(m_strDir, played, &strError)) << strError;
+  ASSERT_TRUE(again.Stored(0) && again.Stored(1));
+  EXPECT_EQ(again.Stored(0)->nJournaled, 1u);
+  EXPECT_EQ(again.Stored(1)->nStatus, 1);
+  EXPECT_EQ(again.Market().Executed(), 1u);
+}
+
 // Anything else that does not check is refused by file and record, the folder left as it was.
 TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
   struct Case {
