@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/ocohost/reports/markup.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/reports/report_svg.h"
 #include "host/ocohost/reports/timeline_text.h"
@@ -13,26 +14,6 @@
 namespace ocohost {
 
 namespace {
-
-std::string HtmlEscape(const std::string& str) {
-  std::string out;
-  for (char c : str) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // A JSON text inside <script>: "</" would end the element; "<\/" is the same JSON string.
 std::string ScriptSafe(std::string str) {
@@ -120,9 +101,9 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
   WriteJson(json, timeline, ticks);
   WriteTimelineText(text, timeline);
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-      << HtmlEscape(strTitle) << "</title>\n<style>\n"
-      << kStyle << "</style>\n</head>\n<body>\n<h1>" << HtmlEscape(strTitle) << "</h1>\n"
-      << "<p>" << HtmlEscape(session.strFile) << ", " << ticks.size() << " ticks</p>\n"
+      << MarkupEscape(strTitle) << "</title>\n<style>\n"
+      << kStyle << "</style>\n</head>\n<body>\n<h1>" << MarkupEscape(strTitle) << "</h1>\n"
+      << "<p>" << MarkupEscape(session.strFile) << ", " << ticks.size() << " ticks</p>\n"
       << svg.str() << "<h2>Figures</h2>\n"
       << "<table id=\"figures\"><tbody></tbody></table>\n"
       << "<h2>Days</h2>\n<table id=\"days\"><thead><tr><th class=\"key\">date</th><th>P&amp;L</th>"
@@ -131,7 +112,7 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
       << "<th>sent</th><th>symbol</th><th>side</th><th>lots</th><th>price type</th><th>price</th>"
       << "<th>time in force</th><th>price at the send</th><th>outcome</th><th>filled</th>"
       << "<th class=\"key\">fills</th></tr></thead><tbody></tbody></table>\n"
-      << "<h2>Timeline</h2>\n<pre id=\"timeline\">" << HtmlEscape(text.str()) << "</pre>\n"
+      << "<h2>Timeline</h2>\n<pre id=\"timeline\">" << MarkupEscape(text.str()) << "</pre>\n"
       << "<script type=\"application/json\" id=\"report\">" << ScriptSafe(json.str())
       << "</script>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/reports/markup.h"
 #include "host/ocohost/reports/equity_svg.h"
 #include "host/ocohost/reports/summary_text.h"
 
@@ -36,29 +37,6 @@ const char* const kBuyColour = "#c0392b";
 const char* const kSellColour = "#1e8449";
 const char* const kFillColour = "#6c3483";
 const char* const kMarkColour = "#7f8c8d";
-
-std::string Escape(const std::string& str) {
-  std::string out;
-  for (char c : str) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string Num(double f) {
   char sz[32];
@@ -305,7 +283,7 @@ void Chart::DrawAxes(std::ostream& out) {
     if (m_panels.size() > 1)
       strTitle += &panel == &m_panels.front() ? "  (trigger)" : "  (ordered)";
     out << "<text class=\"panel-title\" x=\"" << kLeft + 4 << "\" y=\"" << Num(a.y0 - 7)
-        << "\" font-weight=\"bold\" fill=\"#34495e\">" << Escape(strTitle) << "</text>\n";
+        << "\" font-weight=\"bold\" fill=\"#34495e\">" << MarkupEscape(strTitle) << "</text>\n";
   }
 
   // Time labels at round steps of the clock, dates below at the start of each day.
@@ -404,7 +382,7 @@ void Chart::DrawLevels(std::ostream& out) {
         << "\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n"
         << "<text class=\"level-label\" x=\"" << Num(PlotRight() + 6) << "\" y=\""
         << Num(level.yLabel + 4) << "\" fill=\"" << level.pszColour << "\" font-weight=\"bold\">"
-        << level.pszName << " " << Escape(level.strText) << "</text>\n";
+        << level.pszName << " " << MarkupEscape(level.strText) << "</text>\n";
   }
 }
 
@@ -567,8 +545,8 @@ void Chart::Write(std::ostream& out) {
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   const std::string strTitle = m_session.strTitle.empty() ? m_session.strFile : m_session.strTitle;
   out << "<text x=\"" << kLeft
-      << "\" y=\"22\" font-size=\"15\" font-weight=\"bold\" fill=\"#17202a\">" << Escape(strTitle)
-      << "</text>\n";
+      << "\" y=\"22\" font-size=\"15\" font-weight=\"bold\" fill=\"#17202a\">"
+      << MarkupEscape(strTitle) << "</text>\n";
   std::string strSub;
   if (!m_ticks.empty()) {
     strSub = std::to_string(m_ticks.size()) + " ticks, " + SessionTime(m_ticks.front().t, true) +
@@ -584,7 +562,8 @@ void Chart::Write(std::ostream& out) {
     strSub += "; " + std::to_string(m_run.nFilledLots) + " of " + std::to_string(m_run.nLots) +
               " lots filled";
   }
-  out << "<text x=\"" << kLeft << "\" y=\"39\" fill=\"#566573\">" << Escape(strSub) << "</text>\n";
+  out << "<text x=\"" << kLeft << "\" y=\"39\" fill=\"#566573\">" << MarkupEscape(strSub)
+      << "</text>\n";
   DrawLegend(out);
   DrawAxes(out);
   for (const Panel& panel : m_panels) DrawPath(out, panel);

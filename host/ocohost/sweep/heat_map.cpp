@@ -12,6 +12,8 @@
 #include <set>
 #include <utility>
 
+#include "host/ocohost/reports/markup.h"
+
 namespace ocohost {
 
 bool HeatMap::ByValue::operator()(const std::string& a, const std::string& b) const {
@@ -108,7 +110,8 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nWidth << "\" height=\"" << nHeight
       << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text x=\"" << nLeft << "\" y=\"20\" font-size=\"14\">" << strTitle << "</text>\n"
+      << "<text x=\"" << nLeft << "\" y=\"20\" font-size=\"14\">" << MarkupEscape(strTitle)
+      << "</text>\n"
       << "<text x=\"" << nLeft << "\" y=\"38\">" << strMeasure << " summed over " << days.size()
       << (days.size() == 1 ? " day" : " days")
       << ", averaged over the other settings; grey: no task</text>\n";

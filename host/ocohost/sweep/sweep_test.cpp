@@ -267,6 +267,10 @@ TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
             std::string::npos);
   std::ostringstream firedSvg;
   fired.Write(firedSvg, "t");
+  // A session's title is text, whatever it holds.
+  std::ostringstream titled;
+  fired.Write(titled, "Buy & hold <2024>");
+  EXPECT_NE(titled.str().find(">Buy &amp; hold &lt;2024&gt;</text>"), std::string::npos);
   EXPECT_NE(firedSvg.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
 }
 
