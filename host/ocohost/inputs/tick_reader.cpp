@@ -345,13 +345,7 @@ bool TickReader::Stamp(const Row& row, const std::string_view* fields, Tick* pTi
   }
   const int nHour = tick.nTime / 10000;
   if (tick.nDate != m_nCachedDate || nHour != m_nCachedHour) {
-    struct tm tm = {};
-    tm.tm_year = tick.nDate / 10000 - 1900;
-    tm.tm_mon = tick.nDate / 100 % 100 - 1;
-    tm.tm_mday = tick.nDate % 100;
-    tm.tm_hour = nHour;
-    tm.tm_isdst = -1;
-    m_tCachedHour = AfxMakeTime64(&tm);
+    m_tCachedHour = SessionMoment(tick.nDate, nHour * 10000);
     if (m_tCachedHour < 0) return Fail(row.nLine, "date", "outside the clock's range");
     m_nCachedDate = tick.nDate;
     m_nCachedHour = nHour;

@@ -15,6 +15,24 @@
 
 namespace ocohost {
 
+__time64_t SessionMoment(int nDate, int nTime) {
+  struct tm tm = {};
+  tm.tm_year = nDate / 10000 - 1900;
+  tm.tm_mon = nDate / 100 % 100 - 1;
+  tm.tm_mday = nDate % 100;
+  tm.tm_hour = nTime / 10000;
+  tm.tm_min = nTime / 100 % 100;
+  tm.tm_sec = nTime % 100;
+  tm.tm_isdst = -1;
+  return AfxMakeTime64(&tm);
+}
+
+std::string DateText(int nDate) {
+  char sz[16];
+  snprintf(sz, sizeof sz, "%04d-%02d-%02d", nDate / 10000, nDate / 100 % 100, nDate % 100);
+  return sz;
+}
+
 namespace {
 
 // Read in pieces of this size: the whole file never sits in memory beside its ticks.

@@ -41,6 +41,12 @@ struct Tick {
   char cSettlement;  // the settlement code's character
 };
 
+// The moment on the session's clock of a date yyyymmdd and a time HHMMSS; below 0 outside the
+// clock's range. Call after PinSessionTimeZone.
+__time64_t SessionMoment(int nDate, int nTime);
+// "yyyy-mm-dd" of a date yyyymmdd.
+std::string DateText(int nDate);
+
 // A tick file's bytes as the content hash (os/content_hash.h) names them, taken as it is read.
 struct TickFileHash {
   std::string strPath;

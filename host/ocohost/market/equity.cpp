@@ -13,18 +13,6 @@ namespace {
 
 using Interval = std::pair<__time64_t, __time64_t>;
 
-__time64_t MomentOf(int nDate, int nTime) {
-  struct tm tm = {};
-  tm.tm_year = nDate / 10000 - 1900;
-  tm.tm_mon = nDate / 100 % 100 - 1;
-  tm.tm_mday = nDate % 100;
-  tm.tm_hour = nTime / 10000;
-  tm.tm_min = nTime / 100 % 100;
-  tm.tm_sec = nTime % 100;
-  tm.tm_isdst = -1;
-  return AfxMakeTime64(&tm);
-}
-
 int DateOf(__time64_t t) {
   struct tm tm = {};
   if (!AfxLocalTime64(t, &tm)) return 0;
@@ -69,8 +57,8 @@ std::vector<Interval> TradingTime(const Session& session, const std::vector<Tick
     for (int nSymbol : windowsOf) {
       for (int w : session.symbols[nSymbol].kit.arrWindows) {
         if (w < 0 || w / 10000 > w % 10000) continue;
-        const __time64_t from = MomentOf(nDate, w / 10000 * 100);
-        const __time64_t to = MomentOf(nDate, w % 10000 * 100);
+        const __time64_t from = SessionMoment(nDate, w / 10000 * 100);
+        const __time64_t to = SessionMoment(nDate, w % 10000 * 100);
         v.push_back({std::max(from, ticks.front().t), std::min(to, ticks.back().t)});
       }
     }

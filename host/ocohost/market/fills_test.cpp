@@ -177,18 +177,6 @@ const WindowCase kWindowCases[] = {
      90000, 100.00},
 };
 
-__time64_t At(int nDate, int nTime) {
-  struct tm tm = {};
-  tm.tm_year = nDate / 10000 - 1900;
-  tm.tm_mon = nDate / 100 % 100 - 1;
-  tm.tm_mday = nDate % 100;
-  tm.tm_hour = nTime / 10000;
-  tm.tm_min = nTime / 100 % 100;
-  tm.tm_sec = nTime % 100;
-  tm.tm_isdst = -1;
-  return AfxMakeTime64(&tm);
-}
-
 TEST(FillWindowTest, OrdersKeepToTheTradingWindowsAndDay) {
   PinSessionTimeZone();
   Session session;
@@ -199,12 +187,12 @@ TEST(FillWindowTest, OrdersKeepToTheTradingWindowsAndDay) {
   for (const WindowCase& c : kWindowCases) {
     SCOPED_TRACE(c.pszName);
     session.market.nLotsPerTick = c.nLotsPerTick;
-    const __time64_t t = At(c.nDate, c.nTime);
+    const __time64_t t = SessionMoment(c.nDate, c.nTime);
     const SentOrder order{t, 'B', c.nLots, c.fPrice, "b", "8888.TW", c.nPriceType, c.cTimeInForce};
     const OrderFill fill = FillOrder(session, ticks, order, t);
     EXPECT_EQ(FillOutcomeName(fill.eOutcome), std::string(FillOutcomeName(c.eOutcome)));
     EXPECT_EQ(fill.nFilledLots, c.nFilledLots);
-    EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? At(c.nFillDate, c.nFillTime) : 0);
+    EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? SessionMoment(c.nFillDate, c.nFillTime) : 0);
     EXPECT_NEAR(fill.fFillPrice, c.fFillPrice, 1e-9);
     EXPECT_EQ(fill.bHasSendPrice, c.eOutcome != FillOutcome::REJECTED);
   }

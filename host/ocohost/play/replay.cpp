@@ -99,16 +99,7 @@ bool Replay::Begin() {
   for (const SessionRestart& restart : m_session.restarts) {
     __time64_t t = kNever;
     if (restart.nAfterSends == 0) {
-      struct tm tm = {};
-      const int nDate = restart.nAtDate.value_or(m_ticks.front().nDate);
-      tm.tm_year = nDate / 10000 - 1900;
-      tm.tm_mon = nDate / 100 % 100 - 1;
-      tm.tm_mday = nDate % 100;
-      tm.tm_hour = restart.nAtTime / 10000;
-      tm.tm_min = restart.nAtTime / 100 % 100;
-      tm.tm_sec = restart.nAtTime % 100;
-      tm.tm_isdst = -1;
-      t = AfxMakeTime64(&tm);
+      t = SessionMoment(restart.nAtDate.value_or(m_ticks.front().nDate), restart.nAtTime);
       if (t < 0) t = kNever;
     }
     m_restartAt.push_back(t);

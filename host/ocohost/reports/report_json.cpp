@@ -113,9 +113,8 @@ nlohmann::ordered_json EquityJson(const EquityStats& e) {
   const Json none(nullptr);
   Json days = Json::array();
   for (const DayRow& d : e.days) {
-    char sz[16];
-    snprintf(sz, sizeof sz, "%04d-%02d-%02d", d.nDate / 10000, d.nDate / 100 % 100, d.nDate % 100);
-    days.push_back({{"date", sz}, {"pnl", Round(d.fPnL)}, {"position_lots", d.nPosition}});
+    days.push_back(
+        {{"date", DateText(d.nDate)}, {"pnl", Round(d.fPnL)}, {"position_lots", d.nPosition}});
   }
   return {{"realized_pnl", Round(e.fRealized)},
           {"unrealized_pnl", Round(e.fUnrealized)},

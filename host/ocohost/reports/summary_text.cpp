@@ -72,9 +72,9 @@ void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, in
       << Plural(nOrders, "order", "orders") << ", " << Plural(e.nFills, "fill", "fills") << "\n";
   if (!bDates) return;
   for (const DayRow& d : e.days) {
-    snprintf(sz, sizeof sz, "%04d-%02d-%02d", d.nDate / 10000, d.nDate / 100 % 100, d.nDate % 100);
-    out << Label(pszIndent, "day") << sz << " P&L " << Money(d.fPnL, nDecimals) << ", position "
-        << (d.nPosition > 0 ? "+" : "") << Plural(d.nPosition, "lot", "lots") << " at the close\n";
+    out << Label(pszIndent, "day") << DateText(d.nDate) << " P&L " << Money(d.fPnL, nDecimals)
+        << ", position " << (d.nPosition > 0 ? "+" : "") << Plural(d.nPosition, "lot", "lots")
+        << " at the close\n";
   }
 }
 

@@ -37,12 +37,6 @@ const long long kDefaultMaxRuns = 100000;
 // Sweeps that end within this many seconds show no bar.
 const int kProgressAfterSeconds = 2;
 
-std::string DayText(int nDate) {
-  char sz[16];
-  snprintf(sz, sizeof sz, "%04d-%02d-%02d", nDate / 10000, nDate / 100 % 100, nDate % 100);
-  return sz;
-}
-
 // Plays one run in a fresh plug-in and gives its CSV row (without the line end).
 class RunPlayer {
  public:
@@ -90,7 +84,7 @@ class RunPlayer {
                   int nResult) const {
     std::vector<std::string> f = {std::to_string(u.nRun),
                                   std::to_string(m_grid.Runs()),
-                                  DayText(m_grid.days[u.nDay]),
+                                  DateText(m_grid.days[u.nDay]),
                                   m_grid.price1[u.nPrice1],
                                   m_grid.price2[u.nPrice2],
                                   std::to_string(session.order.m_nInterval),
