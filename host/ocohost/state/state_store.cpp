@@ -39,6 +39,7 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
   namespace fs = std::filesystem;
   m_strDir = strDir;
   m_tasks.assign(played.nConditions, std::nullopt);
+  m_records.assign(played.nConditions, std::string());
   std::error_code error;
   if (fs::exists(FsPath(strDir), error) && !fs::is_directory(FsPath(strDir), error)) {
     *pError = strDir + ": not a directory";
@@ -85,7 +86,7 @@ bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
   }
   m_journal.Open(m_strDir + "/journal", {});
   m_market.Open(m_strDir + "/market", {});
-  if (!WriteStore(m_tasks, pError)) return false;
+  if (!WriteStore(pError)) return false;
   m_bWriteFailed = false;
   return true;
 }
@@ -129,6 +130,7 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
       return false;
     }
     m_tasks[nCondition] = stored;
+    m_records[nCondition] = EncodeRecord(task.records[i]);
   }
   std::vector<JournalEntry> entries;
   for (size_t i = 1; i < journal.records.size(); ++i) {
@@ -218,13 +220,15 @@ bool DurableState::CheckJournal(std::string* pError) const {
   return true;
 }
 
-bool DurableState::WriteStore(const std::vector<std::optional<StoredTask>>& tasks,
-                              std::string* pError) {
+// Each condition's record is encoded when it is stored and kept, so that replacing the file
+// costs copying its bytes, not formatting and summing every condition again.
+bool DurableState::WriteStore(std::string* pError) {
   std::string strContent = EncodeRecord(HeaderPayload("task", m_strFolderId));
   strContent += EncodeRecord(FormatPlayed(m_played));
-  for (size_t c = 0; c < tasks.size(); ++c) {
-    if (tasks[c]) strContent += EncodeRecord(FormatTask(c, *tasks[c]));
-  }
+  size_t nSize = strContent.size();
+  for (const std::string& strRecord : m_records) nSize += strRecord.size();
+  strContent.reserve(nSize);
+  for (const std::string& strRecord : m_records) strContent += strRecord;
   return ReplaceWholeFile(m_strDir + "/task", strContent, pError);
 }
 
@@ -243,22 +247,27 @@ bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string*
     StoredTask& stored = m_tasks[nCondition].emplace(task);
     stored.nJournaled = m_journal.CountOf(nCondition);
     if (stored.strGuid.empty()) stored.strGuid = std::move(strGuid);
+    m_records[nCondition] = EncodeRecord(FormatTask(nCondition, stored));
     m_bHeld = true;
     return true;
   }
-  std::vector<std::optional<StoredTask>> tasks = m_tasks;
-  StoredTask& stored = tasks[nCondition].emplace(task);
+  StoredTask stored = task;
   stored.nJournaled = m_journal.CountOf(nCondition);
   if (stored.strGuid.empty() && m_tasks[nCondition]) stored.strGuid = m_tasks[nCondition]->strGuid;
-  if (!WriteStore(tasks, pError)) return false;
-  m_tasks.swap(tasks);
+  std::string strRecord = EncodeRecord(FormatTask(nCondition, stored));
+  m_records[nCondition].swap(strRecord);
+  if (!WriteStore(pError)) {
+    m_records[nCondition].swap(strRecord);
+    return false;
+  }
+  m_tasks[nCondition] = std::move(stored);
   KillPoint("stored");
   return true;
 }
 
 bool DurableState::WriteHeld(std::string* pError) {
   if (!m_bHeld) return true;
-  if (!WriteStore(m_tasks, pError)) return false;
+  if (!WriteStore(pError)) return false;
   m_bHeld = false;
   KillPoint("stored");
   return true;

@@ -118,7 +118,7 @@ class DurableState {
   bool ReadAll(const PlayedAgainst& played, std::string* pError);
   bool CheckJournal(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
-  bool WriteStore(const std::vector<std::optional<StoredTask>>& tasks, std::string* pError);
+  bool WriteStore(std::string* pError);
   // Writes the stores held back, if any.
   bool WriteHeld(std::string* pError);
 
@@ -128,6 +128,7 @@ class DurableState {
   FolderLock m_lock;
   PlayedAgainst m_played;
   std::vector<std::optional<StoredTask>> m_tasks;
+  std::vector<std::string> m_records;  // each condition's record in the task file, "" for none
   bool m_bHold = false;
   bool m_bHeld = false;  // m_tasks holds stores not yet written
   OrderJournal m_journal;

@@ -174,6 +174,53 @@ TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket
   EXPECT_EQ(again.Market().Executed(), 1u);
 }
 
+// The file holds each condition's latest store, whatever stores, resumes and held stores came
+// before: what encoding every stored task afresh gives.
+TEST_F(StateStoreTest, TheStoreHoldsEachConditionsLatest) {
+  PlayedAgainst played = Played();
+  played.nConditions = 3;
+  std::string strError;
+  auto expect = [&](const DurableState& state, const std::string& strFolderId) {
+    std::string str =
+        EncodeRecord(HeaderPayload("task", strFolderId)) + EncodeRecord(FormatPlayed(played));
+    for (size_t c = 0; c < 3; ++c) {
+      if (state.Stored(c)) str += EncodeRecord(FormatTask(c, *state.Stored(c)));
+    }
+    EXPECT_EQ(Read("task"), str);
+  };
+  auto task = [](__time64_t tNow, int nStatus) {
+    StoredTask stored = Task();
+    stored.tNow = tNow;
+    stored.nStatus = nStatus;
+    return stored;
+  };
+  std::string strFolderId;
+  {
+    DurableState state;
+    ASSERT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
+    const std::string strHeader = Read("task");
+    strFolderId = strHeader.substr(strHeader.rfind(' ', strHeader.find('\n')) + 1, 16);
+    ASSERT_TRUE(state.Store(0, task(1000, 1), &strError));
+    ASSERT_TRUE(state.Store(1, task(1001, 2), &strError));
+    ASSERT_TRUE(state.Store(0, task(1002, 4), &strError));
+    expect(state, strFolderId);
+  }
+  DurableState again;
+  ASSERT_TRUE(again.Open(m_strDir, played, &strError)) << strError;
+  EXPECT_EQ(again.Stored(0)->tNow, 1002);
+  again.HoldStores();
+  ASSERT_TRUE(again.Store(2, task(1003, 1), &strError));
+  ASSERT_TRUE(again.Store(1, task(1004, 8), &strError));
+  ASSERT_TRUE(again.ReleaseStores(&strError));
+  expect(again, strFolderId);
+  SetFaultPlan(FaultPlan{1, FaultKind::IO});
+  EXPECT_FALSE(again.Store(1, task(1005, 16), &strError));
+  SetFaultPlan(FaultPlan());
+  EXPECT_EQ(again.Stored(1)->nStatus, 8);
+  ASSERT_TRUE(again.Store(2, task(1006, 8), &strError));
+  expect(again, strFolderId);
+}
+
 // Anything else that does not check is refused by file and record, the folder left as it was.
 TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
   struct Case {
