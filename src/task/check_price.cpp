@@ -52,8 +52,6 @@ CkaTradeRule_Tarsel_OCOCheckPrice::CkaTradeRule_Tarsel_OCOCheckPrice()
 
 CkaTradeRule_Tarsel_OCOCheckPrice::~CkaTradeRule_Tarsel_OCOCheckPrice() {
   DeletePlan(m_pPlan);
-  m_pTradeData = nullptr;
-  m_pStatus = nullptr;
   m_mapTradeTimes.RemoveAll();
   RemoveAllOrders();
 }
