@@ -9,7 +9,6 @@ namespace {
 
 const char kProgressKey[] = "_#F08=";
 const int kKeyLength = 6;  // "_#Fnn="
-const int kFieldCount = 9;
 
 // The piece [nStart, nEnd); empty when the end lies before the start, as it does for a field
 // whose value would end at an earlier key.
@@ -26,24 +25,35 @@ CString FieldKey(int nField) {
 
 }  // namespace
 
-void CParamReader::SplitFields(CString strParam, CStringArray* pFields) {
-  if (pFields == nullptr) return;
-  pFields->RemoveAll();
+void CParamReader::FieldPieces(const CString& strParam, int* pStart, int* pLength) const {
   const int nLength = strParam.GetLength();
   int nFrom = 0;
   for (int k = 0; k < kFieldCount; ++k) {
+    pStart[k] = 0;
+    pLength[k] = 0;
     const int a = strParam.Find(FieldKey(k), nFrom);
     // Both keys are searched from the same place, so a field written after its successor
     // reads as "" instead of swallowing the fields between them.
     int b = strParam.Find(FieldKey(k + 1), nFrom);
     if (b < 0) b = nLength;
-    if (a < 0) {
-      pFields->Add(CString());
-      continue;
-    }
+    if (a < 0) continue;
     const int nStart = a + kKeyLength;
-    pFields->Add(Piece(strParam, nStart, b));
+    if (b > nStart) {
+      pStart[k] = nStart;
+      pLength[k] = b - nStart;
+    }
     nFrom = nStart;
+  }
+}
+
+void CParamReader::SplitFields(CString strParam, CStringArray* pFields) {
+  if (pFields == nullptr) return;
+  pFields->RemoveAll();
+  int arrStart[kFieldCount];
+  int arrLength[kFieldCount];
+  FieldPieces(strParam, arrStart, arrLength);
+  for (int k = 0; k < kFieldCount; ++k) {
+    pFields->Add(arrLength[k] == 0 ? CString() : strParam.Mid(arrStart[k], arrLength[k]));
   }
 }
 

@@ -22,6 +22,10 @@ class CParamReader {
   // Empties *pFields and fills it with exactly nine values, those of "_#F00=" ... "_#F08=" at
   // index 0 ... 8. An absent field, or one that stands out of order, reads as "". Null: no-op.
   void SplitFields(CString strParam, CStringArray* pFields);
+  // Where SplitFields finds the nine values: pStart[k] and pLength[k] for field k, both 0 for a
+  // value that reads as "".
+  void FieldPieces(const CString& strParam, int* pStart, int* pLength) const;
+  static const int kFieldCount = 9;
 
   // Empties *pItems and fills it with the comma-terminated items of "_#F08=", in order; text
   // after the last comma is dropped. No "_#F08=" gives no items. Null: no-op.

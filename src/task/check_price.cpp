@@ -14,8 +14,6 @@
 namespace {
 
 const char kClassPrefix[] = " CkaTradeRule_Tarsel_OCOCheckPrice::";
-const int FIELD_GUID = 7;
-const int kSlotCount = 4;
 
 // Reads "%d-%d-%d %d:%d:%d" as scanf would, but refuses a number that does not fit an int
 // instead of leaving it undefined. True with all six numbers read.
@@ -44,41 +42,16 @@ bool ReadCreationTime(const char* p, int* pValues) {
   return true;
 }
 
-// A host may hold thousands of waiting tasks: texts that they all hold alike share one buffer.
-void ShareCommonText(CString& str) {
-  static const CString kCommon[] = {"0", "1", "1.00"};
-  for (const CString& strCommon : kCommon) {
-    if (str == strCommon) {
-      str = strCommon;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 CkaTradeRule_Tarsel_OCOCheckPrice::CkaTradeRule_Tarsel_OCOCheckPrice()
     : m_pHostService(nullptr),
       m_pOrderHost(nullptr),
-      m_pTradeData(new TradeData),
-      m_pStatus(new TaskStatusRecord) {
-  // At most four slots: one chain is as quick as a table, and far smaller.
-  m_mapSymbols.InitHashTable(1);
-}
+      m_pTradeData(&m_tradeData),
+      m_pStatus(&m_status) {}
 
 CkaTradeRule_Tarsel_OCOCheckPrice::~CkaTradeRule_Tarsel_OCOCheckPrice() {
   DeletePlan(m_pPlan);
-  delete m_pTradeData;
-  m_pTradeData = nullptr;
-  delete m_pStatus;
-  m_pStatus = nullptr;
-  POSITION pos = m_mapTradeTimes.GetStartPosition();
-  while (pos != nullptr) {
-    CString strID;
-    CUIntArray* pWindows = nullptr;
-    m_mapTradeTimes.GetNextAssoc(pos, strID, pWindows);
-    delete pWindows;
-  }
   m_mapTradeTimes.RemoveAll();
   RemoveAllOrders();
 }
@@ -92,10 +65,8 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetOrderHost(IOrderHost* pOrderHost) {
 }
 
 bool CkaTradeRule_Tarsel_OCOCheckPrice::SetSymbol(int nSlot, void* hSymbol) {
-  // A handle stored outside 0 ... 3 would never be released.
-  if (nSlot < 0 || nSlot >= kSlotCount) return false;
-  m_mapSymbols.SetAt(nSlot, hSymbol);
-  return true;
+  // A handle stored outside 0 ... 3 would never be released: the slots refuse it.
+  return m_mapSymbols.SetAt(nSlot, hSymbol);
 }
 
 bool CkaTradeRule_Tarsel_OCOCheckPrice::SubscribeSymbol(void* hSymbol, bool bOn) {
@@ -111,7 +82,7 @@ bool CkaTradeRule_Tarsel_OCOCheckPrice::SubscribeSymbol(void* hSymbol, bool bOn)
 }
 
 void CkaTradeRule_Tarsel_OCOCheckPrice::ReleaseSymbols() {
-  for (int nSlot = 0; nSlot < kSlotCount; ++nSlot) {
+  for (int nSlot = 0; nSlot < CSymbolSlots::kSlotCount; ++nSlot) {
     void* hSymbol = nullptr;
     if (!m_mapSymbols.Lookup(nSlot, hSymbol) || hSymbol == nullptr) continue;
     SubscribeSymbol(hSymbol, false);
@@ -136,7 +107,8 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
   m_pStatus->m_strParam = strParam;
   m_pStatus->m_strOrderText = pSettings->OrderText();
   CopySettingData(pSettings);
-  SetOrderParam(m_pStatus->m_strParam, &m_arrParam);
+  m_arrParam.Split(m_pStatus->m_strParam, m_paramReader);
+  RestoreProgress(m_pStatus->m_strParam);
   if (m_arrParam.GetSize() < 2) return;
 
   int v[6];
@@ -159,21 +131,17 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::SetOrderParam(CString strParam, CStringArray* pFields) {
   m_paramReader.SplitFields(strParam, pFields);
-  if (pFields == &m_arrParam) {
-    for (INT_PTR i = 0; i < m_arrParam.GetSize(); ++i) ShareCommonText(m_arrParam[i]);
-    if (m_pStatus != nullptr && m_arrParam.GetSize() > FIELD_GUID &&
-        m_arrParam[FIELD_GUID] == m_pStatus->m_strTaskGUID) {
-      m_arrParam[FIELD_GUID] = m_pStatus->m_strTaskGUID;
-    }
-    m_arrParam.FreeExtra();
-  }
+  RestoreProgress(strParam);
+  return 1;
+}
+
+void CkaTradeRule_Tarsel_OCOCheckPrice::RestoreProgress(const CString& strParam) {
   CStringArray arrItems;
   m_paramReader.SplitProgress(strParam, &arrItems);
   if (RestoreOrders(&arrItems) == 0) {
     CString strAll;
     CancelOrder(&strAll);
   }
-  return 1;
 }
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::GetStatus() {

@@ -2,7 +2,8 @@
 // IkaTradeRuleCheckPrice; the host then drives it through ITradeTask (quotes, the sending cycle,
 // start/stop, confirm/cancel) and ends it with Release.
 //
-// The task owns its TradeData, its status record, its held orders and its trading-window cache.
+// The task owns its TradeData and its status record (both inside the task), its held orders
+// and its trading-window cache.
 // Host objects handed in are borrowed. Every call comes on the host's user-interface thread, one
 // at a time; the task calls the host back synchronously and starts no threads.
 #ifndef SRC_TASK_CHECK_PRICE_H_
@@ -17,6 +18,10 @@
 #include "sdk/trade_task.h"
 #include "src/rule/param_reader.h"
 #include "src/support/text.h"
+#include "src/task/order_list.h"
+#include "src/task/param_fields.h"
+#include "src/task/symbol_slots.h"
+#include "src/task/trade_times.h"
 
 // Status flags of m_nStatus.
 enum TaskStatusFlag {
@@ -123,18 +128,23 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // Needs TradeData.
   int LotSize();
 
+  // A host keeps thousands of idle tasks: each member takes no heap of its own until it holds
+  // something, and the fields are pieces of the stored parameter string.
   IHostService* m_pHostService;
   IOrderHost* m_pOrderHost;
-  CMap<int, int, void*, void*> m_mapSymbols;
-  CMap<CString, LPCSTR, CUIntArray*, CUIntArray*> m_mapTradeTimes;
-  CStringArray m_arrParam;
+  CSymbolSlots m_mapSymbols;
+  CTradeTimes m_mapTradeTimes;
+  CParamFields m_arrParam;
   TradeData* m_pTradeData;
   TaskStatusRecord* m_pStatus;
-  CArray<CZedodoOrder*, CZedodoOrder*> m_arrOrders;
+  COrderList m_arrOrders;
   // Stateless: it takes no room in a task.
   [[no_unique_address]] CParamReader m_paramReader;
 
  private:
+  // The held orders from the progress field of strParam; none held unless some come back.
+  void RestoreProgress(const CString& strParam);
+
   // What the trigger reads of the task's fields, worked out on the first notification and again
   // when one of them has changed since (trigger.cpp).
   struct TriggerPlan;
@@ -144,6 +154,9 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   BOOL CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol, const QuoteRecord* pQuote);
 
   TriggerPlan* m_pPlan = nullptr;
+  // What m_pTradeData and m_pStatus point at: the task is one block on the heap.
+  TradeData m_tradeData;
+  TaskStatusRecord m_status;
 
   CkaTradeRule_Tarsel_OCOCheckPrice(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;
   CkaTradeRule_Tarsel_OCOCheckPrice& operator=(const CkaTradeRule_Tarsel_OCOCheckPrice&) = delete;

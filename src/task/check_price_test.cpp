@@ -361,7 +361,7 @@ TEST_F(TaskTest, WithoutHostServiceOrLogNothingIsLoggedAndNothingFails) {
 
 TEST_F(TaskTest, WithoutItsRecordsATaskAnswersZero) {
   HoldOrder("b", kNow);
-  delete task->m_pStatus;
+  // The records live inside the task: only the pointers go.
   task->m_pStatus = nullptr;
   int bSent = 7;
   int bDone = 7;
@@ -381,7 +381,6 @@ TEST_F(TaskTest, WithoutItsRecordsATaskAnswersZero) {
   task->SetIdentity("r", "t");
   EXPECT_EQ(task->m_arrOrders.GetSize(), 1);
 
-  delete task->m_pTradeData;
   task->m_pTradeData = nullptr;
   CZedodoOrder order;
   EXPECT_EQ(task->TradeVolDivide("b", 100.0), 0);

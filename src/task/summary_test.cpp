@@ -192,7 +192,7 @@ TEST_F(SummaryTest, LaterCallsKeepTheTextsAndAskTheHostNothing) {
   hostkit::StaticKeyCalls().ClearCalls();
   Data().m_nSpread = 7;
   Data().m_eWPT = 1;
-  task->m_arrParam[3] = "0";
+  task->m_arrParam.SetAt(3, "0");
   SetStatus(4, 1);
   Status().m_nSentCount = 1;
   const TaskSummary second = Summary();

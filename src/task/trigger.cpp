@@ -73,7 +73,7 @@ bool CkaTradeRule_Tarsel_OCOCheckPrice::NewGuidText(CString* pText) {
 struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   IHostService* pService = nullptr;
   int eType = 0;
-  CString strMode, strTriggerField, strPrice1, strPrice2, strGuid, strProdID;
+  CString strFields, strGuid, strProdID;  // strFields: the text of the fields read
 
   bool bOrderedSymbol = false;  // the ordered symbol triggers
   bool bRefuseSpread = false;   // the ordered symbol of an option spread cannot trigger
@@ -96,14 +96,10 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   }
 
   bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
-    const CStringArray& arr = task.m_arrParam;
     return pService == task.m_pHostService && eType == task.m_pTradeData->m_eType &&
            strProdID.GetString() == task.m_pTradeData->m_strProdID.GetString() &&
            strGuid.GetString() == task.m_pStatus->m_strTaskGUID.GetString() &&
-           strMode.GetString() == arr[FIELD_TRIGGER_MODE].GetString() &&
-           strTriggerField.GetString() == arr[FIELD_TRIGGER].GetString() &&
-           strPrice1.GetString() == arr[FIELD_PRICE1].GetString() &&
-           strPrice2.GetString() == arr[FIELD_PRICE2].GetString();
+           strFields.GetString() == task.m_arrParam.Text().GetString();
   }
 };
 
@@ -118,25 +114,22 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   plan.eType = data.m_eType;
   plan.strProdID = data.m_strProdID;
   plan.strGuid = m_pStatus->m_strTaskGUID;
-  plan.strMode = m_arrParam[FIELD_TRIGGER_MODE];
-  plan.strTriggerField = m_arrParam[FIELD_TRIGGER];
-  plan.strPrice1 = m_arrParam[FIELD_PRICE1];
-  plan.strPrice2 = m_arrParam[FIELD_PRICE2];
+  plan.strFields = m_arrParam.Text();
 
-  const bool bOrderedSymbol = plan.strMode == "0";
+  const bool bOrderedSymbol = m_arrParam.View(FIELD_TRIGGER_MODE) == "0";
   plan.bOrderedSymbol = bOrderedSymbol;
   plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
   CString strTrigger;
   if (!bOrderedSymbol || data.m_eType == 6) {
     // Compared in the form task creation subscribed: first@second stands for the host's key
     // of the two parts, which is what the quote's symbol id reads.
-    strTrigger = m_paramReader.SymbolPart(plan.strTriggerField, 2, m_pHostService);
+    strTrigger = m_paramReader.SymbolPart(m_arrParam[FIELD_TRIGGER], 2, m_pHostService);
   } else if (!plan.bRefuseSpread) {
     strTrigger = data.m_strProdID;
   }
   plan.strTrigger = strTrigger.GetString();
-  plan.fPrice1 = ReadNumber(plan.strPrice1);
-  plan.fPrice2 = ReadNumber(plan.strPrice2);
+  plan.fPrice1 = ReadNumber(m_arrParam[FIELD_PRICE1]);
+  plan.fPrice2 = ReadNumber(m_arrParam[FIELD_PRICE2]);
   CString strPrice;
   strPrice.Format("%.4f", plan.fPrice1);
   plan.strHead1 = JoinLine(
@@ -254,7 +247,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   if (pbFired != nullptr) *pbFired = 1;
   if (bOk != 0) {
     m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
-    if (m_arrParam[FIELD_SEND_MODE] == "1") {
+    if (m_arrParam.View(FIELD_SEND_MODE) == "1") {
       if (pnSendMode != nullptr) *pnSendMode = 1;
       m_pStatus->m_nStatus = TASK_SENDING;
     } else {
@@ -299,8 +292,6 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
     if (bCached) {
       pWindows->RemoveAll();
     } else {
-      // Only the trigger's id passes the symbol test: one chain holds the cache.
-      if (m_mapTradeTimes.IsEmpty()) m_mapTradeTimes.InitHashTable(1);
       pWindows = new CUIntArray;
     }
     const CString strSymbolID(pszSymbolID);

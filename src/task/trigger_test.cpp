@@ -482,15 +482,15 @@ TEST_F(TriggerTest, WorkedOutOnceUntilAFieldChanges) {
   EXPECT_EQ(Log().Count(), 6);
 
   // Fields written in place, a new identity, another host service: each is seen at once.
-  task->m_arrParam[5] = "99.5";
+  task->m_arrParam.SetAt(5, "99.5");
   Log().Clear();
   EXPECT_EQ(Check(Record(kTW, "2330", 10000)).bFired, 1);
   EXPECT_EQ(Log().Lines()[0].strText,
             TaskLine("CheckTask - Check Price1: 99.5000 <= Price: 100.0000"));
 
   Rewatch();
-  task->m_arrParam[5] = "200";
-  task->m_arrParam[4] = "TXF@TF";
+  task->m_arrParam.SetAt(5, "200");
+  task->m_arrParam.SetAt(4, "TXF@TF");
   task->SetIdentity("rule-guid", "another-guid");
   hostkit::KitRuleHost other;
   task->SetHostService(&other.Service());
