@@ -361,7 +361,8 @@ int PlayAsWorker(const Grid& grid, const Share& share, RunPlayer& player, Worker
     if (nIndex < 0 || nIndex >= share.nCount) continue;
     std::string strRow;
     if (!player.Play(grid.At(share.Run(nIndex)), &strRow, &strError)) {
-      err << "ocohost: " << strError << "\n";
+      // In one piece: the workers that fail together would mingle their messages.
+      err << "ocohost: " + strError + "\n";
       return 1;
     }
     if (!end.write(strRow)) return 1;
