@@ -25,6 +25,7 @@
 #include "host/ocohost/reports/summary_text.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/sweep/sweep_dispatch.h"
 #include "host/ocohost/sweep/sweep_grid.h"
 #include "host/ocohost/sweep/sweep_table.h"
 #include "host/ocohost/sweep/workers.h"
@@ -171,13 +172,6 @@ struct SweepOptions {
   long long nWorker = 0, nWorkerCount = 0;  // 0 of 0: not a worker
 };
 
-// This shard's runs: the i-th is run nFirst + i * nEvery.
-struct Share {
-  long long nFirst = 0, nEvery = 1, nCount = 0;
-  long long Run(long long i) const { return nFirst + i * nEvery; }
-  long long IndexOf(long long nRun) const { return (nRun - nFirst) / nEvery; }
-};
-
 // Where rows go, in run order: the CSV, the heat map's sums and the bar.
 class RowSink {
  public:
@@ -194,15 +188,6 @@ class RowSink {
   HeatMap* m_pHeatMap;
   Progress& m_progress;
 };
-
-// Runs are handed out no further than this many rows of the shard (times the number of workers)
-// beyond the first row not yet written, which bounds the rows held back for their order.
-const long long kReorderRowsPerWorker = 64;
-// Runs a worker holds at once, at least: the next is at hand when it writes a row. Early on it
-// holds more, so that it does not run dry while a busy machine keeps the parent from reading;
-// fewer towards the end, so that the workers end together.
-const long long kFewestInHand = 2;
-const long long kMostInHand = 32;
 
 int Refuse(std::ostream& err, const std::string& strWhat) {
   err << "ocohost sweep: " << strWhat << "\n";
@@ -383,71 +368,6 @@ int PlayAsWorkerProcess(const Grid& grid, const Share& share, RunPlayer& player,
   return PlayAsWorker(grid, share, player, end, err);
 }
 
-// Hands the shard's runs to the workers in order as they become free, and puts their rows back
-// in run order: a slow worker holds back only the runs in its hands, not every N-th of them.
-class Dispatch : public WorkerTalk {
- public:
-  Dispatch(const Share& share, size_t nWorkers, RowSink& sink)
-      : m_share(share),
-        m_inHand(nWorkers, 0),
-        m_ended(nWorkers, false),
-        m_nWindow(kReorderRowsPerWorker * static_cast<long long>(nWorkers)),
-        m_sink(sink) {}
-
-  bool Feed(size_t i, std::string* pText) override {
-    if (Stuck()) return false;
-    const long long nWorkers = static_cast<long long>(m_inHand.size());
-    const long long nHand = std::max(
-        kFewestInHand, std::min(kMostInHand, (m_share.nCount - m_nHanded) / (4 * nWorkers)));
-    while (m_inHand[i] < nHand && m_nHanded < m_share.nCount && m_nHanded < m_nNext + m_nWindow) {
-      *pText += std::to_string(m_nHanded++) + "\n";
-      ++m_inHand[i];
-    }
-    return !pText->empty() || m_nHanded < m_share.nCount;
-  }
-  void Line(size_t i, const std::string& strLine) override {
-    if (m_inHand[i] > 0) --m_inHand[i];
-    const size_t nComma = strLine.find(',');
-    if (std::count(strLine.begin(), strLine.end(), ',') + 1 !=
-        static_cast<long long>(kColumnCount)) {
-      return;
-    }
-    const long long nIndex = m_share.IndexOf(atoll(strLine.substr(0, nComma).c_str()));
-    if (nIndex < m_nNext || nIndex >= m_share.nCount) return;
-    m_pending[nIndex] = strLine;
-    for (auto it = m_pending.begin(); it != m_pending.end() && it->first == m_nNext;
-         it = m_pending.erase(it), ++m_nNext) {
-      m_sink.Add(it->second);
-    }
-  }
-  void Ended(size_t i) override {
-    m_ended[i] = true;
-    m_bLost |= m_inHand[i] > 0;
-  }
-  long long Written() const { return m_nNext; }
-  long long Held() const { return static_cast<long long>(m_pending.size()); }
-
- private:
-  // A worker ended with runs in its hands, and the others have played all they may before them.
-  bool Stuck() const {
-    if (!m_bLost || m_nHanded < m_nNext + m_nWindow) return false;
-    for (size_t k = 0; k < m_inHand.size(); ++k) {
-      if (!m_ended[k] && m_inHand[k] > 0) return false;
-    }
-    return true;
-  }
-
-  const Share& m_share;
-  std::vector<long long> m_inHand;
-  std::vector<bool> m_ended;
-  const long long m_nWindow;
-  RowSink& m_sink;
-  std::map<long long, std::string> m_pending;  // by index in the shard
-  long long m_nNext = 0;                       // the first not yet written
-  long long m_nHanded = 0;
-  bool m_bLost = false;
-};
-
 // What the workers play, and where their rows go.
 struct WorkerJob {
   const Grid& grid;
@@ -483,7 +403,7 @@ bool StartWorkers(int argc, const char* const* argv, size_t nWorkers, const Work
 int PlayInWorkers(int argc, const char* const* argv, size_t nWorkers, const WorkerJob& job,
                   Progress& progress, std::ostream& err) {
   const Share& share = job.share;
-  Dispatch dispatch(share, nWorkers, job.sink);
+  Dispatch dispatch(share, nWorkers, [&job](const std::string& strRow) { job.sink.Add(strRow); });
   std::vector<int> codes;
   std::string strError;
   const bool bStarted = StartWorkers(argc, argv, nWorkers, job, dispatch, &codes, &strError);
