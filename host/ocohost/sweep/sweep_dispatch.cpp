@@ -11,8 +11,9 @@ namespace ocohost {
 
 namespace {
 
-// The window, in rows of the shard per worker.
-const long long kReorderRowsPerWorker = 64;
+// The window, in rows of the shard per worker: some 30 KB each, and time enough for a busy
+// machine to leave a worker unscheduled a while before the others wait for it.
+const long long kReorderRowsPerWorker = 256;
 // Runs a worker holds at once, at least: the next is at hand when it writes a row. Early on it
 // holds more, so that it does not run dry while a busy machine keeps the parent from reading;
 // fewer towards the end, so that the workers end together.

@@ -74,7 +74,7 @@ TEST(DispatchTest, RowsInRunOrderAndASlowWorkerHoldsBackOnlyItsOwn) {
   for (long long k = 0; k < 3000; ++k) ASSERT_EQ(rows[k], RowOf(share.Run(k)));
   EXPECT_EQ(workers.open, std::vector<bool>(4, false));
   EXPECT_LT(workers.played[0] * 2, workers.played[1]);
-  EXPECT_LE(nMostHeld, 64 * 4);
+  EXPECT_LE(nMostHeld, 256 * 4);
 }
 
 TEST(DispatchTest, LinesThatAreNoRowOfTheShardAreDropped) {
@@ -113,7 +113,7 @@ TEST(DispatchTest, AWorkerLostWithRunsInHandEndsTheTalk) {
   EXPECT_EQ(workers.open, std::vector<bool>(3, false));
   EXPECT_TRUE(workers.queued[1].empty() && workers.queued[2].empty());
   EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(dispatch.Held(), 64 * 3 - static_cast<long long>(workers.queued[0].size()));
+  EXPECT_EQ(dispatch.Held(), 256 * 3 - static_cast<long long>(workers.queued[0].size()));
 }
 
 }  // namespace
