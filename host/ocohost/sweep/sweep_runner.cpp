@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "host/ocohost/reports/summary_text.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/sweep/sweep_dispatch.h"
 #include "host/ocohost/sweep/sweep_grid.h"
 #include "host/ocohost/sweep/sweep_table.h"
 #include "host/ocohost/sweep/workers.h"
@@ -170,13 +172,6 @@ struct SweepOptions {
   long long nWorker = 0, nWorkerCount = 0;  // 0 of 0: not a worker
 };
 
-// This shard's runs: the i-th is run nFirst + i * nEvery.
-struct Share {
-  long long nFirst = 0, nEvery = 1, nCount = 0;
-  long long Run(long long i) const { return nFirst + i * nEvery; }
-  long long IndexOf(long long nRun) const { return (nRun - nFirst) / nEvery; }
-};
-
 // Where rows go, in run order: the CSV, the heat map's sums and the bar.
 class RowSink {
  public:
@@ -193,10 +188,6 @@ class RowSink {
   HeatMap* m_pHeatMap;
   Progress& m_progress;
 };
-
-// Workers run ahead of the slowest by at most this many rows of the shard (times the number of
-// workers, so that each has some in hand); beyond it they wait on their full pipes.
-const long long kReorderRowsPerWorker = 64;
 
 int Refuse(std::ostream& err, const std::string& strWhat) {
   err << "ocohost sweep: " << strWhat << "\n";
@@ -345,65 +336,77 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
   return 0;
 }
 
-// As the K-th of N worker processes: every N-th of this shard's runs from the K-th, each row on
-// out as soon as it is played, for the parent to read.
-int PlayAsWorker(const SweepOptions& o, const Grid& grid, const Share& share, RunPlayer& player,
-                 std::ostream& out, std::ostream& err) {
+// As a worker: plays the runs of the shard whose indexes it is told, one a line, each row
+// written back as soon as it is played.
+int PlayAsWorker(const Grid& grid, const Share& share, RunPlayer& player, WorkerEnd& end,
+                 std::ostream& err) {
   std::string strError;
-  for (long long i = o.nWorker - 1; i < share.nCount; i += o.nWorkerCount) {
+  for (std::string strIndex; end.read(&strIndex);) {
+    const long long nIndex = atoll(strIndex.c_str());
+    if (nIndex < 0 || nIndex >= share.nCount) continue;
     std::string strRow;
-    if (!player.Play(grid.At(share.Run(i)), &strRow, &strError)) {
-      err << "ocohost: " << strError << "\n";
+    if (!player.Play(grid.At(share.Run(nIndex)), &strRow, &strError)) {
+      // In one piece: the workers that fail together would mingle their messages.
+      err << "ocohost: " + strError + "\n";
       return 1;
     }
-    out << strRow << "\n";
-    out.flush();
+    if (!end.write(strRow)) return 1;
   }
   return 0;
 }
 
-// The shard's runs in nWorkerProcesses copies of this command line, each told which it is with
-// --as-worker; their rows to sink in run order, held meanwhile in a bounded reorder buffer: 0, or
-// the exit code.
-int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses, const Share& share,
-                  Progress& progress, RowSink& sink, std::ostream& err) {
+// A worker process started with --as-worker: told on stdin, rows on out.
+int PlayAsWorkerProcess(const Grid& grid, const Share& share, RunPlayer& player, std::ostream& out,
+                        std::ostream& err) {
+  WorkerEnd end;
+  end.read = [](std::string* pLine) { return static_cast<bool>(std::getline(std::cin, *pLine)); };
+  end.write = [&out](const std::string& strLine) {
+    out << strLine << "\n";
+    out.flush();
+    return static_cast<bool>(out);
+  };
+  return PlayAsWorker(grid, share, player, end, err);
+}
+
+// What the workers play, and where their rows go.
+struct WorkerJob {
+  const Grid& grid;
+  const Share& share;
+  RunPlayer& player;
+  RowSink& sink;
+};
+
+// Copies of this process made now, where they can be; elsewhere copies of this command line,
+// each marked with --as-worker. False with *pError when they could not be started.
+bool StartWorkers(int argc, const char* const* argv, size_t nWorkers, const WorkerJob& job,
+                  WorkerTalk& talk, std::vector<int>* pCodes, std::string* pError) {
+  if (WorkersFork()) {
+    auto workerMain = [&job](WorkerEnd& end) {
+      // Nothing this process holds for its stdout may be flushed from a copy.
+      std::cerr.tie(nullptr);
+      return PlayAsWorker(job.grid, job.share, job.player, end, std::cerr);
+    };
+    return ForkWorkers(nWorkers, workerMain, talk, pCodes, pError);
+  }
   std::vector<std::vector<std::string>> args;
-  for (long long k = 1; k <= nWorkerProcesses; ++k) {
+  for (size_t k = 1; k <= nWorkers; ++k) {
     std::vector<std::string> one(argv, argv + argc);
     one.push_back("--as-worker");
-    one.push_back(std::to_string(k) + "/" + std::to_string(nWorkerProcesses));
+    one.push_back(std::to_string(k) + "/" + std::to_string(nWorkers));
     args.push_back(std::move(one));
   }
-  // Worker k plays the shard's runs k, k + W, k + 2W, ... (from 0) in order.
-  std::vector<long long> received(static_cast<size_t>(nWorkerProcesses), 0);
-  std::map<long long, std::string> pending;  // by index in the shard
-  long long nNext = 0;
-  const long long nWindow = kReorderRowsPerWorker * nWorkerProcesses;
+  return RunWorkers(OcohostProgram(), args, talk, pCodes, pError);
+}
+
+// The shard's runs in nWorkers worker processes, their rows to the job's sink in run order: 0,
+// or the exit code.
+int PlayInWorkers(int argc, const char* const* argv, size_t nWorkers, const WorkerJob& job,
+                  Progress& progress, std::ostream& err) {
+  const Share& share = job.share;
+  Dispatch dispatch(share, nWorkers, [&job](const std::string& strRow) { job.sink.Add(strRow); });
   std::vector<int> codes;
   std::string strError;
-  const bool bStarted = RunWorkers(
-      OcohostProgram(), args,
-      [&](size_t nWorker, const std::string& strLine) {
-        ++received[nWorker];
-        const size_t nComma = strLine.find(',');
-        if (std::count(strLine.begin(), strLine.end(), ',') + 1 !=
-            static_cast<long long>(kColumnCount)) {
-          return;
-        }
-        const long long nIndex = share.IndexOf(atoll(strLine.substr(0, nComma).c_str()));
-        if (nIndex < nNext || nIndex >= share.nCount) return;
-        pending[nIndex] = strLine;
-        for (auto it = pending.begin(); it != pending.end() && it->first == nNext;
-             it = pending.erase(it), ++nNext) {
-          sink.Add(it->second);
-        }
-      },
-      [&](size_t nWorker) {
-        const long long nIndexNext =
-            static_cast<long long>(nWorker) + received[nWorker] * nWorkerProcesses;
-        return nIndexNext < nNext + nWindow;
-      },
-      &codes, &strError);
+  const bool bStarted = StartWorkers(argc, argv, nWorkers, job, dispatch, &codes, &strError);
   progress.Done();
   if (!bStarted) {
     err << "ocohost sweep: " << strError << "\n";
@@ -416,9 +419,9 @@ int PlayInWorkers(int argc, const char* const* argv, long long nWorkerProcesses,
       return codes[k] == 2 ? 2 : 1;
     }
   }
-  if (nNext != share.nCount) {
-    err << "ocohost sweep: the workers gave " << nNext + static_cast<long long>(pending.size())
-        << " of " << share.nCount << " runs\n";
+  if (dispatch.Written() != share.nCount) {
+    err << "ocohost sweep: the workers gave " << dispatch.Written() + dispatch.Held() << " of "
+        << share.nCount << " runs\n";
     return 1;
   }
   return 0;
@@ -471,7 +474,7 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
   RunPlayer player(session, grid, strModule, strSweepId);
   player.SetDayTicks(std::move(days));
-  if (!o.strWorker.empty()) return PlayAsWorker(o, grid, share, player, out, err);
+  if (!o.strWorker.empty()) return PlayAsWorkerProcess(grid, share, player, out, err);
 
   std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
   for (const std::string& strPath : o.tickPaths.empty() ? session.tickFiles : o.tickPaths) {
@@ -491,7 +494,8 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
   RowSink sink(csv.Stream(), o.strSvg.empty() ? nullptr : &heatMap, progress);
   const long long nWorkerProcesses = std::min<long long>(o.nWorkers, share.nCount);
   const int nCode = WorkersAvailable() && nWorkerProcesses > 1
-                        ? PlayInWorkers(argc, argv, nWorkerProcesses, share, progress, sink, err)
+                        ? PlayInWorkers(argc, argv, static_cast<size_t>(nWorkerProcesses),
+                                        WorkerJob{grid, share, player, sink}, progress, err)
                         : PlayHere(grid, share, player, progress, sink, err);
   if (nCode != 0) return nCode;
   if (!csv.Commit(err)) return 2;

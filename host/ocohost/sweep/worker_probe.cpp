@@ -1,6 +1,7 @@
 // A stand-in worker for the worker-process tests: writes each of its arguments on a line of its
-// own (UTF-8; on Windows read as UTF-16), then, given "--lines N --exit K" as its first four, N
-// long numbered lines and ends with code K.
+// own (UTF-8; on Windows read as UTF-16), then, given "--lines N --exit K" as its first four,
+// closes its stdin, writes N long numbered lines and ends with code K; otherwise it writes back
+// each line of its stdin until it ends.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,7 +19,16 @@ namespace {
 
 int Probe(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) printf("%s\n", args[i].c_str());
-  if (args.size() < 5 || args[1] != "--lines" || args[3] != "--exit") return 0;
+  if (args.size() < 5 || args[1] != "--lines" || args[3] != "--exit") {
+    fflush(stdout);
+    char line[4096];
+    while (fgets(line, sizeof line, stdin) != nullptr) {
+      fputs(line, stdout);
+      fflush(stdout);
+    }
+    return 0;
+  }
+  fclose(stdin);
   const std::string strFill(100, 'x');
   for (long i = 0, n = atol(args[2].c_str()); i < n; ++i) printf("%ld %s\n", i, strFill.c_str());
   fflush(stdout);
