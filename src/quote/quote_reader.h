@@ -11,6 +11,9 @@
 #ifndef SRC_QUOTE_QUOTE_READER_H_
 #define SRC_QUOTE_QUOTE_READER_H_
 
+#include <stdint.h>
+#include <string.h>
+
 #include <array>
 
 #include "sdk/quote_layout.h"
@@ -22,8 +25,14 @@ extern const std::array<QuotePartReaderFn, kQuotePartTypes + 1> QuotePartReader;
 extern const std::array<QuotePartReaderFn, kTickPartTypes + 1> TickPartReader;
 
 // Whether the record has a quote part (a tick part) that the readers can read.
-bool HasQuotePart(const QuoteRecord* pQuote);
-bool HasTickPart(const QuoteRecord* pQuote);
+inline bool HasQuotePart(const QuoteRecord* pQuote) {
+  return pQuote != nullptr && pQuote->nQuoteSize > 0 && pQuote->nQuoteType >= 1 &&
+         pQuote->nQuoteType <= kQuotePartTypes;
+}
+inline bool HasTickPart(const QuoteRecord* pQuote) {
+  return pQuote != nullptr && pQuote->nTickSize > 0 && pQuote->nTickType >= 1 &&
+         pQuote->nTickType <= kTickPartTypes;
+}
 
 // The reader's double for nCode in the record's quote (tick) part; QUOTE_NO_VALUE_DOUBLE when the
 // record is null, the part absent, the code not carried, or the field past the part's size.
@@ -32,10 +41,106 @@ double ReadTickPart(const QuoteRecord* pQuote, int nCode);
 
 // A reader's double as a quote value: truncated toward zero; QUOTE_NO_VALUE for
 // -2147483648.0, for anything outside the 32-bit range and for NaN.
-int QuoteDoubleToInt(double fValue);
+inline int QuoteDoubleToInt(double fValue) {
+  // Written so that NaN fails both comparisons.
+  if (!(fValue > -2147483649.0 && fValue < 2147483648.0)) return QUOTE_NO_VALUE;
+  return static_cast<int>(fValue);
+}
 
 // Q(c) and T(c): the two reads above, converted.
 int QuotePartValue(const QuoteRecord* pQuote, int nCode);
 int TickPartValue(const QuoteRecord* pQuote, int nCode);
+
+// The value of one field row in a part that starts at pPart, as the readers answer it.
+inline double ReadQuoteField(const unsigned char* pPart, const QuoteFieldRow& row) {
+  const unsigned char* p = pPart + row.nOffset;
+  switch (row.eKind) {
+    case QuoteFieldKind::I32: {
+      int32_t v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::I16: {
+      int16_t v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::I8:
+      return static_cast<int8_t>(*p);
+    case QuoteFieldKind::U32: {
+      uint32_t v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::F64: {
+      double v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::MEMBER:
+      return static_cast<double>(reinterpret_cast<uintptr_t>(p));
+    case QuoteFieldKind::CHAR_DEFAULT: {
+      const int8_t ch = static_cast<int8_t>(*p);
+      return ch == 0 ? '0' : ch;
+    }
+    case QuoteFieldKind::SETTLED_I32: {
+      const unsigned char chSettlement = pPart[kQuoteSettlementOffset];
+      if (chSettlement != '4' && chSettlement != '5') return QUOTE_NO_VALUE_DOUBLE;
+      int32_t v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+  }
+  return QUOTE_NO_VALUE_DOUBLE;
+}
+
+namespace quote_reader_internal {
+
+// A row found when compiling, with the part size it needs; no row: nEnd past any size.
+struct KnownRow {
+  QuoteFieldRow row;
+  int nEnd;
+};
+
+// Entry t: the row of nCode in part type t.
+template <QuotePart ePart, int nCode>
+constexpr std::array<KnownRow, kTickPartTypes + 1> RowsOf() {
+  std::array<KnownRow, kTickPartTypes + 1> rows{};
+  for (KnownRow& known : rows) known.nEnd = 0x7FFFFFFF;
+  for (int nType = 1; nType <= QuotePartTypes(ePart); ++nType) {
+    const QuoteFieldRow* pRow = FindQuoteField(ePart, nType, nCode);
+    if (pRow == nullptr) continue;
+    KnownRow& known = rows[static_cast<size_t>(nType)];
+    known.row = *pRow;
+    known.nEnd = pRow->nOffset + QuoteFieldWidth(pRow->eKind);
+  }
+  return rows;
+}
+template <QuotePart ePart, int nCode>
+inline constexpr std::array<KnownRow, kTickPartTypes + 1> kRowsOf = RowsOf<ePart, nCode>();
+
+inline double ReadRow(const unsigned char* pPart, int nSize, const KnownRow& known) {
+  if (known.nEnd > nSize) return QUOTE_NO_VALUE_DOUBLE;
+  return ReadQuoteField(pPart, known.row);
+}
+
+}  // namespace quote_reader_internal
+
+// Q(c) and T(c) for a code known when compiled, for the reads made on every notification: its
+// rows are found when compiling, not looked up on each read.
+template <int nCode>
+int QuotePartValueOf(const QuoteRecord* pQuote) {
+  using namespace quote_reader_internal;
+  if (!HasQuotePart(pQuote)) return QUOTE_NO_VALUE;
+  const KnownRow& known = kRowsOf<QuotePart::QUOTE, nCode>[pQuote->nQuoteType];
+  return QuoteDoubleToInt(ReadRow(QuoteRecordQuotePart(pQuote), pQuote->nQuoteSize, known));
+}
+template <int nCode>
+int TickPartValueOf(const QuoteRecord* pQuote) {
+  using namespace quote_reader_internal;
+  if (!HasTickPart(pQuote)) return QUOTE_NO_VALUE;
+  const KnownRow& known = kRowsOf<QuotePart::TICK, nCode>[pQuote->nTickType];
+  return QuoteDoubleToInt(ReadRow(QuoteRecordTickPart(pQuote), pQuote->nTickSize, known));
+}
 
 #endif  // SRC_QUOTE_QUOTE_READER_H_

@@ -70,10 +70,17 @@ int TickThenQuote(const QuoteRecord* pQuote, int nCode, bool bZeroMissing) {
 
 bool IsType2Or3(int nType) { return nType == 2 || nType == 3; }
 
+// TickThenQuote of a code known when compiled, missing only when it has no value.
+template <int nCode>
+int TickThenQuoteOf(const QuoteRecord* pQuote) {
+  const int v = TickPartValueOf<nCode>(pQuote);
+  return v != QUOTE_NO_VALUE ? v : QuotePartValueOf<nCode>(pQuote);
+}
+
 int CurrentPrice(const QuoteRecord* pQuote, int nType) {
-  if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValue(pQuote, 48) == 0)
+  if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValueOf<48>(pQuote) == 0)
     return QUOTE_NO_VALUE;
-  return TickThenQuote(pQuote, nType == 17 ? 49 : 48, false);
+  return nType == 17 ? TickThenQuoteOf<49>(pQuote) : TickThenQuoteOf<48>(pQuote);
 }
 
 int ReferencePrice(const QuoteRecord* pQuote) {
@@ -90,10 +97,10 @@ int CurrentPrice(const QuoteRecord* pQuote, const RecordSymbol& symbol) {
 template <typename ExchangeOf>
 int SettlementValue(const QuoteRecord* pQuote, ExchangeOf exchangeID) {
   if (HasQuotePart(pQuote) && exchangeID() == 7) {
-    const int v = QuotePartValue(pQuote, 532);
+    const int v = QuotePartValueOf<532>(pQuote);
     if (v == 10 || v == 11) return v;
   }
-  return QuotePartValue(pQuote, 5);
+  return QuotePartValueOf<5>(pQuote);
 }
 
 int SettlementCode(const QuoteRecord* pQuote, CString& strText) {

@@ -78,6 +78,7 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   bool bOrderedSymbol = false;  // the ordered symbol triggers
   bool bRefuseSpread = false;   // the ordered symbol of an option spread cannot trigger
   CString strTrigger;           // the key notifications are compared with, up to a NUL
+  std::string strTriggerID;     // the same bytes, as the directory is asked with them
   double fPrice1 = 0.0;
   double fPrice2 = 0.0;
   // The two check lines up to their current price: all of each line but its last number.
@@ -135,6 +136,8 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
     strTrigger = data.m_strProdID;
   }
   plan.strTrigger = strTrigger.GetString();
+  plan.strTriggerID.assign(plan.strTrigger.GetString(),
+                           static_cast<size_t>(plan.strTrigger.GetLength()));
   plan.fPrice1 = ReadNumber(plan.strPrice1);
   plan.fPrice2 = ReadNumber(plan.strPrice2);
   CString strPrice;
@@ -170,13 +173,13 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   }
   // Every notification of a subscribed symbol comes here: most are told apart by their code
   // alone, and the id is made without the heap.
-  std::string strSymbol;
-  if (!QuoteIDIfMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength(),
-                        &strSymbol)) {
-    return 0;
-  }
+  std::string strScratch;
+  const std::string* pID = nullptr;
+  if (!QuoteIDIfMayName(pQuote, plan.strTriggerID, &strScratch, &pID)) return 0;
+  const std::string& strSymbol = *pID;
   const char* pszSymbol = strSymbol.c_str();
-  if (!plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size()))) return 0;
+  if (pID != &plan.strTriggerID && !plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size())))
+    return 0;
 
   // One look-up serves the trading hours, the settlement code and the current price.
   CSymbol symbol;
