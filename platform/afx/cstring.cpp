@@ -544,15 +544,20 @@ char* CString::GetBufferSetLength(int nNewLength) {
 void CString::ReleaseBuffer(int nNewLength) {
   CStringData* d = GetData();
   if (d->nRefs < 0) return;
-  CopyBeforeWrite();
-  d = GetData();
+  // The buffer GetBuffer handed out is the string's own: nothing to copy, and a length to set
+  // in place (a copy made here is never the shared empty buffer either).
+  if (d->nRefs != 1) {
+    CopyBeforeWrite();
+    d = GetData();
+  }
   if (nNewLength < 0) {
     const void* nul = memchr(m_pchData, '\0', static_cast<size_t>(d->nAllocLength));
     nNewLength =
         nul ? static_cast<int>(static_cast<const char*>(nul) - m_pchData) : d->nAllocLength;
   }
   if (nNewLength > d->nAllocLength) nNewLength = d->nAllocLength;
-  SetLength(nNewLength);
+  d->nDataLength = nNewLength;
+  m_pchData[nNewLength] = '\0';
 }
 
 CString operator+(const CString& a, const CString& b) {

@@ -107,12 +107,12 @@ template <QuotePart ePart, int nCode>
 constexpr std::array<KnownRow, kTickPartTypes + 1> RowsOf() {
   std::array<KnownRow, kTickPartTypes + 1> rows{};
   for (KnownRow& known : rows) known.nEnd = 0x7FFFFFFF;
-  for (int nType = 1; nType <= QuotePartTypes(ePart); ++nType) {
-    const QuoteFieldRow* pRow = FindQuoteField(ePart, nType, nCode);
-    if (pRow == nullptr) continue;
-    KnownRow& known = rows[static_cast<size_t>(nType)];
-    known.row = *pRow;
-    known.nEnd = pRow->nOffset + QuoteFieldWidth(pRow->eKind);
+  // One pass over the table, no pointers: compilers differ on comparing them while compiling.
+  for (const QuoteFieldRow& row : kQuoteLayout) {
+    if (row.ePart != ePart || row.nCode != nCode) continue;
+    KnownRow& known = rows[row.nType];
+    known.row = row;
+    known.nEnd = row.nOffset + QuoteFieldWidth(row.eKind);
   }
   return rows;
 }

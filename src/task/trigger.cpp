@@ -54,6 +54,16 @@ bool ReadWholeNumber(const CString& str, double* pf) {
   return true;
 }
 
+const int kNotWritten = -2;
+
+// A check line whose current price FormatFixed4 leaves to printf: too rare to be kept for the
+// second line.
+void WriteLongCheck(IHostLog* pLog, const CString& strHead, double fCurrent) {
+  CString strCurrent;
+  strCurrent.Format("%.4f", fCurrent);
+  pLog->Write(1, &JoinLine({ToView(strHead), ToView(strCurrent)}));
+}
+
 }  // namespace
 
 bool CkaTradeRule_Tarsel_OCOCheckPrice::NewGuidText(CString* pText) {
@@ -86,6 +96,13 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   // The trading-window array last served and the id it is cached under; the cache owns it.
   CString strWindowsID;
   CUIntArray* pWindows = nullptr;
+  bool bWindowsOfTrigger = false;  // strWindowsID is strTriggerID
+
+  void ServeWindows(const char* pszID, CUIntArray* pArray) {
+    strWindowsID = pszID;
+    pWindows = pArray;
+    bWindowsOfTrigger = strTriggerID == pszID;
+  }
 
   // The trigger's comparison: bytes that are the same need no folding.
   bool IsTrigger(const char* pszSymbol, int nSymbol) const {
@@ -138,6 +155,9 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   plan.strTrigger = strTrigger.GetString();
   plan.strTriggerID.assign(plan.strTrigger.GetString(),
                            static_cast<size_t>(plan.strTrigger.GetLength()));
+  // The id's buffer may be where the last trigger's was.
+  plan.bWindowsOfTrigger =
+      plan.pWindows != nullptr && plan.strTriggerID == plan.strWindowsID.GetString();
   plan.fPrice1 = ReadNumber(plan.strPrice1);
   plan.fPrice2 = ReadNumber(plan.strPrice2);
   CString strPrice;
@@ -200,19 +220,16 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   // Both lines end in the same current price: it is written once, for the first line kept.
   char szCurrent[kTailRoom];
-  int nCurrentText = -1;
-  CString strLongCurrent;
+  int nCurrentText = kNotWritten;
   auto writeCheck = [&](const CString& strHead) {
     IHostLog* pLog = m_pHostService->GetLog();
     if (pLog == nullptr) return;
-    if (nCurrentText < 0 && strLongCurrent.IsEmpty()) {
+    if (nCurrentText == kNotWritten)
       nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
-      if (nCurrentText < 0) strLongCurrent.Format("%.4f", fCurrent);
-    }
     if (nCurrentText >= 0) {
       pLog->Write(1, &JoinLine(ToView(strHead), szCurrent, static_cast<size_t>(nCurrentText)));
     } else {
-      pLog->Write(1, &JoinLine({ToView(strHead), ToView(strLongCurrent)}));
+      WriteLongCheck(pLog, strHead, fCurrent);
     }
   };
   writeCheck(plan.strHead1);
@@ -287,16 +304,15 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
   TriggerPlan* pPlan = m_pPlan;
   CUIntArray* pWindows = nullptr;
   bool bCached = false;
+  // The trigger's own id, handed in as the plan holds it, needs no comparison either.
   if (pPlan != nullptr && pPlan->pWindows != nullptr &&
-      strcmp(pPlan->strWindowsID.GetString(), pszSymbolID) == 0) {
+      ((pPlan->bWindowsOfTrigger && pszSymbolID == pPlan->strTriggerID.c_str()) ||
+       strcmp(pPlan->strWindowsID.GetString(), pszSymbolID) == 0)) {
     pWindows = pPlan->pWindows;
     bCached = true;
   } else {
     bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
-    if (bCached && pPlan != nullptr) {
-      pPlan->strWindowsID = pszSymbolID;
-      pPlan->pWindows = pWindows;
-    }
+    if (bCached && pPlan != nullptr) pPlan->ServeWindows(pszSymbolID, pWindows);
   }
   if (!bCached || pQuote->wFlags == 0) {
     if (bCached) {
@@ -312,10 +328,7 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
       pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
     }
     m_mapTradeTimes.SetAt(strSymbolID, pWindows);
-    if (pPlan != nullptr) {
-      pPlan->strWindowsID = strSymbolID;
-      pPlan->pWindows = pWindows;
-    }
+    if (pPlan != nullptr) pPlan->ServeWindows(strSymbolID, pWindows);
   }
 
   const int nTime = pQuote->nTime;
