@@ -45,8 +45,7 @@ struct PriceShape {
 PriceShape ShapeOf(const CSymbol* pSymbol, int nRaw) {
   PriceShape shape;
   shape.nDP = pSymbol->GetDP();
-  int nDecimals = 0;
-  SymbolTickSize(pSymbol, nRaw, &nDecimals);
+  const int nDecimals = SymbolShownDecimals(pSymbol, nRaw);
   shape.nDecimals = nDecimals < 4 ? nDecimals : 4;
   shape.fPrice = nRaw;
   if (shape.nDP >= 1 && shape.nDP <= 9) shape.fPrice = nRaw / kPowersOfTen[shape.nDP];

@@ -192,47 +192,72 @@ int QuoteLotSize(const QuoteRecord* pQuote) {
                                                 : static_cast<int>(nLot);
 }
 
-int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals) {
-  int64_t nTick = 1, nDP = 0, nShift = 0, mB = 1, mV = 1;
-  if (pSymbol != nullptr && pSymbol->GetSymbType() != 0) {
-    nDP = pSymbol->GetDP();
-    const int nSpreadType = pSymbol->GetSpreadType();
-    std::shared_ptr<const SpreadInfo> pInfo;
-    // A number the service cannot take would name another ladder.
-    if (nSpreadType != 0 && nSpreadType >= std::numeric_limits<short>::min() &&
-        nSpreadType <= std::numeric_limits<short>::max())
-      pInfo = Spread::GetInfo(static_cast<short>(nSpreadType));
-    const int64_t nLadderShift = pInfo ? nDP - pInfo->m_nDecimals : 0;
-    if (pInfo && nLadderShift >= -kMaxLadderShift && nLadderShift <= kMaxLadderShift) {
-      nShift = nLadderShift;
-      if (nShift > 0) mB = Pow10(static_cast<int>(nShift));
-      if (nShift < 0) mV = Pow10(static_cast<int>(-nShift));
-      if (pInfo->m_nFixedTick != 0) {
-        nTick = pInfo->m_nFixedTick;
-      } else {
-        const int64_t nPrice = nRaw * mV;
-        for (const SpreadRow& row : pInfo->m_arrRows) {
-          if (row.m_nUpper == SPREAD_OPEN_UPPER ||
-              (row.m_nLower * mB <= nPrice && nPrice < row.m_nUpper * mB)) {
-            nTick = row.m_nTick;
-            break;
-          }
-        }
-      }
+namespace {
+
+// What the symbol's ladder says at nRaw: the tick in the ladder's units, and how far the ladder's
+// decimals lie from the symbol's (mB, mV: 10^nShift for a positive, 10^-nShift for a negative
+// shift).
+struct TickFacts {
+  int64_t nTick = 1;
+  int64_t nDP = 0;
+  int64_t nShift = 0;
+  int64_t mB = 1;
+  int64_t mV = 1;
+};
+
+TickFacts TickFactsOf(const CSymbol* pSymbol, int nRaw) {
+  TickFacts facts;
+  if (pSymbol == nullptr || pSymbol->GetSymbType() == 0) return facts;
+  facts.nDP = pSymbol->GetDP();
+  const int nSpreadType = pSymbol->GetSpreadType();
+  // A number the service cannot take would name another ladder.
+  if (nSpreadType == 0 || nSpreadType < std::numeric_limits<short>::min() ||
+      nSpreadType > std::numeric_limits<short>::max())
+    return facts;
+  const std::shared_ptr<const SpreadInfo> pInfo = Spread::GetInfo(static_cast<short>(nSpreadType));
+  if (!pInfo) return facts;
+  const int64_t nLadderShift = facts.nDP - pInfo->m_nDecimals;
+  if (nLadderShift < -kMaxLadderShift || nLadderShift > kMaxLadderShift) return facts;
+  facts.nShift = nLadderShift;
+  if (nLadderShift > 0) facts.mB = Pow10(static_cast<int>(nLadderShift));
+  if (nLadderShift < 0) facts.mV = Pow10(static_cast<int>(-nLadderShift));
+  if (pInfo->m_nFixedTick != 0) {
+    facts.nTick = pInfo->m_nFixedTick;
+    return facts;
+  }
+  const int64_t nPrice = nRaw * facts.mV;
+  for (const SpreadRow& row : pInfo->m_arrRows) {
+    if (row.m_nUpper == SPREAD_OPEN_UPPER ||
+        (row.m_nLower * facts.mB <= nPrice && nPrice < row.m_nUpper * facts.mB)) {
+      facts.nTick = row.m_nTick;
+      break;
     }
   }
+  return facts;
+}
+
+int ShownDecimals(const TickFacts& facts) {
   int nZeros = 0;
-  for (int64_t t = nTick; t != 0 && t % 10 == 0; t /= 10) ++nZeros;
-  if (pnDecimals != nullptr) {
-    const int64_t nDecimals = nDP - nShift - nZeros;
-    *pnDecimals = nDecimals < 0                                 ? 0
-                  : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                : static_cast<int>(nDecimals);
-  }
-  const int64_t nSize = mB * nTick / mV;
+  for (int64_t t = facts.nTick; t != 0 && t % 10 == 0; t /= 10) ++nZeros;
+  const int64_t nDecimals = facts.nDP - facts.nShift - nZeros;
+  return nDecimals < 0                                 ? 0
+         : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                       : static_cast<int>(nDecimals);
+}
+
+}  // namespace
+
+int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals) {
+  const TickFacts facts = TickFactsOf(pSymbol, nRaw);
+  if (pnDecimals != nullptr) *pnDecimals = ShownDecimals(facts);
+  const int64_t nSize = facts.mB * facts.nTick / facts.mV;
   if (nSize < 1) return 1;
   return nSize > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                  : static_cast<int>(nSize);
+}
+
+int SymbolShownDecimals(const CSymbol* pSymbol, int nRaw) {
+  return ShownDecimals(TickFactsOf(pSymbol, nRaw));
 }
 
 int QuoteTickSize(const QuoteRecord* pQuote, int nRaw, int* pnDecimals) {

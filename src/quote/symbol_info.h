@@ -58,5 +58,7 @@ bool FindSymbolByID(const char* pszID, int nLength, CSymbol* pSymbol);
 bool FindSymbolByID(const std::string& strID, CSymbol* pSymbol);
 // QuoteTickSize for a symbol already looked up; null stands for a symbol that was not found.
 int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals);
+// Its decimals alone, for a price read on every notification.
+int SymbolShownDecimals(const CSymbol* pSymbol, int nRaw);
 
 #endif  // SRC_QUOTE_SYMBOL_INFO_H_

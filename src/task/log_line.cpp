@@ -100,18 +100,32 @@ int FastFixed4(double f, char* p) {
 
 }  // namespace
 
+namespace {
+
+// The module's own printf is what the framework formats with.
+int PrintFixed4(double f, char* pBuffer, int nSize) {
+  const int nPrinted = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
+  return nPrinted >= 0 && nPrinted < nSize ? nPrinted : -1;
+}
+
+// A buffer that may be too short for the text: written beside it first.
+int FormatFixed4Short(double f, char* pBuffer, int nSize) {
+  char szText[24];
+  const int n = FastFixed4(f, szText);
+  if (n < 0) return PrintFixed4(f, pBuffer, nSize);
+  if (n >= nSize) return -1;
+  memcpy(pBuffer, szText, static_cast<size_t>(n));
+  pBuffer[n] = '\0';
+  return n;
+}
+
+}  // namespace
+
 int FormatFixed4(double f, char* pBuffer, int nSize) {
   if (nSize <= 0) return -1;
-  char szText[24];
-  const bool bRoom = nSize >= 24;
-  const int n = FastFixed4(f, bRoom ? pBuffer : szText);
-  if (n < 0) {
-    // The module's own printf is what the framework formats with.
-    const int nPrinted = FormatInto(pBuffer, static_cast<size_t>(nSize), "%.4f", f);
-    return nPrinted >= 0 && nPrinted < nSize ? nPrinted : -1;
-  }
-  if (n >= nSize) return -1;
-  if (!bRoom) memcpy(pBuffer, szText, static_cast<size_t>(n));
+  if (nSize < 24) return FormatFixed4Short(f, pBuffer, nSize);
+  const int n = FastFixed4(f, pBuffer);
+  if (n < 0) return PrintFixed4(f, pBuffer, nSize);
   pBuffer[n] = '\0';
   return n;
 }
