@@ -521,7 +521,7 @@ int CString::Delete(int nIndex, int nCount) {
   return GetLength();
 }
 
-char* CString::GetBuffer(int nMinBufLength) {
+char* CString::GrowBuffer(int nMinBufLength) {
   CStringData* d = GetData();
   if (nMinBufLength < 0) nMinBufLength = 0;
   if (d->nRefs == 1 && nMinBufLength <= d->nAllocLength) return m_pchData;
@@ -541,11 +541,10 @@ char* CString::GetBufferSetLength(int nNewLength) {
   return m_pchData;
 }
 
-void CString::ReleaseBuffer(int nNewLength) {
+void CString::ReleaseSharedBuffer(int nNewLength) {
   CStringData* d = GetData();
   if (d->nRefs < 0) return;
-  // The buffer GetBuffer handed out is the string's own: nothing to copy, and a length to set
-  // in place (a copy made here is never the shared empty buffer either).
+  // A copy made here is never the shared empty buffer: its length is set in place.
   if (d->nRefs != 1) {
     CopyBeforeWrite();
     d = GetData();

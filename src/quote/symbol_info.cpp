@@ -123,13 +123,20 @@ bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength)
 bool QuoteIDIfMayName(const QuoteRecord* pQuote, const std::string& strWatched,
                       std::string* pScratch, const std::string** ppID) {
   if (pQuote == nullptr || pScratch == nullptr || ppID == nullptr) return false;
-  const char* pCode = nullptr;
+  const char* pszWatched = strWatched.c_str();
+  // Mostly the code is the watched id's head byte for byte, no blank at either end: one walk.
+  const char* pCode = pQuote->szCode;
   size_t nCode = 0;
-  TrimmedCode(pQuote, &pCode, &nCode);
-  const char* pszWatched = strWatched.data();
-  bool bSame = false;
-  if (!CodeMayName(pCode, nCode, pszWatched, static_cast<int>(strWatched.size()), &bSame))
-    return false;
+  while (nCode < QUOTE_CODE_LENGTH && pCode[nCode] != '\0' && pCode[nCode] == pszWatched[nCode])
+    ++nCode;
+  bool bSame = nCode > 0 && (nCode == QUOTE_CODE_LENGTH || pCode[nCode] == '\0') &&
+               pszWatched[nCode] == '.' && nCode + 1 < strWatched.size() && !IsBlank(pCode[0]) &&
+               !IsBlank(pCode[nCode - 1]);
+  if (!bSame) {
+    TrimmedCode(pQuote, &pCode, &nCode);
+    if (!CodeMayName(pCode, nCode, pszWatched, static_cast<int>(strWatched.size()), &bSame))
+      return false;
+  }
   std::string& strExchange = *pScratch;
   strExchange.clear();
   if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, strExchange) != 0 ||

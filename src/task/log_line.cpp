@@ -108,14 +108,14 @@ int PrintFixed4(double f, char* pBuffer, int nSize) {
   return nPrinted >= 0 && nPrinted < nSize ? nPrinted : -1;
 }
 
-// A buffer that may be too short for the text: written beside it first.
+// A buffer that may be too short for the text: written beside it first. Apart, so that the
+// common call has no array of its own to guard.
 int FormatFixed4Short(double f, char* pBuffer, int nSize) {
   char szText[24];
-  const int n = FastFixed4(f, szText);
+  const int n = FormatFixed4(f, szText, sizeof szText);
   if (n < 0) return PrintFixed4(f, pBuffer, nSize);
   if (n >= nSize) return -1;
-  memcpy(pBuffer, szText, static_cast<size_t>(n));
-  pBuffer[n] = '\0';
+  memcpy(pBuffer, szText, static_cast<size_t>(n) + 1);
   return n;
 }
 
