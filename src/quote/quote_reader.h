@@ -94,6 +94,36 @@ inline double ReadQuoteField(const unsigned char* pPart, const QuoteFieldRow& ro
   return QUOTE_NO_VALUE_DOUBLE;
 }
 
+// ReadQuoteField made a quote value as QuoteDoubleToInt makes it; integer fields without the
+// double.
+inline int QuoteFieldValue(const unsigned char* pPart, const QuoteFieldRow& row) {
+  const unsigned char* p = pPart + row.nOffset;
+  switch (row.eKind) {
+    case QuoteFieldKind::I32:
+    case QuoteFieldKind::SETTLED_I32: {
+      if (row.eKind == QuoteFieldKind::SETTLED_I32 && pPart[kQuoteSettlementOffset] != '4' &&
+          pPart[kQuoteSettlementOffset] != '5')
+        return QUOTE_NO_VALUE;
+      int32_t v;  // its lowest value is no value either way
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::I16: {
+      int16_t v;
+      memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case QuoteFieldKind::I8:
+      return static_cast<int8_t>(*p);
+    case QuoteFieldKind::CHAR_DEFAULT: {
+      const int8_t ch = static_cast<int8_t>(*p);
+      return ch == 0 ? '0' : ch;
+    }
+    default:
+      return QuoteDoubleToInt(ReadQuoteField(pPart, row));
+  }
+}
+
 namespace quote_reader_internal {
 
 // A row found when compiling, with the part size it needs; no row: nEnd past any size.
@@ -119,9 +149,9 @@ constexpr std::array<KnownRow, kTickPartTypes + 1> RowsOf() {
 template <QuotePart ePart, int nCode>
 inline constexpr std::array<KnownRow, kTickPartTypes + 1> kRowsOf = RowsOf<ePart, nCode>();
 
-inline double ReadRow(const unsigned char* pPart, int nSize, const KnownRow& known) {
-  if (known.nEnd > nSize) return QUOTE_NO_VALUE_DOUBLE;
-  return ReadQuoteField(pPart, known.row);
+inline int RowValue(const unsigned char* pPart, int nSize, const KnownRow& known) {
+  if (known.nEnd > nSize) return QUOTE_NO_VALUE;
+  return QuoteFieldValue(pPart, known.row);
 }
 
 }  // namespace quote_reader_internal
@@ -133,14 +163,14 @@ int QuotePartValueOf(const QuoteRecord* pQuote) {
   using namespace quote_reader_internal;
   if (!HasQuotePart(pQuote)) return QUOTE_NO_VALUE;
   const KnownRow& known = kRowsOf<QuotePart::QUOTE, nCode>[pQuote->nQuoteType];
-  return QuoteDoubleToInt(ReadRow(QuoteRecordQuotePart(pQuote), pQuote->nQuoteSize, known));
+  return RowValue(QuoteRecordQuotePart(pQuote), pQuote->nQuoteSize, known);
 }
 template <int nCode>
 int TickPartValueOf(const QuoteRecord* pQuote) {
   using namespace quote_reader_internal;
   if (!HasTickPart(pQuote)) return QUOTE_NO_VALUE;
   const KnownRow& known = kRowsOf<QuotePart::TICK, nCode>[pQuote->nTickType];
-  return QuoteDoubleToInt(ReadRow(QuoteRecordTickPart(pQuote), pQuote->nTickSize, known));
+  return RowValue(QuoteRecordTickPart(pQuote), pQuote->nTickSize, known);
 }
 
 #endif  // SRC_QUOTE_QUOTE_READER_H_

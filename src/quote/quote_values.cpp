@@ -232,8 +232,7 @@ double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
   if (shape.nDP < 1 || shape.nDP > 9 || shape.nDecimals >= shape.nDP) return shape.fPrice;
   // Fewer decimals: printf rounds the double, whose error is far smaller than a raw unit, so the
   // raw digits decide, except exactly half way, where only the double's binary value can.
-  int64_t nScale = 1;
-  for (int i = shape.nDecimals; i < shape.nDP; ++i) nScale *= 10;
+  const int64_t nScale = static_cast<int64_t>(kPowersOfTen[shape.nDP - shape.nDecimals]);
   const int64_t nAbs = nRaw < 0 ? -static_cast<int64_t>(nRaw) : nRaw;
   int64_t nKept = nAbs / nScale;
   const int64_t nDropped = nAbs % nScale;

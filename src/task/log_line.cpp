@@ -81,10 +81,9 @@ int FastFixed4(double f, char* p) {
     if (k >= 64) {
       nUnits = 0;  // below 2^63 / 2^64: less than half a unit
     } else {
-      nUnits = nScaled >> k;
-      const uint64_t nRest = nScaled & ((uint64_t{1} << k) - 1);
+      // Half to even: a remainder of exactly half carries only onto an odd quotient.
       const uint64_t nHalf = uint64_t{1} << (k - 1);
-      if (nRest > nHalf || (nRest == nHalf && (nUnits & 1) != 0)) ++nUnits;
+      nUnits = (nScaled + nHalf - 1 + ((nScaled >> k) & 1)) >> k;
     }
   }
   char* const pStart = p;
@@ -93,8 +92,9 @@ int FastFixed4(double f, char* p) {
   const unsigned nFraction = static_cast<unsigned>(nUnits - nWhole * 10000);
   p += nWhole <= UINT32_MAX ? WriteWhole(static_cast<uint32_t>(nWhole), p) : WriteWhole(nWhole, p);
   p[0] = '.';
-  memcpy(p + 1, kDigitPairs + nFraction / 100 * 2, 2);
-  memcpy(p + 3, kDigitPairs + nFraction % 100 * 2, 2);
+  const unsigned nHigh = nFraction / 100;
+  memcpy(p + 1, kDigitPairs + nHigh * 2, 2);
+  memcpy(p + 3, kDigitPairs + (nFraction - nHigh * 100) * 2, 2);
   return static_cast<int>(p + 5 - pStart);
 }
 

@@ -182,7 +182,6 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // The prices are compared by the host: without its service nothing can be decided.
   if (m_pHostService == nullptr || pQuote == nullptr) return 0;
   const TradeData& data = *m_pTradeData;
-  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
   const TriggerPlan& plan = Plan();
   const bool bOrderedSymbol = plan.bOrderedSymbol;
 
@@ -250,6 +249,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   double fBase = 0.0;
   const int nRaw = pQuote->nPrice;
+  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
   if (bOrderedSymbol) {
     // A notification without a price of its own is priced by the price that fired it.
     fBase =
