@@ -83,10 +83,11 @@ bool FindByID(const std::string& strID, CSymbol* pSymbol) {
   return true;
 }
 
+// 10^n for n in 0 ... kMaxLadderShift.
 int64_t Pow10(int n) {
-  int64_t v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
+  static const int64_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+  return kPowers[n];
 }
 
 constexpr int kMaxLadderShift = 9;
@@ -245,7 +246,9 @@ TickFacts TickFactsOf(const CSymbol* pSymbol, int nRaw) {
 
 int ShownDecimals(const TickFacts& facts) {
   int nZeros = 0;
-  for (int64_t t = facts.nTick; t != 0 && t % 10 == 0; t /= 10) ++nZeros;
+  // The zeros of a negative tick are those of its magnitude.
+  uint64_t nTick = facts.nTick < 0 ? 0 - static_cast<uint64_t>(facts.nTick) : facts.nTick;
+  for (; nTick != 0 && nTick % 10 == 0; nTick /= 10) ++nZeros;
   const int64_t nDecimals = facts.nDP - facts.nShift - nZeros;
   return nDecimals < 0                                 ? 0
          : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()

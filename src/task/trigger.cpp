@@ -113,6 +113,17 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
     return strTrigger.CompareNoCase(pszSymbol) == 0;
   }
 
+  // Works everything out afresh from the task's fields.
+  __attribute__((noinline)) void Rebuild(CkaTradeRule_Tarsel_OCOCheckPrice& task);
+  // The windows of pszSymbolID asked of the stock-key service into pCached (null: a new array),
+  // cached in the task and served by the plan when there is one.
+  // CheckTimeOf, made where the trigger asks it.
+  static inline BOOL InHours(CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID,
+                             const CSymbol* pSymbol, const QuoteRecord* pQuote);
+  __attribute__((noinline)) static CUIntArray* AskWindows(CkaTradeRule_Tarsel_OCOCheckPrice& task,
+                                                          const char* pszSymbolID,
+                                                          CUIntArray* pCached);
+
   bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
     const CStringArray& arr = task.m_arrParam;
     return pService == task.m_pHostService && eType == task.m_pTradeData->m_eType &&
@@ -127,19 +138,18 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
 
 void CkaTradeRule_Tarsel_OCOCheckPrice::DeletePlan(TriggerPlan* pPlan) { delete pPlan; }
 
-const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
-  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
-  if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
-  TriggerPlan& plan = *m_pPlan;
-  const TradeData& data = *m_pTradeData;
-  plan.pService = m_pHostService;
+void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task) {
+  TriggerPlan& plan = *this;
+  const TradeData& data = *task.m_pTradeData;
+  plan.pService = task.m_pHostService;
   plan.eType = data.m_eType;
   plan.strProdID = data.m_strProdID;
-  plan.strGuid = m_pStatus->m_strTaskGUID;
-  plan.strMode = m_arrParam[FIELD_TRIGGER_MODE];
-  plan.strTriggerField = m_arrParam[FIELD_TRIGGER];
-  plan.strPrice1 = m_arrParam[FIELD_PRICE1];
-  plan.strPrice2 = m_arrParam[FIELD_PRICE2];
+  plan.strGuid = task.m_pStatus->m_strTaskGUID;
+  plan.strMode = task.m_arrParam[FIELD_TRIGGER_MODE];
+  plan.strTriggerField = task.m_arrParam[FIELD_TRIGGER];
+  plan.strPrice1 = task.m_arrParam[FIELD_PRICE1];
+  plan.strPrice2 = task.m_arrParam[FIELD_PRICE2];
 
   const bool bOrderedSymbol = plan.strMode == "0";
   plan.bOrderedSymbol = bOrderedSymbol;
@@ -148,7 +158,7 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   if (!bOrderedSymbol || data.m_eType == 6) {
     // Compared in the form task creation subscribed: first@second stands for the host's key
     // of the two parts, which is what the quote's symbol id reads.
-    strTrigger = m_paramReader.SymbolPart(plan.strTriggerField, 2, m_pHostService);
+    strTrigger = task.m_paramReader.SymbolPart(plan.strTriggerField, 2, task.m_pHostService);
   } else if (!plan.bRefuseSpread) {
     strTrigger = data.m_strProdID;
   }
@@ -170,7 +180,13 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   // Their own buffers: the joined line's is shared by every line.
   plan.strHead1 = CString(plan.strHead1.GetString(), plan.strHead1.GetLength());
   plan.strHead2 = CString(plan.strHead2.GetString(), plan.strHead2.GetLength());
-  return plan;
+}
+
+const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
+  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
+  if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
+  m_pPlan->Rebuild(*this);
+  return *m_pPlan;
 }
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
@@ -182,7 +198,8 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // The prices are compared by the host: without its service nothing can be decided.
   if (m_pHostService == nullptr || pQuote == nullptr) return 0;
   const TradeData& data = *m_pTradeData;
-  const TriggerPlan& plan = Plan();
+  // The plan that fits is taken here; only one to be made again costs a call.
+  const TriggerPlan& plan = m_pPlan != nullptr && m_pPlan->Fits(*this) ? *m_pPlan : Plan();
   const bool bOrderedSymbol = plan.bOrderedSymbol;
 
   if (plan.bRefuseSpread) {
@@ -204,7 +221,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   CSymbol symbol;
   const CSymbol* pSymbol = FindSymbolByID(strSymbol, &symbol) ? &symbol : nullptr;
   const int nTime = pQuote->nTime;
-  if (!CheckTimeOf(pszSymbol, pSymbol, pQuote)) {
+  if (!TriggerPlan::InHours(*this, pszSymbol, pSymbol, pQuote)) {
     CString strLine;
     strLine.Format("CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime Fail - Symbol:%s Time:%d",
                    pszSymbol, nTime);
@@ -296,12 +313,38 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime(const CString& strSymbolID, Qu
   return CheckTimeOf(strSymbolID.GetString(), bFound ? &symbol : nullptr, pQuote);
 }
 
+CUIntArray* CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::AskWindows(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, CUIntArray* pCached) {
+  CUIntArray* pWindows = pCached;
+  if (pWindows != nullptr) {
+    pWindows->RemoveAll();
+  } else {
+    // Only the trigger's id passes the symbol test: one chain holds the cache.
+    if (task.m_mapTradeTimes.IsEmpty()) task.m_mapTradeTimes.InitHashTable(1);
+    pWindows = new CUIntArray;
+  }
+  const CString strSymbolID(pszSymbolID);
+  CStaticKey key(strSymbolID);
+  for (int i = 0; i < kWindowCount; ++i) {
+    pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
+  }
+  task.m_mapTradeTimes.SetAt(strSymbolID, pWindows);
+  if (task.m_pPlan != nullptr) task.m_pPlan->ServeWindows(strSymbolID, pWindows);
+  return pWindows;
+}
+
 BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol,
                                                     const QuoteRecord* pQuote) {
+  return TriggerPlan::InHours(*this, pszSymbolID, pSymbol, pQuote);
+}
+
+inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
+    const QuoteRecord* pQuote) {
   if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
 
   // The trigger's array is remembered beside the plan: the same id needs no look-up.
-  TriggerPlan* pPlan = m_pPlan;
+  TriggerPlan* pPlan = task.m_pPlan;
   CUIntArray* pWindows = nullptr;
   bool bCached = false;
   // The trigger's own id, handed in as the plan holds it, needs no comparison either.
@@ -311,25 +354,11 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
     pWindows = pPlan->pWindows;
     bCached = true;
   } else {
-    bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
+    bCached = task.m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
     if (bCached && pPlan != nullptr) pPlan->ServeWindows(pszSymbolID, pWindows);
   }
-  if (!bCached || pQuote->wFlags == 0) {
-    if (bCached) {
-      pWindows->RemoveAll();
-    } else {
-      // Only the trigger's id passes the symbol test: one chain holds the cache.
-      if (m_mapTradeTimes.IsEmpty()) m_mapTradeTimes.InitHashTable(1);
-      pWindows = new CUIntArray;
-    }
-    const CString strSymbolID(pszSymbolID);
-    CStaticKey key(strSymbolID);
-    for (int i = 0; i < kWindowCount; ++i) {
-      pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
-    }
-    m_mapTradeTimes.SetAt(strSymbolID, pWindows);
-    if (pPlan != nullptr) pPlan->ServeWindows(strSymbolID, pWindows);
-  }
+  if (!bCached || pQuote->wFlags == 0)
+    pWindows = AskWindows(task, pszSymbolID, bCached ? pWindows : nullptr);
 
   const int nTime = pQuote->nTime;
   BOOL bInHours = FALSE;
@@ -347,7 +376,8 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
   // Refused whatever the hours: 0, none, or the digits 4 to 9.
   const int nCode = SymbolSettlementCode(pQuote, pSymbol);
   if (nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9')) {
-    LogTask(1, "CheckTime - $Settlement = %s -> return FALSE", QuoteNumberText(nCode).GetString());
+    task.LogTask(1, "CheckTime - $Settlement = %s -> return FALSE",
+                 QuoteNumberText(nCode).GetString());
     return FALSE;
   }
   return bInHours;
