@@ -521,6 +521,12 @@ int CString::Delete(int nIndex, int nCount) {
   return GetLength();
 }
 
+char* CString::GetBuffer(int nMinBufLength) {
+  const CStringData* d = GetData();
+  if (d->nRefs == 1 && nMinBufLength <= d->nAllocLength) return m_pchData;
+  return GrowBuffer(nMinBufLength);
+}
+
 char* CString::GrowBuffer(int nMinBufLength) {
   CStringData* d = GetData();
   if (nMinBufLength < 0) nMinBufLength = 0;
@@ -539,6 +545,16 @@ char* CString::GetBufferSetLength(int nNewLength) {
   GetBuffer(nNewLength);
   SetLength(nNewLength);
   return m_pchData;
+}
+
+void CString::ReleaseBuffer(int nNewLength) {
+  CStringData* d = GetData();
+  if (d->nRefs == 1 && nNewLength >= 0 && nNewLength <= d->nAllocLength) {
+    d->nDataLength = nNewLength;
+    m_pchData[nNewLength] = '\0';
+    return;
+  }
+  ReleaseSharedBuffer(nNewLength);
 }
 
 void CString::ReleaseSharedBuffer(int nNewLength) {

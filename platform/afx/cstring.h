@@ -114,24 +114,10 @@ class CString {
   int Delete(int nIndex, int nCount = 1);
 
   // A private, writable buffer of at least nMinBufLength characters plus terminator. Call
-  // ReleaseBuffer before any other operation; -1 takes the length up to the first NUL. A buffer
-  // reused for texts made on every notification is its own with the room: that case is served
-  // here, without a call into the library.
-  char* GetBuffer(int nMinBufLength = 0) {
-    CStringData* d = GetData();
-    if (d->nRefs == 1 && nMinBufLength <= d->nAllocLength) return m_pchData;
-    return GrowBuffer(nMinBufLength);
-  }
+  // ReleaseBuffer before any other operation; -1 takes the length up to the first NUL.
+  char* GetBuffer(int nMinBufLength = 0);
   char* GetBufferSetLength(int nNewLength);
-  void ReleaseBuffer(int nNewLength = -1) {
-    CStringData* d = GetData();
-    if (d->nRefs == 1 && nNewLength >= 0 && nNewLength <= d->nAllocLength) {
-      d->nDataLength = nNewLength;
-      m_pchData[nNewLength] = '\0';
-      return;
-    }
-    ReleaseSharedBuffer(nNewLength);
-  }
+  void ReleaseBuffer(int nNewLength = -1);
 
   // The string table entry of the current module state; FALSE (and "") when absent. On win32 in
   // the system's ANSI code page, as the framework's 8-bit string loads it.
@@ -144,7 +130,8 @@ class CString {
   void Append(const char* pch, int nLength);
   void CopyBeforeWrite();
   void SetLength(int nLength);
-  // GetBuffer and ReleaseBuffer on a shared or too small buffer, or a length to be found.
+  // GetBuffer and ReleaseBuffer beyond a buffer of the string's own with the room: apart, so
+  // that the common case saves no registers.
   char* GrowBuffer(int nMinBufLength);
   void ReleaseSharedBuffer(int nNewLength);
 

@@ -51,77 +51,73 @@ inline int QuoteDoubleToInt(double fValue) {
 int QuotePartValue(const QuoteRecord* pQuote, int nCode);
 int TickPartValue(const QuoteRecord* pQuote, int nCode);
 
-// The value of one field row in a part that starts at pPart, as the readers answer it.
-inline double ReadQuoteField(const unsigned char* pPart, const QuoteFieldRow& row) {
-  const unsigned char* p = pPart + row.nOffset;
-  switch (row.eKind) {
-    case QuoteFieldKind::I32: {
-      int32_t v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case QuoteFieldKind::I16: {
-      int16_t v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case QuoteFieldKind::I8:
-      return static_cast<int8_t>(*p);
-    case QuoteFieldKind::U32: {
-      uint32_t v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case QuoteFieldKind::F64: {
-      double v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case QuoteFieldKind::MEMBER:
-      return static_cast<double>(reinterpret_cast<uintptr_t>(p));
-    case QuoteFieldKind::CHAR_DEFAULT: {
-      const int8_t ch = static_cast<int8_t>(*p);
-      return ch == 0 ? '0' : ch;
-    }
-    case QuoteFieldKind::SETTLED_I32: {
-      const unsigned char chSettlement = pPart[kQuoteSettlementOffset];
-      if (chSettlement != '4' && chSettlement != '5') return QUOTE_NO_VALUE_DOUBLE;
-      int32_t v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-  }
-  return QUOTE_NO_VALUE_DOUBLE;
+namespace quote_reader_internal {
+
+template <typename T>
+T Load(const unsigned char* p) {
+  T value;
+  memcpy(&value, p, sizeof(T));
+  return value;
 }
 
-// ReadQuoteField made a quote value as QuoteDoubleToInt makes it; integer fields without the
-// double.
-inline int QuoteFieldValue(const unsigned char* pPart, const QuoteFieldRow& row) {
+}  // namespace quote_reader_internal
+
+// The value of one field row of an integer kind in a part that starts at pPart, QUOTE_NO_VALUE
+// for a price not yet settled; false, *pValue untouched, for the other kinds.
+inline bool ReadIntegerField(const unsigned char* pPart, const QuoteFieldRow& row, int* pValue) {
+  using quote_reader_internal::Load;
   const unsigned char* p = pPart + row.nOffset;
   switch (row.eKind) {
     case QuoteFieldKind::I32:
-    case QuoteFieldKind::SETTLED_I32: {
-      if (row.eKind == QuoteFieldKind::SETTLED_I32 && pPart[kQuoteSettlementOffset] != '4' &&
-          pPart[kQuoteSettlementOffset] != '5')
-        return QUOTE_NO_VALUE;
-      int32_t v;  // its lowest value is no value either way
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case QuoteFieldKind::I16: {
-      int16_t v;
-      memcpy(&v, p, sizeof v);
-      return v;
-    }
+      *pValue = Load<int32_t>(p);
+      return true;
+    case QuoteFieldKind::I16:
+      *pValue = Load<int16_t>(p);
+      return true;
     case QuoteFieldKind::I8:
-      return static_cast<int8_t>(*p);
+      *pValue = Load<int8_t>(p);
+      return true;
     case QuoteFieldKind::CHAR_DEFAULT: {
-      const int8_t ch = static_cast<int8_t>(*p);
-      return ch == 0 ? '0' : ch;
+      const int8_t ch = Load<int8_t>(p);
+      *pValue = ch == 0 ? '0' : ch;
+      return true;
+    }
+    case QuoteFieldKind::SETTLED_I32: {
+      const unsigned char chSettlement = pPart[kQuoteSettlementOffset];
+      const bool bSettled = chSettlement == '4' || chSettlement == '5';
+      *pValue = bSettled ? Load<int32_t>(p) : QUOTE_NO_VALUE;
+      return true;
     }
     default:
-      return QuoteDoubleToInt(ReadQuoteField(pPart, row));
+      return false;
   }
+}
+
+// The value of one field row in a part that starts at pPart, as the readers answer it. No value
+// as an int is QUOTE_NO_VALUE_DOUBLE as a double.
+inline double ReadQuoteField(const unsigned char* pPart, const QuoteFieldRow& row) {
+  using quote_reader_internal::Load;
+  int nValue = 0;
+  if (ReadIntegerField(pPart, row, &nValue)) return nValue;
+  const unsigned char* p = pPart + row.nOffset;
+  switch (row.eKind) {
+    case QuoteFieldKind::U32:
+      return Load<uint32_t>(p);
+    case QuoteFieldKind::F64:
+      return Load<double>(p);
+    case QuoteFieldKind::MEMBER:
+      return static_cast<double>(reinterpret_cast<uintptr_t>(p));
+    default:
+      return QUOTE_NO_VALUE_DOUBLE;
+  }
+}
+
+// ReadQuoteField made a quote value as QuoteDoubleToInt makes it; integer fields without the
+// double (whose lowest value is no value either way).
+inline int QuoteFieldValue(const unsigned char* pPart, const QuoteFieldRow& row) {
+  int nValue = 0;
+  return ReadIntegerField(pPart, row, &nValue) ? nValue
+                                               : QuoteDoubleToInt(ReadQuoteField(pPart, row));
 }
 
 namespace quote_reader_internal {
