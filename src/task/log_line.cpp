@@ -110,7 +110,7 @@ int PrintFixed4(double f, char* pBuffer, int nSize) {
 
 // A buffer that may be too short for the text: written beside it first. Apart, so that the
 // common call has no array of its own to guard.
-int FormatFixed4Short(double f, char* pBuffer, int nSize) {
+__attribute__((noinline)) int FormatFixed4Short(double f, char* pBuffer, int nSize) {
   char szText[24];
   const int n = FormatFixed4(f, szText, sizeof szText);
   if (n < 0) return PrintFixed4(f, pBuffer, nSize);
