@@ -210,6 +210,14 @@ int ChangeRatio(const QuoteRecord* pQuote, CString& strText) {
   return v;
 }
 
+// The number of a price text that printf rounds exactly half way: the double's binary value
+// decides. Apart, so that the common case keeps no text buffer.
+__attribute__((noinline)) double HalfWayNumber(const PriceShape& shape) {
+  char szText[64];
+  FormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
+  return strtod(szText, nullptr);
+}
+
 }  // namespace
 
 int SymbolCurrentPrice(const QuoteRecord* pQuote, const CSymbol* pSymbol) {
@@ -232,15 +240,12 @@ double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
   if (shape.nDP < 1 || shape.nDP > 9 || shape.nDecimals >= shape.nDP) return shape.fPrice;
   // Fewer decimals: printf rounds the double, whose error is far smaller than a raw unit, so the
   // raw digits decide, except exactly half way, where only the double's binary value can.
-  const int64_t nScale = static_cast<int64_t>(kPowersOfTen[shape.nDP - shape.nDecimals]);
-  const int64_t nAbs = nRaw < 0 ? -static_cast<int64_t>(nRaw) : nRaw;
-  int64_t nKept = nAbs / nScale;
-  const int64_t nDropped = nAbs % nScale;
-  if (2 * nDropped == nScale) {
-    char szText[64];
-    FormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
-    return strtod(szText, nullptr);
-  }
+  // |nRaw| and a scale of at most 10^9 fit 32 bits, whose division is the quicker.
+  const uint32_t nScale = static_cast<uint32_t>(kPowersOfTen[shape.nDP - shape.nDecimals]);
+  const uint32_t nAbs = nRaw < 0 ? 0u - static_cast<uint32_t>(nRaw) : static_cast<uint32_t>(nRaw);
+  uint32_t nKept = nAbs / nScale;
+  const uint32_t nDropped = nAbs - nKept * nScale;
+  if (2 * nDropped == nScale) return HalfWayNumber(shape);
   if (2 * nDropped > nScale) ++nKept;
   const double fValue = static_cast<double>(nKept) / kPowersOfTen[shape.nDecimals];
   return nRaw < 0 ? -fValue : fValue;
