@@ -115,11 +115,11 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
 
   // Works everything out afresh from the task's fields.
   __attribute__((noinline)) void Rebuild(CkaTradeRule_Tarsel_OCOCheckPrice& task);
-  // The windows of pszSymbolID asked of the stock-key service into pCached (null: a new array),
-  // cached in the task and served by the plan when there is one.
   // CheckTimeOf, made where the trigger asks it.
   static inline BOOL InHours(CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID,
                              const CSymbol* pSymbol, const QuoteRecord* pQuote);
+  // The windows of pszSymbolID asked of the stock-key service into pCached (null: a new array),
+  // cached in the task and served by the plan when there is one.
   __attribute__((noinline)) static CUIntArray* AskWindows(CkaTradeRule_Tarsel_OCOCheckPrice& task,
                                                           const char* pszSymbolID,
                                                           CUIntArray* pCached);
