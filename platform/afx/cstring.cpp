@@ -522,6 +522,12 @@ int CString::Delete(int nIndex, int nCount) {
 }
 
 char* CString::GetBuffer(int nMinBufLength) {
+  const CStringData* d = GetData();
+  if (d->nRefs == 1 && nMinBufLength <= d->nAllocLength) return m_pchData;
+  return GrowBuffer(nMinBufLength);
+}
+
+char* CString::GrowBuffer(int nMinBufLength) {
   CStringData* d = GetData();
   if (nMinBufLength < 0) nMinBufLength = 0;
   if (d->nRefs == 1 && nMinBufLength <= d->nAllocLength) return m_pchData;
@@ -543,16 +549,30 @@ char* CString::GetBufferSetLength(int nNewLength) {
 
 void CString::ReleaseBuffer(int nNewLength) {
   CStringData* d = GetData();
+  if (d->nRefs == 1 && nNewLength >= 0 && nNewLength <= d->nAllocLength) {
+    d->nDataLength = nNewLength;
+    m_pchData[nNewLength] = '\0';
+    return;
+  }
+  ReleaseSharedBuffer(nNewLength);
+}
+
+void CString::ReleaseSharedBuffer(int nNewLength) {
+  CStringData* d = GetData();
   if (d->nRefs < 0) return;
-  CopyBeforeWrite();
-  d = GetData();
+  // A copy made here is never the shared empty buffer: its length is set in place.
+  if (d->nRefs != 1) {
+    CopyBeforeWrite();
+    d = GetData();
+  }
   if (nNewLength < 0) {
     const void* nul = memchr(m_pchData, '\0', static_cast<size_t>(d->nAllocLength));
     nNewLength =
         nul ? static_cast<int>(static_cast<const char*>(nul) - m_pchData) : d->nAllocLength;
   }
   if (nNewLength > d->nAllocLength) nNewLength = d->nAllocLength;
-  SetLength(nNewLength);
+  d->nDataLength = nNewLength;
+  m_pchData[nNewLength] = '\0';
 }
 
 CString operator+(const CString& a, const CString& b) {

@@ -130,6 +130,10 @@ class CString {
   void Append(const char* pch, int nLength);
   void CopyBeforeWrite();
   void SetLength(int nLength);
+  // GetBuffer and ReleaseBuffer beyond a buffer of the string's own with the room: apart, so
+  // that the common case saves no registers.
+  char* GrowBuffer(int nMinBufLength);
+  void ReleaseSharedBuffer(int nNewLength);
 
   char* m_pchData;
 };

@@ -261,6 +261,39 @@ TEST(QuoteRecordParts, FieldPastTheDeclaredSizeHasNoValue) {
   EXPECT_EQ(QUOTE_NO_VALUE, TickPartValue(AsQuoteRecord(bytes), 48));
 }
 
+// The reads of codes known when compiled against the table's, over every part type, a few byte
+// patterns (settled or not, signs, NaN) and a part cut short by one byte.
+template <int nCode>
+void ExpectKnownCodeReadsAgree() {
+  for (int nType = 1; nType <= kTickPartTypes; ++nType) {
+    for (int nPattern = 0; nPattern < 5; ++nPattern) {
+      for (int nCut : {0, 1}) {
+        QuoteRecordBuilder builder(1, "A", nType <= kQuotePartTypes ? nType : 1, nType);
+        std::vector<BYTE> bytes = builder.Build();
+        for (size_t i = sizeof(QuoteRecord); i < bytes.size(); ++i) {
+          const BYTE kFills[] = {0x00, '4', '5', 0xFF};
+          bytes[i] = nPattern < 4 ? kFills[nPattern] : static_cast<BYTE>(i * 37);
+        }
+        QuoteRecord* pQuote = AsQuoteRecord(bytes);
+        pQuote->nTickSize -= nCut;
+        SCOPED_TRACE(testing::Message()
+                     << nCode << " type " << nType << " pattern " << nPattern << " cut " << nCut);
+        EXPECT_EQ(QuotePartValue(pQuote, nCode), QuotePartValueOf<nCode>(pQuote));
+        EXPECT_EQ(TickPartValue(pQuote, nCode), TickPartValueOf<nCode>(pQuote));
+        pQuote->nQuoteSize -= nCut;
+        EXPECT_EQ(QuotePartValue(pQuote, nCode), QuotePartValueOf<nCode>(pQuote));
+      }
+    }
+  }
+}
+
+TEST(QuoteRecordParts, ReadsOfCodesKnownWhenCompiledAreTheTables) {
+  ExpectKnownCodeReadsAgree<5>();
+  ExpectKnownCodeReadsAgree<48>();
+  ExpectKnownCodeReadsAgree<49>();
+  ExpectKnownCodeReadsAgree<532>();
+}
+
 TEST(QuoteDoubleToInt, TruncatesAndRefusesWhatNoIntHolds) {
   struct Case {
     double f;

@@ -45,8 +45,7 @@ struct PriceShape {
 PriceShape ShapeOf(const CSymbol* pSymbol, int nRaw) {
   PriceShape shape;
   shape.nDP = pSymbol->GetDP();
-  int nDecimals = 0;
-  SymbolTickSize(pSymbol, nRaw, &nDecimals);
+  const int nDecimals = SymbolShownDecimals(pSymbol, nRaw);
   shape.nDecimals = nDecimals < 4 ? nDecimals : 4;
   shape.fPrice = nRaw;
   if (shape.nDP >= 1 && shape.nDP <= 9) shape.fPrice = nRaw / kPowersOfTen[shape.nDP];
@@ -70,10 +69,17 @@ int TickThenQuote(const QuoteRecord* pQuote, int nCode, bool bZeroMissing) {
 
 bool IsType2Or3(int nType) { return nType == 2 || nType == 3; }
 
+// TickThenQuote of a code known when compiled, missing only when it has no value.
+template <int nCode>
+int TickThenQuoteOf(const QuoteRecord* pQuote) {
+  const int v = TickPartValueOf<nCode>(pQuote);
+  return v != QUOTE_NO_VALUE ? v : QuotePartValueOf<nCode>(pQuote);
+}
+
 int CurrentPrice(const QuoteRecord* pQuote, int nType) {
-  if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValue(pQuote, 48) == 0)
+  if (IsType2Or3(nType) && HasTickPart(pQuote) && TickPartValueOf<48>(pQuote) == 0)
     return QUOTE_NO_VALUE;
-  return TickThenQuote(pQuote, nType == 17 ? 49 : 48, false);
+  return nType == 17 ? TickThenQuoteOf<49>(pQuote) : TickThenQuoteOf<48>(pQuote);
 }
 
 int ReferencePrice(const QuoteRecord* pQuote) {
@@ -90,10 +96,10 @@ int CurrentPrice(const QuoteRecord* pQuote, const RecordSymbol& symbol) {
 template <typename ExchangeOf>
 int SettlementValue(const QuoteRecord* pQuote, ExchangeOf exchangeID) {
   if (HasQuotePart(pQuote) && exchangeID() == 7) {
-    const int v = QuotePartValue(pQuote, 532);
+    const int v = QuotePartValueOf<532>(pQuote);
     if (v == 10 || v == 11) return v;
   }
-  return QuotePartValue(pQuote, 5);
+  return QuotePartValueOf<5>(pQuote);
 }
 
 int SettlementCode(const QuoteRecord* pQuote, CString& strText) {
@@ -204,6 +210,14 @@ int ChangeRatio(const QuoteRecord* pQuote, CString& strText) {
   return v;
 }
 
+// The number of a price text that printf rounds exactly half way: the double's binary value
+// decides. Apart, so that the common case keeps no text buffer.
+__attribute__((noinline)) double HalfWayNumber(const PriceShape& shape) {
+  char szText[64];
+  FormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
+  return strtod(szText, nullptr);
+}
+
 }  // namespace
 
 int SymbolCurrentPrice(const QuoteRecord* pQuote, const CSymbol* pSymbol) {
@@ -226,16 +240,12 @@ double SymbolPriceNumber(const CSymbol* pSymbol, int nRaw) {
   if (shape.nDP < 1 || shape.nDP > 9 || shape.nDecimals >= shape.nDP) return shape.fPrice;
   // Fewer decimals: printf rounds the double, whose error is far smaller than a raw unit, so the
   // raw digits decide, except exactly half way, where only the double's binary value can.
-  int64_t nScale = 1;
-  for (int i = shape.nDecimals; i < shape.nDP; ++i) nScale *= 10;
-  const int64_t nAbs = nRaw < 0 ? -static_cast<int64_t>(nRaw) : nRaw;
-  int64_t nKept = nAbs / nScale;
-  const int64_t nDropped = nAbs % nScale;
-  if (2 * nDropped == nScale) {
-    char szText[64];
-    FormatInto(szText, sizeof szText, "%.*f", shape.nDecimals, shape.fPrice);
-    return strtod(szText, nullptr);
-  }
+  // |nRaw| and a scale of at most 10^9 fit 32 bits, whose division is the quicker.
+  const uint32_t nScale = static_cast<uint32_t>(kPowersOfTen[shape.nDP - shape.nDecimals]);
+  const uint32_t nAbs = nRaw < 0 ? 0u - static_cast<uint32_t>(nRaw) : static_cast<uint32_t>(nRaw);
+  uint32_t nKept = nAbs / nScale;
+  const uint32_t nDropped = nAbs - nKept * nScale;
+  if (2 * nDropped == nScale) return HalfWayNumber(shape);
   if (2 * nDropped > nScale) ++nKept;
   const double fValue = static_cast<double>(nKept) / kPowersOfTen[shape.nDecimals];
   return nRaw < 0 ? -fValue : fValue;

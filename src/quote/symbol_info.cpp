@@ -4,74 +4,24 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <cstddef>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "src/quote/quote_reader.h"
 
 namespace {
 
-// The directory wants a shared pointer to a new CSymbol. Making it in a buffer on the caller's
-// stack keeps the look-up on every notification free of the heap; the directory fills the object
-// in place and keeps no copy, so the buffer outlives every use.
-class StackArena {
- public:
-  void* Take(size_t nBytes) {
-    if (m_bTaken || nBytes > sizeof(m_buffer)) return nullptr;
-    m_bTaken = true;
-    return m_buffer;
-  }
-  bool Owns(const void* p) const { return p == m_buffer; }
-  void Give() { m_bTaken = false; }
-
- private:
-  alignas(std::max_align_t) unsigned char m_buffer[128];
-  bool m_bTaken = false;
-};
-
-template <typename T>
-struct ArenaAllocator {
-  using value_type = T;
-
-  explicit ArenaAllocator(StackArena* pArena) : m_pArena(pArena) {}
-  template <typename U>
-  ArenaAllocator(const ArenaAllocator<U>& other) : m_pArena(other.m_pArena) {}
-
-  T* allocate(size_t n) {
-    if (void* p = m_pArena->Take(n * sizeof(T))) return static_cast<T*>(p);
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, size_t n) {
-    if (m_pArena->Owns(p))
-      m_pArena->Give();
-    else
-      std::allocator<T>().deallocate(p, n);
-  }
-
-  StackArena* m_pArena;
-};
-
-template <typename T, typename U>
-bool operator==(const ArenaAllocator<T>& a, const ArenaAllocator<U>& b) {
-  return a.m_pArena == b.m_pArena;
-}
-template <typename T, typename U>
-bool operator!=(const ArenaAllocator<T>& a, const ArenaAllocator<U>& b) {
-  return !(a == b);
-}
-
-bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
+// ' ' and \t \n \v \f \r.
+bool IsBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // The record's code text up to its first NUL, blanks around it removed.
 void TrimmedCode(const QuoteRecord* pQuote, const char** ppCode, size_t* pnCode) {
   const char* pszCode = pQuote->szCode;
-  const void* pNul = memchr(pszCode, '\0', QUOTE_CODE_LENGTH);
-  const char* pEnd = pNul ? static_cast<const char*>(pNul) : pszCode + QUOTE_CODE_LENGTH;
+  // Codes are short: a walk to the NUL beats a call to memchr.
+  const char* pEnd = pszCode;
+  const char* const pLimit = pszCode + QUOTE_CODE_LENGTH;
+  while (pEnd < pLimit && *pEnd != '\0') ++pEnd;
   while (pszCode < pEnd && IsBlank(*pszCode)) ++pszCode;
   while (pEnd > pszCode && IsBlank(pEnd[-1])) --pEnd;
   *ppCode = pszCode;
@@ -82,16 +32,22 @@ unsigned char FoldAscii(unsigned char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
 }
 
-// Whether an id with this code can equal pszID (nLength bytes) ignoring letter case.
-bool CodeMayName(const char* pCode, size_t nCodeLength, const char* pszID, int nLength) {
+// Whether an id with this code can equal pszID (nLength bytes) ignoring letter case; *pbSame
+// (when not null) tells whether the code is the id's head byte for byte.
+bool CodeMayName(const char* pCode, size_t nCodeLength, const char* pszID, int nLength,
+                 bool* pbSame = nullptr) {
   const int nCode = static_cast<int>(nCodeLength);
   if (nCode == 0 || nCode + 1 >= nLength || pszID[nCode] != '.') return false;
   // Folding every byte matches at least what a comparison that knows trail bytes matches.
+  bool bSame = true;
   for (int i = 0; i < nCode; ++i) {
     const unsigned char a = static_cast<unsigned char>(pCode[i]);
     const unsigned char b = static_cast<unsigned char>(pszID[i]);
-    if (a != b && FoldAscii(a) != FoldAscii(b)) return false;
+    if (a == b) continue;
+    if (FoldAscii(a) != FoldAscii(b)) return false;
+    bSame = false;
   }
+  if (pbSame != nullptr) *pbSame = bSame;
   return true;
 }
 
@@ -117,18 +73,21 @@ bool RecordSymbolID(const QuoteRecord* pQuote, std::string& strID) {
   return true;
 }
 
+// The directory wants a shared pointer to a new CSymbol: one that owns nothing and points at the
+// caller's stack serves, since the directory fills the object in place and keeps no copy.
 bool FindByID(const std::string& strID, CSymbol* pSymbol) {
-  StackArena arena;
-  std::shared_ptr<CSymbol> pFound = std::allocate_shared<CSymbol>(ArenaAllocator<CSymbol>(&arena));
+  CSymbol found;
+  std::shared_ptr<CSymbol> pFound(std::shared_ptr<CSymbol>(), &found);
   if (CDirectory::instance().FindSymbol(pFound, strID) != 0 || !pFound) return false;
   *pSymbol = *pFound;
   return true;
 }
 
+// 10^n for n in 0 ... kMaxLadderShift.
 int64_t Pow10(int n) {
-  int64_t v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
+  static const int64_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+  return kPowers[n];
 }
 
 constexpr int kMaxLadderShift = 9;
@@ -162,20 +121,44 @@ bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength)
   return CodeMayName(pCode, nCode, pszID, nLength);
 }
 
-bool QuoteIDIfMayName(const QuoteRecord* pQuote, const char* pszID, int nLength, std::string* pID) {
-  if (pQuote == nullptr || pszID == nullptr || pID == nullptr) return false;
-  const char* pCode = nullptr;
+bool QuoteIDIfMayName(const QuoteRecord* pQuote, const std::string& strWatched,
+                      std::string* pScratch, const std::string** ppID) {
+  if (pQuote == nullptr || pScratch == nullptr || ppID == nullptr) return false;
+  const char* pszWatched = strWatched.c_str();
+  // Mostly the code is the watched id's head byte for byte, no blank at either end: one walk.
+  const char* pCode = pQuote->szCode;
   size_t nCode = 0;
-  TrimmedCode(pQuote, &pCode, &nCode);
-  if (!CodeMayName(pCode, nCode, pszID, nLength)) return false;
-  // The exchange's text is written where the id ends, the code and its full stop put before it.
-  pID->clear();
-  if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, *pID) != 0 || pID->empty())
+  while (nCode < QUOTE_CODE_LENGTH && pCode[nCode] != '\0' && pCode[nCode] == pszWatched[nCode])
+    ++nCode;
+  bool bSame = nCode > 0 && (nCode == QUOTE_CODE_LENGTH || pCode[nCode] == '\0') &&
+               pszWatched[nCode] == '.' && nCode + 1 < strWatched.size() && !IsBlank(pCode[0]) &&
+               !IsBlank(pCode[nCode - 1]);
+  if (!bSame) {
+    TrimmedCode(pQuote, &pCode, &nCode);
+    if (!CodeMayName(pCode, nCode, pszWatched, static_cast<int>(strWatched.size()), &bSame))
+      return false;
+  }
+  std::string& strExchange = *pScratch;
+  strExchange.clear();
+  if (CDirectory::instance().FindExchangeCode(pQuote->nExchange, strExchange) != 0 ||
+      strExchange.empty())
     return false;
+  // Mostly the record names the watched id in its own bytes: nothing needs to be made.
+  const size_t nExchange = strExchange.size();
+  if (bSame && nCode + 1 + nExchange == strWatched.size()) {
+    const char* pWatched = pszWatched + nCode + 1;
+    size_t i = 0;
+    while (i < nExchange && strExchange[i] == pWatched[i]) ++i;
+    if (i == nExchange) {
+      *ppID = &strWatched;
+      return true;
+    }
+  }
   char szHead[QUOTE_CODE_LENGTH + 1];
   memcpy(szHead, pCode, nCode);
   szHead[nCode] = '.';
-  pID->insert(0, szHead, nCode + 1);
+  strExchange.insert(0, szHead, nCode + 1);
+  *ppID = pScratch;
   return true;
 }
 
@@ -217,47 +200,74 @@ int QuoteLotSize(const QuoteRecord* pQuote) {
                                                 : static_cast<int>(nLot);
 }
 
-int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals) {
-  int64_t nTick = 1, nDP = 0, nShift = 0, mB = 1, mV = 1;
-  if (pSymbol != nullptr && pSymbol->GetSymbType() != 0) {
-    nDP = pSymbol->GetDP();
-    const int nSpreadType = pSymbol->GetSpreadType();
-    std::shared_ptr<const SpreadInfo> pInfo;
-    // A number the service cannot take would name another ladder.
-    if (nSpreadType != 0 && nSpreadType >= std::numeric_limits<short>::min() &&
-        nSpreadType <= std::numeric_limits<short>::max())
-      pInfo = Spread::GetInfo(static_cast<short>(nSpreadType));
-    const int64_t nLadderShift = pInfo ? nDP - pInfo->m_nDecimals : 0;
-    if (pInfo && nLadderShift >= -kMaxLadderShift && nLadderShift <= kMaxLadderShift) {
-      nShift = nLadderShift;
-      if (nShift > 0) mB = Pow10(static_cast<int>(nShift));
-      if (nShift < 0) mV = Pow10(static_cast<int>(-nShift));
-      if (pInfo->m_nFixedTick != 0) {
-        nTick = pInfo->m_nFixedTick;
-      } else {
-        const int64_t nPrice = nRaw * mV;
-        for (const SpreadRow& row : pInfo->m_arrRows) {
-          if (row.m_nUpper == SPREAD_OPEN_UPPER ||
-              (row.m_nLower * mB <= nPrice && nPrice < row.m_nUpper * mB)) {
-            nTick = row.m_nTick;
-            break;
-          }
-        }
-      }
+namespace {
+
+// What the symbol's ladder says at nRaw: the tick in the ladder's units, and how far the ladder's
+// decimals lie from the symbol's (mB, mV: 10^nShift for a positive, 10^-nShift for a negative
+// shift).
+struct TickFacts {
+  int64_t nTick = 1;
+  int64_t nDP = 0;
+  int64_t nShift = 0;
+  int64_t mB = 1;
+  int64_t mV = 1;
+};
+
+TickFacts TickFactsOf(const CSymbol* pSymbol, int nRaw) {
+  TickFacts facts;
+  if (pSymbol == nullptr || pSymbol->GetSymbType() == 0) return facts;
+  facts.nDP = pSymbol->GetDP();
+  const int nSpreadType = pSymbol->GetSpreadType();
+  // A number the service cannot take would name another ladder.
+  if (nSpreadType == 0 || nSpreadType < std::numeric_limits<short>::min() ||
+      nSpreadType > std::numeric_limits<short>::max())
+    return facts;
+  const std::shared_ptr<const SpreadInfo> pInfo = Spread::GetInfo(static_cast<short>(nSpreadType));
+  if (!pInfo) return facts;
+  const int64_t nLadderShift = facts.nDP - pInfo->m_nDecimals;
+  if (nLadderShift < -kMaxLadderShift || nLadderShift > kMaxLadderShift) return facts;
+  facts.nShift = nLadderShift;
+  if (nLadderShift > 0) facts.mB = Pow10(static_cast<int>(nLadderShift));
+  if (nLadderShift < 0) facts.mV = Pow10(static_cast<int>(-nLadderShift));
+  if (pInfo->m_nFixedTick != 0) {
+    facts.nTick = pInfo->m_nFixedTick;
+    return facts;
+  }
+  const int64_t nPrice = nRaw * facts.mV;
+  for (const SpreadRow& row : pInfo->m_arrRows) {
+    if (row.m_nUpper == SPREAD_OPEN_UPPER ||
+        (row.m_nLower * facts.mB <= nPrice && nPrice < row.m_nUpper * facts.mB)) {
+      facts.nTick = row.m_nTick;
+      break;
     }
   }
+  return facts;
+}
+
+int ShownDecimals(const TickFacts& facts) {
   int nZeros = 0;
-  for (int64_t t = nTick; t != 0 && t % 10 == 0; t /= 10) ++nZeros;
-  if (pnDecimals != nullptr) {
-    const int64_t nDecimals = nDP - nShift - nZeros;
-    *pnDecimals = nDecimals < 0                                 ? 0
-                  : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                : static_cast<int>(nDecimals);
-  }
-  const int64_t nSize = mB * nTick / mV;
+  // The zeros of a negative tick are those of its magnitude.
+  uint64_t nTick = facts.nTick < 0 ? 0 - static_cast<uint64_t>(facts.nTick) : facts.nTick;
+  for (; nTick != 0 && nTick % 10 == 0; nTick /= 10) ++nZeros;
+  const int64_t nDecimals = facts.nDP - facts.nShift - nZeros;
+  return nDecimals < 0                                 ? 0
+         : nDecimals > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                       : static_cast<int>(nDecimals);
+}
+
+}  // namespace
+
+int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals) {
+  const TickFacts facts = TickFactsOf(pSymbol, nRaw);
+  if (pnDecimals != nullptr) *pnDecimals = ShownDecimals(facts);
+  const int64_t nSize = facts.mB * facts.nTick / facts.mV;
   if (nSize < 1) return 1;
   return nSize > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                  : static_cast<int>(nSize);
+}
+
+int SymbolShownDecimals(const CSymbol* pSymbol, int nRaw) {
+  return ShownDecimals(TickFactsOf(pSymbol, nRaw));
 }
 
 int QuoteTickSize(const QuoteRecord* pQuote, int nRaw, int* pnDecimals) {

@@ -47,14 +47,18 @@ int QuoteSymbolIDInto(const QuoteRecord* pQuote, char* pBuffer, int nSize);
 // False when the record's symbol id cannot equal pszID (nLength bytes) ignoring letter case: a
 // test of the code text alone, which asks the directory nothing. True says nothing.
 bool QuoteCodeMayName(const QuoteRecord* pQuote, const char* pszID, int nLength);
-// Both of the above for a caller that watches one id: false when QuoteCodeMayName refuses pszID
-// (the directory is then not asked) or QuoteSymbolID would give ""; else true with the id in
-// *pID. No heap for ids of up to 15 characters.
-bool QuoteIDIfMayName(const QuoteRecord* pQuote, const char* pszID, int nLength, std::string* pID);
+// Both of the above for a caller that watches one id: false when QuoteCodeMayName refuses
+// strWatched (the directory is then not asked) or QuoteSymbolID would give ""; else true with
+// *ppID at the record's id: strWatched itself when the id is it byte for byte, else the id made
+// in *pScratch. No heap for ids of up to 15 characters.
+bool QuoteIDIfMayName(const QuoteRecord* pQuote, const std::string& strWatched,
+                      std::string* pScratch, const std::string** ppID);
 // QuoteFindSymbol for an id already made (nLength bytes).
 bool FindSymbolByID(const char* pszID, int nLength, CSymbol* pSymbol);
 bool FindSymbolByID(const std::string& strID, CSymbol* pSymbol);
 // QuoteTickSize for a symbol already looked up; null stands for a symbol that was not found.
 int SymbolTickSize(const CSymbol* pSymbol, int nRaw, int* pnDecimals);
+// Its decimals alone, for a price read on every notification.
+int SymbolShownDecimals(const CSymbol* pSymbol, int nRaw);
 
 #endif  // SRC_QUOTE_SYMBOL_INFO_H_

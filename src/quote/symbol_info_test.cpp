@@ -86,20 +86,29 @@ TEST_F(SymbolInfoTest, SymbolIdIsTrimmedCodeDotExchange) {
       EXPECT_STREQ(c.pszWant, szID);
       EXPECT_TRUE(QuoteCodeMayName(AsQuoteRecord(bytes), c.pszWant, nWant)) << c.strCode;
     }
-    // The watcher's form: the id it watches lets the record's own id through, and only that.
-    const char* pszWatched = nWant > 0 ? c.pszWant : "ABC.X";
-    std::string strID = "untouched";
-    EXPECT_EQ(nWant > 0, QuoteIDIfMayName(AsQuoteRecord(bytes), pszWatched,
-                                          static_cast<int>(strlen(pszWatched)), &strID))
+    // The watcher's form: the id it watches lets the record's own id through, and only that;
+    // named in the same bytes, the watched id itself is the answer.
+    const std::string strWatched = nWant > 0 ? c.pszWant : "ABC.X";
+    std::string strScratch = "untouched";
+    const std::string* pID = nullptr;
+    EXPECT_EQ(nWant > 0, QuoteIDIfMayName(AsQuoteRecord(bytes), strWatched, &strScratch, &pID))
         << c.strCode;
     if (nWant > 0) {
-      EXPECT_EQ(c.pszWant, strID);
+      EXPECT_EQ(&strWatched, pID) << c.strCode;
     }
   }
+  // Watched in other letter case: the record's own id is made.
+  std::vector<BYTE> upper = Record("ABC", kExchangeX);
+  const std::string strLower = "abc.x";
+  std::string strScratch = "untouched";
+  const std::string* pID = nullptr;
+  ASSERT_TRUE(QuoteIDIfMayName(AsQuoteRecord(upper), strLower, &strScratch, &pID));
+  EXPECT_EQ(&strScratch, pID);
+  EXPECT_EQ("ABC.X", strScratch);
   std::vector<BYTE> other = Record("ABD", kExchangeX);
-  std::string strID = "untouched";
-  EXPECT_FALSE(QuoteIDIfMayName(AsQuoteRecord(other), "ABC.X", 5, &strID));
-  EXPECT_EQ("untouched", strID);  // refused by its code: the directory was not asked
+  strScratch = "untouched";
+  EXPECT_FALSE(QuoteIDIfMayName(AsQuoteRecord(other), "ABC.X", &strScratch, &pID));
+  EXPECT_EQ("untouched", strScratch);  // refused by its code: the directory was not asked
   EXPECT_STREQ("", QuoteSymbolID(nullptr));
   EXPECT_EQ(0, QuoteSymbolIDInto(nullptr, nullptr, 0));
   // A buffer too short is left as it was.

@@ -54,6 +54,16 @@ bool ReadWholeNumber(const CString& str, double* pf) {
   return true;
 }
 
+const int kNotWritten = -2;
+
+// A check line whose current price FormatFixed4 leaves to printf: too rare to be kept for the
+// second line.
+void WriteLongCheck(IHostLog* pLog, const CString& strHead, double fCurrent) {
+  CString strCurrent;
+  strCurrent.Format("%.4f", fCurrent);
+  pLog->Write(1, &JoinLine({ToView(strHead), ToView(strCurrent)}));
+}
+
 }  // namespace
 
 bool CkaTradeRule_Tarsel_OCOCheckPrice::NewGuidText(CString* pText) {
@@ -78,6 +88,7 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   bool bOrderedSymbol = false;  // the ordered symbol triggers
   bool bRefuseSpread = false;   // the ordered symbol of an option spread cannot trigger
   CString strTrigger;           // the key notifications are compared with, up to a NUL
+  std::string strTriggerID;     // the same bytes, as the directory is asked with them
   double fPrice1 = 0.0;
   double fPrice2 = 0.0;
   // The two check lines up to their current price: all of each line but its last number.
@@ -85,6 +96,13 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
   // The trading-window array last served and the id it is cached under; the cache owns it.
   CString strWindowsID;
   CUIntArray* pWindows = nullptr;
+  bool bWindowsOfTrigger = false;  // strWindowsID is strTriggerID
+
+  void ServeWindows(const char* pszID, CUIntArray* pArray) {
+    strWindowsID = pszID;
+    pWindows = pArray;
+    bWindowsOfTrigger = strTriggerID == pszID;
+  }
 
   // The trigger's comparison: bytes that are the same need no folding.
   bool IsTrigger(const char* pszSymbol, int nSymbol) const {
@@ -94,6 +112,17 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
     }
     return strTrigger.CompareNoCase(pszSymbol) == 0;
   }
+
+  // Works everything out afresh from the task's fields.
+  __attribute__((noinline)) void Rebuild(CkaTradeRule_Tarsel_OCOCheckPrice& task);
+  // CheckTimeOf, made where the trigger asks it.
+  static inline BOOL InHours(CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID,
+                             const CSymbol* pSymbol, const QuoteRecord* pQuote);
+  // The windows of pszSymbolID asked of the stock-key service into pCached (null: a new array),
+  // cached in the task and served by the plan when there is one.
+  __attribute__((noinline)) static CUIntArray* AskWindows(CkaTradeRule_Tarsel_OCOCheckPrice& task,
+                                                          const char* pszSymbolID,
+                                                          CUIntArray* pCached);
 
   bool Fits(const CkaTradeRule_Tarsel_OCOCheckPrice& task) const {
     return pService == task.m_pHostService && eType == task.m_pTradeData->m_eType &&
@@ -105,31 +134,36 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
 
 void CkaTradeRule_Tarsel_OCOCheckPrice::DeletePlan(TriggerPlan* pPlan) { delete pPlan; }
 
-const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
-  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
-  if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
-  TriggerPlan& plan = *m_pPlan;
-  const TradeData& data = *m_pTradeData;
-  plan.pService = m_pHostService;
+void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task) {
+  TriggerPlan& plan = *this;
+  const TradeData& data = *task.m_pTradeData;
+  plan.pService = task.m_pHostService;
   plan.eType = data.m_eType;
   plan.strProdID = data.m_strProdID;
-  plan.strGuid = m_pStatus->m_strTaskGUID;
-  plan.strFields = m_arrParam.Text();
+  plan.strGuid = task.m_pStatus->m_strTaskGUID;
+  plan.strFields = task.m_arrParam.Text();
 
-  const bool bOrderedSymbol = m_arrParam.View(FIELD_TRIGGER_MODE) == "0";
+  const bool bOrderedSymbol = task.m_arrParam.View(FIELD_TRIGGER_MODE) == "0";
   plan.bOrderedSymbol = bOrderedSymbol;
   plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
   CString strTrigger;
   if (!bOrderedSymbol || data.m_eType == 6) {
     // Compared in the form task creation subscribed: first@second stands for the host's key
     // of the two parts, which is what the quote's symbol id reads.
-    strTrigger = m_paramReader.SymbolPart(m_arrParam[FIELD_TRIGGER], 2, m_pHostService);
+    strTrigger =
+        task.m_paramReader.SymbolPart(task.m_arrParam[FIELD_TRIGGER], 2, task.m_pHostService);
   } else if (!plan.bRefuseSpread) {
     strTrigger = data.m_strProdID;
   }
   plan.strTrigger = strTrigger.GetString();
-  plan.fPrice1 = ReadNumber(m_arrParam[FIELD_PRICE1]);
-  plan.fPrice2 = ReadNumber(m_arrParam[FIELD_PRICE2]);
+  plan.strTriggerID.assign(plan.strTrigger.GetString(),
+                           static_cast<size_t>(plan.strTrigger.GetLength()));
+  // The id's buffer may be where the last trigger's was.
+  plan.bWindowsOfTrigger =
+      plan.pWindows != nullptr && plan.strTriggerID == plan.strWindowsID.GetString();
+  plan.fPrice1 = ReadNumber(task.m_arrParam[FIELD_PRICE1]);
+  plan.fPrice2 = ReadNumber(task.m_arrParam[FIELD_PRICE2]);
   CString strPrice;
   strPrice.Format("%.4f", plan.fPrice1);
   plan.strHead1 = JoinLine(
@@ -140,7 +174,13 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
   // Their own buffers: the joined line's is shared by every line.
   plan.strHead1 = CString(plan.strHead1.GetString(), plan.strHead1.GetLength());
   plan.strHead2 = CString(plan.strHead2.GetString(), plan.strHead2.GetLength());
-  return plan;
+}
+
+const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
+  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
+  if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
+  m_pPlan->Rebuild(*this);
+  return *m_pPlan;
 }
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
@@ -152,8 +192,8 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   // The prices are compared by the host: without its service nothing can be decided.
   if (m_pHostService == nullptr || pQuote == nullptr) return 0;
   const TradeData& data = *m_pTradeData;
-  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
-  const TriggerPlan& plan = Plan();
+  // The plan that fits is taken here; only one to be made again costs a call.
+  const TriggerPlan& plan = m_pPlan != nullptr && m_pPlan->Fits(*this) ? *m_pPlan : Plan();
   const bool bOrderedSymbol = plan.bOrderedSymbol;
 
   if (plan.bRefuseSpread) {
@@ -163,19 +203,19 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   }
   // Every notification of a subscribed symbol comes here: most are told apart by their code
   // alone, and the id is made without the heap.
-  std::string strSymbol;
-  if (!QuoteIDIfMayName(pQuote, plan.strTrigger.GetString(), plan.strTrigger.GetLength(),
-                        &strSymbol)) {
-    return 0;
-  }
+  std::string strScratch;
+  const std::string* pID = nullptr;
+  if (!QuoteIDIfMayName(pQuote, plan.strTriggerID, &strScratch, &pID)) return 0;
+  const std::string& strSymbol = *pID;
   const char* pszSymbol = strSymbol.c_str();
-  if (!plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size()))) return 0;
+  if (pID != &plan.strTriggerID && !plan.IsTrigger(pszSymbol, static_cast<int>(strSymbol.size())))
+    return 0;
 
   // One look-up serves the trading hours, the settlement code and the current price.
   CSymbol symbol;
   const CSymbol* pSymbol = FindSymbolByID(strSymbol, &symbol) ? &symbol : nullptr;
   const int nTime = pQuote->nTime;
-  if (!CheckTimeOf(pszSymbol, pSymbol, pQuote)) {
+  if (!TriggerPlan::InHours(*this, pszSymbol, pSymbol, pQuote)) {
     CString strLine;
     strLine.Format("CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime Fail - Symbol:%s Time:%d",
                    pszSymbol, nTime);
@@ -190,19 +230,16 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   // Both lines end in the same current price: it is written once, for the first line kept.
   char szCurrent[kTailRoom];
-  int nCurrentText = -1;
-  CString strLongCurrent;
+  int nCurrentText = kNotWritten;
   auto writeCheck = [&](const CString& strHead) {
     IHostLog* pLog = m_pHostService->GetLog();
     if (pLog == nullptr) return;
-    if (nCurrentText < 0 && strLongCurrent.IsEmpty()) {
+    if (nCurrentText == kNotWritten)
       nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
-      if (nCurrentText < 0) strLongCurrent.Format("%.4f", fCurrent);
-    }
     if (nCurrentText >= 0) {
       pLog->Write(1, &JoinLine(ToView(strHead), szCurrent, static_cast<size_t>(nCurrentText)));
     } else {
-      pLog->Write(1, &JoinLine({ToView(strHead), ToView(strLongCurrent)}));
+      WriteLongCheck(pLog, strHead, fCurrent);
     }
   };
   writeCheck(plan.strHead1);
@@ -223,6 +260,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   double fBase = 0.0;
   const int nRaw = pQuote->nPrice;
+  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
   if (bOrderedSymbol) {
     // A notification without a price of its own is priced by the price that fired it.
     fBase =
@@ -269,42 +307,50 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTime(const CString& strSymbolID, Qu
   return CheckTimeOf(strSymbolID.GetString(), bFound ? &symbol : nullptr, pQuote);
 }
 
+CUIntArray* CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::AskWindows(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, CUIntArray* pCached) {
+  CUIntArray* pWindows = pCached;
+  if (pWindows != nullptr) {
+    pWindows->RemoveAll();
+  } else {
+    pWindows = new CUIntArray;
+  }
+  const CString strSymbolID(pszSymbolID);
+  CStaticKey key(strSymbolID);
+  for (int i = 0; i < kWindowCount; ++i) {
+    pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
+  }
+  task.m_mapTradeTimes.SetAt(strSymbolID, pWindows);
+  if (task.m_pPlan != nullptr) task.m_pPlan->ServeWindows(strSymbolID, pWindows);
+  return pWindows;
+}
+
 BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol,
                                                     const QuoteRecord* pQuote) {
+  return TriggerPlan::InHours(*this, pszSymbolID, pSymbol, pQuote);
+}
+
+inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
+    const QuoteRecord* pQuote) {
   if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
 
   // The trigger's array is remembered beside the plan: the same id needs no look-up.
-  TriggerPlan* pPlan = m_pPlan;
+  TriggerPlan* pPlan = task.m_pPlan;
   CUIntArray* pWindows = nullptr;
   bool bCached = false;
+  // The trigger's own id, handed in as the plan holds it, needs no comparison either.
   if (pPlan != nullptr && pPlan->pWindows != nullptr &&
-      strcmp(pPlan->strWindowsID.GetString(), pszSymbolID) == 0) {
+      ((pPlan->bWindowsOfTrigger && pszSymbolID == pPlan->strTriggerID.c_str()) ||
+       strcmp(pPlan->strWindowsID.GetString(), pszSymbolID) == 0)) {
     pWindows = pPlan->pWindows;
     bCached = true;
   } else {
-    bCached = m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
-    if (bCached && pPlan != nullptr) {
-      pPlan->strWindowsID = pszSymbolID;
-      pPlan->pWindows = pWindows;
-    }
+    bCached = task.m_mapTradeTimes.Lookup(pszSymbolID, pWindows) && pWindows != nullptr;
+    if (bCached && pPlan != nullptr) pPlan->ServeWindows(pszSymbolID, pWindows);
   }
-  if (!bCached || pQuote->wFlags == 0) {
-    if (bCached) {
-      pWindows->RemoveAll();
-    } else {
-      pWindows = new CUIntArray;
-    }
-    const CString strSymbolID(pszSymbolID);
-    CStaticKey key(strSymbolID);
-    for (int i = 0; i < kWindowCount; ++i) {
-      pWindows->Add(static_cast<UINT>(key.GetDefaultTradeTime(i)));
-    }
-    m_mapTradeTimes.SetAt(strSymbolID, pWindows);
-    if (pPlan != nullptr) {
-      pPlan->strWindowsID = strSymbolID;
-      pPlan->pWindows = pWindows;
-    }
-  }
+  if (!bCached || pQuote->wFlags == 0)
+    pWindows = AskWindows(task, pszSymbolID, bCached ? pWindows : nullptr);
 
   const int nTime = pQuote->nTime;
   BOOL bInHours = FALSE;
@@ -322,7 +368,8 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
   // Refused whatever the hours: 0, none, or the digits 4 to 9.
   const int nCode = SymbolSettlementCode(pQuote, pSymbol);
   if (nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9')) {
-    LogTask(1, "CheckTime - $Settlement = %s -> return FALSE", QuoteNumberText(nCode).GetString());
+    task.LogTask(1, "CheckTime - $Settlement = %s -> return FALSE",
+                 QuoteNumberText(nCode).GetString());
     return FALSE;
   }
   return bInHours;

@@ -249,6 +249,21 @@ TEST_F(TriggerTest, WindowsAreCachedUntilARecordWithFlagsZero) {
   EXPECT_EQ(task->m_mapTradeTimes.GetCount(), 1);
 }
 
+TEST_F(TriggerTest, ATriggerWrittenAnewIsTimedByItsOwnWindows) {
+  SetWindows("2330.TW", 9001330);
+  SetWindows("TXF.TF", 14001500);
+  Start("1", "1", "2330@TW", "200", "50");
+  hostkit::StaticKeyCalls().ClearCalls();
+  EXPECT_EQ(Check(Record(kTW, "2330", 10000, 93000)).nResult, 1);
+  task->m_arrParam.SetAt(4, "TXF@TF");
+  EXPECT_EQ(CheckTXF(10000, 93000).nResult, 0);  // outside the new trigger's hours
+  EXPECT_EQ(CheckTXF(10000, 143000).nResult, 1);
+  EXPECT_EQ(hostkit::StaticKeyCalls().Count("GetDefaultTradeTime"), 8);
+  task->m_arrParam.SetAt(4, "2330@TW");
+  EXPECT_EQ(Check(Record(kTW, "2330", 10000, 93000)).nResult, 1);
+  EXPECT_EQ(hostkit::StaticKeyCalls().Count("GetDefaultTradeTime"), 8);  // still cached
+}
+
 TEST_F(TriggerTest, EitherPriceFiresAndABetweenPriceKeepsWatching) {
   struct Case {
     int nPrice;
