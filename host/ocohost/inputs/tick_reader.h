@@ -1,5 +1,6 @@
 // TickReader: the rows of tick files, split into fields and checked against the session, one
-// file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp.
+// file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp;
+// the usual rows are split and read in one go in tick_fast.cpp.
 #ifndef HOST_OCOHOST_INPUTS_TICK_READER_H_
 #define HOST_OCOHOST_INPUTS_TICK_READER_H_
 
@@ -24,7 +25,8 @@ enum Column { DATE, TIME, SYMBOL, PRICE, SETTLEMENT, DATETIME, OTHER };
 class Source {
  public:
   virtual ~Source() = default;
-  // The next piece; false at the end.
+  // The next piece; false at the end. *ppEnd may be read and holds a zero byte: the rows read in
+  // one go stop there without a bound of their own.
   virtual bool Next(const char** pp, const char** ppEnd) = 0;
 };
 
@@ -65,7 +67,9 @@ class TickReader {
   // tick_rows.cpp
   // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
   bool Fill();
-  bool IsBlank(char c) const;
+  bool IsBlank(char c) const {
+    return c == ' ' || c == '\r' || (c == '\t' && m_cSeparator != '\t');
+  }
   void EndField(Row* pRow, size_t nKeep);
   bool SplitPlainLine(Row* pRow, bool* pbRow);
   // Copies the moment's first row out of the piece before the piece is reused.
@@ -81,10 +85,35 @@ class TickReader {
   bool FieldsOf(const Row& row, std::string_view* fields, bool* bHave);
   // The tick's date and time on the session's clock from its fields.
   bool Moment(const Row& row, const std::string_view* fields, bool bEpoch, Tick* pTick);
-  // A row the same as one before it of its moment is counted.
-  void NoteDuplicate(const Row& row, const Tick& tick);
+  // A row the same as one before it of its moment is counted; bOwnText: the fields are in the
+  // row's own text, which the next row overwrites, rather than in the file's piece.
+  void NoteDuplicate(const std::string_view* fields, size_t nFields, bool bOwnText, int nLine,
+                     const Tick& tick);
   // The tick's second on the session's clock, which never goes back.
   bool Stamp(const Row& row, const std::string_view* fields, Tick* pTick);
+  bool GoesBack(const Tick& tick) const;
+  // tick.t from its date and time; false outside the clock's range.
+  bool SetSecond(Tick* pTick);
+  // The tick's and its file's place as the row before the next.
+  void Keep(const Tick& tick);
+
+  // tick_fast.cpp
+  // Whether this file's rows may be read in one go: its separator is none of the characters a
+  // date, a time or a price holds, and its columns are the usual ones or a header's without an
+  // epoch.
+  void SetUpFast();
+  // Takes the row at m_p as a tick when it is whole in the piece and reads without a doubt;
+  // false leaves it, untouched, to NextRow and TakeRow, which then read it, or refuse it, as
+  // they would any row.
+  bool FastRow();
+  // The line's fields by column into m_fastFields, its date, time and symbol read; false at
+  // anything unusual.
+  bool FastFields(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick);
+  // A date or a symbol from p to where it ends (*ppEnd); false at anything unusual.
+  bool FastDate(const char* p, const char** ppEnd, Tick* pTick);
+  bool FastSymbol(const char* p, const char** ppEnd, Tick* pTick);
+  // A field's bytes from p up to a separator or the line's end, less the blanks they end with.
+  const char* FastScan(const char* p) const;
 
   const Session& m_session;
   const TickOptions& m_options;
@@ -121,6 +150,17 @@ class TickReader {
   Tick m_prev{};
   bool m_bHavePrev = false;
   std::string m_strPrevFile;
+  bool m_bPrevInThisFile = false;  // m_strPrevFile is the file being read
+
+  // The columns of the fields of a row read in one go; none: read every row by NextRow.
+  static const size_t kFastFields = 16;
+  Column m_fastColumns[kFastFields] = {};
+  size_t m_nFastColumns = 0;
+  bool m_bFastUsual = false;  // no header: the settlement may be left off
+  bool m_bFastSetUp = false;
+  std::string_view m_fastFields[kFastFields];
+  // The last symbol a row named, when its ID splits and trims as itself; -1 none.
+  int m_nFastSymbol = -1;
   // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
   int m_nCachedDate = 0;
   // The last date text read and its value (ParseDate reads at most 10 bytes).
