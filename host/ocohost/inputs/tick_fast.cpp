@@ -44,30 +44,26 @@ bool TimeAt(const char* p, const char** ppEnd, int* pTime, uint16_t* pMilli) {
   return true;
 }
 
-// Digits with at most nDP decimals and no sign, as ParsePrice reads them; false leaves the text
-// to ParsePrice.
-bool PlainPrice(std::string_view s, int nDP, bool bDecimalComma, int* pRaw) {
-  static const long long kPowers[] = {1,      10,      100,      1000,      10000,
-                                      100000, 1000000, 10000000, 100000000, 1000000000};
-  if (nDP > 9 || s.size() > 9) return false;
-  long long v = 0;
-  int nDigits = 0, nDecimals = -1;
-  for (char c : s) {
-    if (IsDigit(c)) {
-      v = v * 10 + (c - '0');
-      ++nDigits;
-      if (nDecimals >= 0) ++nDecimals;
-    } else if ((c == '.' || (c == ',' && bDecimalComma)) && nDecimals < 0) {
-      nDecimals = 0;
-    } else {
-      return false;
-    }
+// Digits from p with at most nDP decimals and no sign, as ParsePrice reads them, to where they
+// end; null leaves the text to ParsePrice.
+const char* PriceDigits(const char* p, int nDP, bool bDecimalComma, int* pRaw) {
+  static const uint64_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+  const char* q = p;
+  uint64_t v = 0;  // wraps only past nine digits, which are left to ParsePrice
+  while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
+  long nDigits = q - p, nDecimals = 0;
+  if (*q == '.' || (*q == ',' && bDecimalComma)) {
+    const char* pPoint = ++q;
+    while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
+    nDecimals = q - pPoint;
+    nDigits += nDecimals;
   }
-  if (nDigits == 0 || nDecimals > nDP) return false;
-  v *= kPowers[nDP - (nDecimals < 0 ? 0 : nDecimals)];
-  if (v > 0x7FFFFFFFLL) return false;
+  if (nDigits == 0 || nDigits > 9 || nDecimals > nDP || nDP > 9) return nullptr;
+  v *= kPowers[nDP - nDecimals];
+  if (v > 0x7FFFFFFF) return nullptr;
   *pRaw = static_cast<int>(v);
-  return true;
+  return q;
 }
 
 // Whether the n bytes at p are those of s; stops at the first that differs.
@@ -76,6 +72,26 @@ bool SameBytes(const char* p, const char* s, size_t n) {
     if (p[i] != s[i]) return false;
   }
   return true;
+}
+
+void SetWords(TickReader::Words* pWords, const char* p, size_t n) {
+  *pWords = TickReader::Words();
+  pWords->pText = p;
+  pWords->n = n;
+  if (n > sizeof pWords->w) return;
+  memcpy(pWords->w, p, n);
+  memset(pWords->mask, 0xFF, n);
+}
+
+// Whether the bytes at p, in a piece that ends at pEnd, begin with the words' text.
+bool Match(const TickReader::Words& words, const char* p, const char* pEnd) {
+  if (words.n <= sizeof words.w && pEnd - p >= static_cast<long>(sizeof words.w)) {
+    uint64_t a, b;
+    memcpy(&a, p, 8);
+    memcpy(&b, p + 8, 8);
+    return (((a ^ words.w[0]) & words.mask[0]) | ((b ^ words.w[1]) & words.mask[1])) == 0;
+  }
+  return SameBytes(p, words.pText, words.n);
 }
 
 }  // namespace
@@ -89,18 +105,21 @@ void TickReader::SetUpFast() {
     return;
   }
   if (m_header.empty()) {
+    // The settlement may be left off.
     for (int c = DATE; c <= SETTLEMENT; ++c) m_fastColumns[c] = static_cast<Column>(c);
     m_nFastColumns = SETTLEMENT + 1;
-    m_bFastUsual = true;
+    m_nFastFewest = SETTLEMENT;
+    m_bFastInOrder = true;
     return;
   }
   if (m_header.size() > kFastFields) return;
+  m_bFastInOrder = m_header.size() <= SETTLEMENT + 1;
   for (size_t i = 0; i < m_header.size(); ++i) {
     if (m_header[i] == DATETIME) return;
     m_fastColumns[i] = m_header[i];
+    m_bFastInOrder = m_bFastInOrder && m_header[i] == static_cast<Column>(i);
   }
-  m_nFastColumns = m_header.size();
-  m_bFastUsual = false;
+  m_nFastColumns = m_nFastFewest = m_header.size();
 }
 
 const char* TickReader::FastScan(const char* p) const {
@@ -112,30 +131,26 @@ const char* TickReader::FastScan(const char* p) const {
 }
 
 bool TickReader::FastDate(const char* p, const char** ppEnd, Tick* pTick) {
-  const size_t n = m_nCachedDateText;
-  if (n > 0 && SameBytes(p, m_cachedDateText, n)) {
-    pTick->nDate = m_nCachedDateValue;
-    *ppEnd = p + n;
+  if (m_fastDate.n > 0 && Match(m_fastDate, p, m_pEnd)) {
+    pTick->nDate = m_nFastDate;
+    *ppEnd = p + m_fastDate.n;
     return true;
   }
   const char* pEnd = FastScan(p);
   const std::string_view date(p, pEnd - p);
   if (!ParseDate(date, &pTick->nDate)) return false;
-  m_nCachedDateText = date.size();
-  memcpy(m_cachedDateText, date.data(), date.size());
-  m_nCachedDateValue = pTick->nDate;
+  memcpy(m_fastDateText, date.data(), date.size());  // ParseDate takes at most 10 bytes
+  SetWords(&m_fastDate, m_fastDateText, date.size());
+  m_nFastDate = pTick->nDate;
   *ppEnd = pEnd;
   return true;
 }
 
 bool TickReader::FastSymbol(const char* p, const char** ppEnd, Tick* pTick) {
-  if (m_nFastSymbol >= 0) {
-    const std::string& strID = m_session.symbols[m_nFastSymbol].kit.strID;
-    if (SameBytes(p, strID.data(), strID.size())) {
-      pTick->nSymbol = m_nFastSymbol;
-      *ppEnd = p + strID.size();
-      return true;
-    }
+  if (m_nFastSymbol >= 0 && Match(m_fastSymbol, p, m_pEnd)) {
+    pTick->nSymbol = m_nFastSymbol;
+    *ppEnd = p + m_fastSymbol.n;
+    return true;
   }
   const char* pEnd = FastScan(p);
   if (pEnd == p) return false;
@@ -147,8 +162,60 @@ bool TickReader::FastSymbol(const char* p, const char** ppEnd, Tick* pTick) {
   bool bPlain = !strID.empty() && !IsBlank(strID.front()) && !IsBlank(strID.back());
   for (char c : strID) bPlain = bPlain && c != m_cSeparator && c != '"' && c != '\n' && c != 0;
   m_nFastSymbol = bPlain ? it->second : -1;
+  SetWords(&m_fastSymbol, strID.data(), strID.size());
   *ppEnd = pEnd;
   return true;
+}
+
+bool TickReader::FastPrice(const char* p, const char** ppEnd, Tick* pTick) {
+  const int nDP = m_session.symbols[pTick->nSymbol].kit.nDP;
+  const bool bDecimalComma = m_cSeparator != ',';
+  const char* pEnd = PriceDigits(p, nDP, bDecimalComma, &pTick->nRaw);
+  if (pEnd == nullptr) {
+    pEnd = FastScan(p);
+    if (ParsePrice(std::string_view(p, pEnd - p), nDP, bDecimalComma, &pTick->nRaw) !=
+            PriceResult::OK ||
+        (pTick->nRaw < 0 && !m_negative[pTick->nSymbol])) {
+      return false;
+    }
+  }
+  *ppEnd = pEnd;
+  return true;
+}
+
+const char* TickReader::FastNext(const char* pEnd) const {
+  while (IsBlank(*pEnd)) ++pEnd;
+  if (*pEnd != m_cSeparator) return nullptr;
+  for (++pEnd; IsBlank(*pEnd);) ++pEnd;
+  return pEnd;
+}
+
+bool TickReader::FastInOrder(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick) {
+  const char* pEnd = nullptr;
+  if (!FastDate(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr ||
+      !TimeAt(p, &pEnd, &pTick->nTime, &pTick->nMilli) || (p = FastNext(pEnd)) == nullptr ||
+      !FastSymbol(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr ||
+      !FastPrice(p, &pEnd, pTick)) {
+    return false;
+  }
+  for (p = pEnd; IsBlank(*p);) ++p;
+  pTick->cSettlement = '0';
+  *pnFields = 4;
+  if (*p != '\n') {
+    if (*p != m_cSeparator || m_nFastColumns < 5) return false;
+    for (++p; IsBlank(*p);) ++p;
+    const char c = *p;
+    if (c != '\n') {
+      if (c < '!' || c > '~' || c == '"' || c == m_cSeparator) return false;
+      pTick->cSettlement = c;
+      ++p;
+    }
+    while (IsBlank(*p)) ++p;
+    if (*p != '\n') return false;
+    *pnFields = 5;
+  }
+  *ppEol = p;
+  return *pnFields >= m_nFastFewest;
 }
 
 bool TickReader::FastFields(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick) {
@@ -175,11 +242,87 @@ bool TickReader::FastFields(const char* p, const char** ppEol, size_t* pnFields,
     if (*p == '\n') {
       *ppEol = p;
       *pnFields = i + 1;
-      return i + 1 == m_nFastColumns || (m_bFastUsual && i + 1 == SETTLEMENT);
+      return i + 1 >= m_nFastFewest;
     }
     if (*p != cSeparator || i + 1 == m_nFastColumns) return false;
     ++p;
   }
+}
+
+bool TickReader::FastPriceAndSettlement(size_t nFields, Tick* pTick) {
+  pTick->cSettlement = '0';
+  for (size_t i = 0; i < nFields; ++i) {
+    const std::string_view s = m_fastFields[i];
+    const char* pEnd = nullptr;
+    if (m_fastColumns[i] == PRICE &&
+        (!FastPrice(s.data(), &pEnd, pTick) || pEnd != s.data() + s.size())) {
+      return false;
+    }
+    if (m_fastColumns[i] == SETTLEMENT && !s.empty()) {
+      if (s.size() != 1 || s[0] < '!' || s[0] > '~') return false;
+      pTick->cSettlement = s[0];
+    }
+  }
+  return true;
+}
+
+bool TickReader::GoesBack(const Tick& tick) const {
+  return m_bHavePrev && (tick.nDate < m_prev.nDate ||
+                         (tick.nDate == m_prev.nDate &&
+                          (tick.nTime < m_prev.nTime ||
+                           (tick.nTime == m_prev.nTime && tick.nMilli < m_prev.nMilli))));
+}
+
+bool TickReader::SetSecond(Tick* pTick) {
+  Tick& tick = *pTick;
+  const int nHour = tick.nTime / 10000;
+  if (tick.nDate != m_nCachedDate || nHour != m_nCachedHour) {
+    m_tCachedHour = SessionMoment(tick.nDate, nHour * 10000);
+    if (m_tCachedHour < 0) return false;
+    m_nCachedDate = tick.nDate;
+    m_nCachedHour = nHour;
+  }
+  tick.t = m_tCachedHour + (tick.nTime / 100 % 100) * 60 + tick.nTime % 100;
+  return true;
+}
+
+void TickReader::Keep(const Tick& tick) {
+  m_ticks.push_back(tick);
+  m_prev = tick;
+  m_bHavePrev = true;
+  if (!m_bPrevInThisFile) {
+    m_strPrevFile = *m_strFile;
+    m_bPrevInThisFile = true;
+  }
+}
+
+bool TickReader::SameMoment(const Tick& tick) const {
+  return m_bHavePrev && tick.t == m_prev.t && tick.nMilli == m_prev.nMilli;
+}
+
+void TickReader::StartMoment(const char* pLine) {
+  if (!m_momentRows.empty()) m_momentRows.clear();
+  m_bMomentFirstPending = true;
+  m_bMomentFirstKept = false;
+  m_pMomentLine = pLine;
+}
+
+void TickReader::SplitPlain(const char* p, std::vector<std::string_view>* pFields) const {
+  pFields->clear();
+  while (true) {
+    while (IsBlank(*p)) ++p;
+    const char* pEnd = FastScan(p);
+    pFields->emplace_back(p, pEnd - p);
+    for (p = pEnd; IsBlank(*p);) ++p;
+    if (*p != m_cSeparator) return;  // the line's end
+    ++p;
+  }
+}
+
+void TickReader::SplitMomentLine() {
+  if (m_pMomentLine == nullptr) return;
+  SplitPlain(m_pMomentLine, &m_momentFirst);
+  m_pMomentLine = nullptr;
 }
 
 bool TickReader::FastRow() {
@@ -190,29 +333,20 @@ bool TickReader::FastRow() {
   Tick tick{};
   const char* pEol = nullptr;
   size_t nFields = 0;
-  int iPrice = -1, iSettlement = -1;
-  if (!FastFields(p, &pEol, &nFields, &tick)) return false;
-  for (size_t i = 0; i < nFields; ++i) {
-    if (m_fastColumns[i] == PRICE) iPrice = static_cast<int>(i);
-    if (m_fastColumns[i] == SETTLEMENT) iSettlement = static_cast<int>(i);
-  }
-  const std::string_view price = m_fastFields[iPrice];
-  const int nDP = m_session.symbols[tick.nSymbol].kit.nDP;
-  const bool bDecimalComma = m_cSeparator != ',';
-  if (!PlainPrice(price, nDP, bDecimalComma, &tick.nRaw) &&
-      (ParsePrice(price, nDP, bDecimalComma, &tick.nRaw) != PriceResult::OK ||
-       (tick.nRaw < 0 && !m_negative[tick.nSymbol]))) {
+  if (m_bFastInOrder
+          ? !FastInOrder(p, &pEol, &nFields, &tick)
+          : !FastFields(p, &pEol, &nFields, &tick) || !FastPriceAndSettlement(nFields, &tick)) {
     return false;
-  }
-  tick.cSettlement = '0';
-  if (iSettlement >= 0 && !m_fastFields[iSettlement].empty()) {
-    const std::string_view s = m_fastFields[iSettlement];
-    if (s.size() != 1 || s[0] < '!' || s[0] > '~') return false;
-    tick.cSettlement = s[0];
   }
   tick.nLine = m_nLine;
   if (GoesBack(tick) || !SetSecond(&tick)) return false;
-  NoteDuplicate(m_fastFields, nFields, false, m_nLine, tick);
+  // Most rows start a moment: their fields are wanted only when another row of it comes.
+  if (SameMoment(tick)) {
+    SplitPlain(p, &m_lineFields);
+    NoteDuplicate(m_lineFields.data(), m_lineFields.size(), false, m_nLine, tick);
+  } else {
+    StartMoment(p);
+  }
   Keep(tick);
   m_p = pEol + 1;
   ++m_nLine;

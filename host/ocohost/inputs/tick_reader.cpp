@@ -189,16 +189,6 @@ bool TickReader::TakeRow(const Row& row) {
   return true;
 }
 
-void TickReader::Keep(const Tick& tick) {
-  m_ticks.push_back(tick);
-  m_prev = tick;
-  m_bHavePrev = true;
-  if (!m_bPrevInThisFile) {
-    m_strPrevFile = *m_strFile;
-    m_bPrevInThisFile = true;
-  }
-}
-
 bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave) {
   if (!m_header.empty()) {
     if (row.Count() != m_header.size()) {
@@ -257,6 +247,7 @@ uint64_t RowHash(const std::string_view* fields, size_t nFields) {
 
 void TickReader::KeepMomentFirst() {
   if (!m_bMomentFirstPending || m_bMomentFirstKept) return;
+  SplitMomentLine();
   m_strMomentFirst.clear();
   for (std::string_view field : m_momentFirst) m_strMomentFirst.append(field.data(), field.size());
   size_t nStart = 0;
@@ -269,19 +260,18 @@ void TickReader::KeepMomentFirst() {
 
 void TickReader::NoteDuplicate(const std::string_view* fields, size_t nFields, bool bOwnText,
                                int nLine, const Tick& tick) {
-  if (!m_bHavePrev || tick.t != m_prev.t || tick.nMilli != m_prev.nMilli) {
+  if (!SameMoment(tick)) {
     // Hashed only when another row of its moment comes: most moments have one. Its fields stay
     // in the file's piece until the next is read (Fill keeps them), or in the row's own text,
     // which the next row overwrites.
-    if (!m_momentRows.empty()) m_momentRows.clear();
-    m_bMomentFirstPending = true;
-    m_bMomentFirstKept = false;
+    StartMoment(nullptr);
     m_momentFirst.assign(fields, fields + nFields);
     if (bOwnText) KeepMomentFirst();
     return;
   }
   if (m_bMomentFirstPending) {
     m_bMomentFirstPending = false;
+    SplitMomentLine();
     m_momentRows.push_back(RowHash(m_momentFirst.data(), m_momentFirst.size()));
   }
   const uint64_t nHash = RowHash(fields, nFields);
@@ -336,26 +326,6 @@ bool TickReader::Moment(const Row& row, const std::string_view* fields, bool bEp
   if (bOffset && !ToSessionTime(nOffset, &tick.nDate, &tick.nTime)) {
     return Fail(row.nLine, "date", "outside the clock's range");
   }
-  return true;
-}
-
-bool TickReader::GoesBack(const Tick& tick) const {
-  return m_bHavePrev && (tick.nDate < m_prev.nDate ||
-                         (tick.nDate == m_prev.nDate &&
-                          (tick.nTime < m_prev.nTime ||
-                           (tick.nTime == m_prev.nTime && tick.nMilli < m_prev.nMilli))));
-}
-
-bool TickReader::SetSecond(Tick* pTick) {
-  Tick& tick = *pTick;
-  const int nHour = tick.nTime / 10000;
-  if (tick.nDate != m_nCachedDate || nHour != m_nCachedHour) {
-    m_tCachedHour = SessionMoment(tick.nDate, nHour * 10000);
-    if (m_tCachedHour < 0) return false;
-    m_nCachedDate = tick.nDate;
-    m_nCachedHour = nHour;
-  }
-  tick.t = m_tCachedHour + (tick.nTime / 100 % 100) * 60 + tick.nTime % 100;
   return true;
 }
 

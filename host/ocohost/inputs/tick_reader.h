@@ -44,6 +44,13 @@ struct Row {
 
 class TickReader {
  public:
+  // A short text as two words, matched against a row's bytes at once.
+  struct Words {
+    uint64_t w[2] = {}, mask[2] = {};
+    const char* pText = nullptr;
+    size_t n = 0;
+  };
+
   TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pTicks);
 
   // Reads one file's rows; false with m_error filled.
@@ -109,9 +116,23 @@ class TickReader {
   // The line's fields by column into m_fastFields, its date, time and symbol read; false at
   // anything unusual.
   bool FastFields(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick);
-  // A date or a symbol from p to where it ends (*ppEnd); false at anything unusual.
+  bool FastPriceAndSettlement(size_t nFields, Tick* pTick);
+  // The same of the usual columns in their usual order, each read as it comes.
+  bool FastInOrder(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick);
+  // From where a field's value ends, the next field's start past the separator, or null.
+  const char* FastNext(const char* pEnd) const;
+  // A date, a symbol or (once the symbol is known) a price from p to where it ends (*ppEnd);
+  // false at anything unusual.
   bool FastDate(const char* p, const char** ppEnd, Tick* pTick);
   bool FastSymbol(const char* p, const char** ppEnd, Tick* pTick);
+  bool FastPrice(const char* p, const char** ppEnd, Tick* pTick);
+  bool SameMoment(const Tick& tick) const;
+  // A new moment, its first row's fields in m_momentFirst or, when pLine is not null, still to
+  // be split from its line.
+  void StartMoment(const char* pLine);
+  void SplitMomentLine();
+  // The fields of a line that FastRow read.
+  void SplitPlain(const char* p, std::vector<std::string_view>* pFields) const;
   // A field's bytes from p up to a separator or the line's end, less the blanks they end with.
   const char* FastScan(const char* p) const;
 
@@ -143,6 +164,8 @@ class TickReader {
   bool m_bMomentFirstPending = false;
   bool m_bMomentFirstKept = false;  // its fields copied into m_strMomentFirst
   std::vector<std::string_view> m_momentFirst;
+  const char* m_pMomentLine = nullptr;  // the first row's line in the piece, when not yet split
+  std::vector<std::string_view> m_lineFields;
   std::string m_strMomentFirst;
   long long m_nDuplicates = 0;
   std::string m_strFirstDuplicate;
@@ -156,11 +179,17 @@ class TickReader {
   static const size_t kFastFields = 16;
   Column m_fastColumns[kFastFields] = {};
   size_t m_nFastColumns = 0;
-  bool m_bFastUsual = false;  // no header: the settlement may be left off
+  size_t m_nFastFewest = 0;     // fields a row may have
+  bool m_bFastInOrder = false;  // date, time, symbol, price and settlement, if any
   bool m_bFastSetUp = false;
   std::string_view m_fastFields[kFastFields];
   // The last symbol a row named, when its ID splits and trims as itself; -1 none.
   int m_nFastSymbol = -1;
+  Words m_fastSymbol;
+  // The last date text a row read in one go had, and its value.
+  char m_fastDateText[10] = {};
+  Words m_fastDate;
+  int m_nFastDate = 0;
   // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
   int m_nCachedDate = 0;
   // The last date text read and its value (ParseDate reads at most 10 bytes).
