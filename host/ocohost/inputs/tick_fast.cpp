@@ -350,6 +350,7 @@ bool TickReader::FastRow() {
   Keep(tick);
   m_p = pEol + 1;
   ++m_nLine;
+  if (m_p - m_pHashed >= 64) HashTo(m_p, true);
   return true;
 }
 

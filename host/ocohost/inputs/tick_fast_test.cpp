@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 
 namespace ocohost {
@@ -227,7 +228,8 @@ TEST_F(TickFastTest, GeneratedFilesReadAsTheGeneralReaderReadsThem) {
   }
 }
 
-// Pieces of a file on disk: rows across their boundary, and a file's rows after another's.
+// Pieces of a file on disk: rows across their boundary, a file's rows after another's, and the
+// files' hashes.
 TEST_F(TickFastTest, FilesOnDiskReadAsTheGeneralReaderReadsThem) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
@@ -237,7 +239,8 @@ TEST_F(TickFastTest, FilesOnDiskReadAsTheGeneralReaderReadsThem) {
   std::vector<std::string> files;
   for (int nRows : {32000, 100}) {
     char cSeparator = 0;
-    const std::string strText = maker.File(&cSeparator, 0.0, nRows, true);
+    const std::string strText =
+        (files.empty() ? "\xEF\xBB\xBF" : "") + maker.File(&cSeparator, 0.0, nRows, true);
     files.push_back((dir / ("t" + std::to_string(files.size()) + ".csv")).string());
     std::ofstream(files.back(), std::ios::binary) << strText;
   }
@@ -246,12 +249,22 @@ TEST_F(TickFastTest, FilesOnDiskReadAsTheGeneralReaderReadsThem) {
   for (int k = 0; k < 2; ++k) {
     TickOptions options;
     options.bGeneralRowsOnly = k == 1;
+    // The bytes hashed as the rows are read are the file's, read a piece at a time or not.
+    std::vector<TickFileHash> hashes;
+    options.pHashes = &hashes;
     std::ostringstream warnings;
     options.pWarnings = &warnings;
     InputError error;
     outcomes[k].bOk = LoadTicks(m_session, files, options, &outcomes[k].ticks, &error);
     outcomes[k].strError = outcomes[k].bOk ? "" : error.Text();
     outcomes[k].strWarnings = warnings.str();
+    ASSERT_EQ(hashes.size(), files.size());
+    for (const TickFileHash& hash : hashes) {
+      uint64_t nHash = 0, nSize = 0;
+      ASSERT_TRUE(HashFile(hash.strPath, &nHash, &nSize));
+      EXPECT_EQ(hash.nHash, nHash) << hash.strPath;
+      EXPECT_EQ(hash.nSize, nSize);
+    }
   }
   ExpectSame(outcomes[0], outcomes[1], "the files in " + dir.string());
   EXPECT_TRUE(outcomes[0].bOk) << outcomes[0].strError;
