@@ -12,22 +12,51 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// ParseTime's H:MM:SS or HH:MM:SS with a fraction of up to nine digits, from p to *ppEnd. Every
-// byte is looked at only when those before it matched, so the piece's closing zero stops it.
-bool TimeAt(const char* p, const char** ppEnd, int* pTime, uint16_t* pMilli) {
-  if (!IsDigit(p[0])) return false;
-  int h = p[0] - '0';
-  ++p;
-  if (*p != ':') {
-    if (!IsDigit(*p) || p[1] != ':') return false;
-    h = h * 10 + (*p++ - '0');
-  }
-  if (!IsDigit(p[1]) || !IsDigit(p[2]) || p[3] != ':' || !IsDigit(p[4]) || !IsDigit(p[5])) {
+// HH:MM:SS from the 8 bytes at p, all at once; false leaves them to the byte-by-byte reading.
+bool ClockWord(const char* p, int* pH, int* pM, int* pS) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint64_t w;
+  memcpy(&w, p, 8);
+  const uint64_t kDigits = 0x0F0F000F0F000F0Full, kHigh = 0xF0F000F0F000F0F0ull;
+  // Digits where they belong (a high nibble of 3, a low one of at most 9), colons between.
+  if ((w & 0x0000FF0000FF0000ull) != 0x00003A00003A0000ull ||
+      (w & kHigh) != 0x3030003030003030ull || (((w & kDigits) + 0x0606000606000606ull) & kHigh)) {
     return false;
   }
-  const int m = (p[1] - '0') * 10 + (p[2] - '0'), s = (p[4] - '0') * 10 + (p[5] - '0');
+  const uint64_t d = w & kDigits;
+  *pH = static_cast<int>((d & 0xFF) * 10 + (d >> 8 & 0xFF));
+  *pM = static_cast<int>((d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF));
+  *pS = static_cast<int>((d >> 48 & 0xFF) * 10 + (d >> 56));
+  return true;
+#else
+  (void)p, (void)pH, (void)pM, (void)pS;
+  return false;
+#endif
+}
+
+// ParseTime's H:MM:SS or HH:MM:SS with a fraction of up to nine digits, from p to *ppEnd, in a
+// piece that ends at pPieceEnd. Every byte is looked at only when those before it matched, so
+// the piece's closing zero stops it.
+bool TimeAt(const char* p, const char* pPieceEnd, const char** ppEnd, int* pTime,
+            uint16_t* pMilli) {
+  int h = 0, m = 0, s = 0;
+  if (pPieceEnd - p >= 8 && ClockWord(p, &h, &m, &s)) {
+    p += 8;
+  } else {
+    if (!IsDigit(p[0])) return false;
+    h = p[0] - '0';
+    ++p;
+    if (*p != ':') {
+      if (!IsDigit(*p) || p[1] != ':') return false;
+      h = h * 10 + (*p++ - '0');
+    }
+    if (!IsDigit(p[1]) || !IsDigit(p[2]) || p[3] != ':' || !IsDigit(p[4]) || !IsDigit(p[5])) {
+      return false;
+    }
+    m = (p[1] - '0') * 10 + (p[2] - '0'), s = (p[4] - '0') * 10 + (p[5] - '0');
+    p += 6;
+  }
   if (h > 23 || m > 59 || s > 59) return false;
-  p += 6;
   int nMilli = 0;
   if (*p == '.') {
     static const int kPlace[] = {100, 10, 1, 0, 0, 0, 0, 0, 0};
@@ -193,11 +222,13 @@ const char* TickReader::FastNext(const char* pEnd) const {
 bool TickReader::FastInOrder(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick) {
   const char* pEnd = nullptr;
   if (!FastDate(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr ||
-      !TimeAt(p, &pEnd, &pTick->nTime, &pTick->nMilli) || (p = FastNext(pEnd)) == nullptr ||
-      !FastSymbol(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr ||
-      !FastPrice(p, &pEnd, pTick)) {
+      !TimeAt(p, m_pEnd, &pEnd, &pTick->nTime, &pTick->nMilli) || (p = FastNext(pEnd)) == nullptr ||
+      !FastSymbol(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr) {
     return false;
   }
+  pEnd =
+      PriceDigits(p, m_session.symbols[pTick->nSymbol].kit.nDP, m_cSeparator != ',', &pTick->nRaw);
+  if (pEnd == nullptr && !FastPrice(p, &pEnd, pTick)) return false;
   for (p = pEnd; IsBlank(*p);) ++p;
   pTick->cSettlement = '0';
   *pnFields = 4;
@@ -228,7 +259,7 @@ bool TickReader::FastFields(const char* p, const char** ppEol, size_t* pnFields,
         if (!FastDate(p, &pEnd, pTick)) return false;
         break;
       case TIME:
-        if (!TimeAt(p, &pEnd, &pTick->nTime, &pTick->nMilli)) return false;
+        if (!TimeAt(p, m_pEnd, &pEnd, &pTick->nTime, &pTick->nMilli)) return false;
         break;
       case SYMBOL:
         if (!FastSymbol(p, &pEnd, pTick)) return false;
@@ -350,7 +381,7 @@ bool TickReader::FastRow() {
   Keep(tick);
   m_p = pEol + 1;
   ++m_nLine;
-  if (m_p - m_pHashed >= 64) HashTo(m_p, true);
+  if (m_pHash != nullptr && m_p - m_pHashed >= 64) HashTo(m_p, true);
   return true;
 }
 

@@ -79,8 +79,10 @@ class TickReader {
   // The bytes read so far, up to p, into m_pHash; bWholeWords: leaves the bytes past the hash's
   // last whole word for later, which keeps every call on the fast path of ContentHash::Update.
   void HashTo(const char* p, bool bWholeWords);
+  // Most bytes are past the blanks: one comparison tells them.
   bool IsBlank(char c) const {
-    return c == ' ' || c == '\r' || (c == '\t' && m_cSeparator != '\t');
+    return static_cast<unsigned char>(c) <= ' ' &&
+           (c == ' ' || c == '\r' || (c == '\t' && m_cSeparator != '\t'));
   }
   void EndField(Row* pRow, size_t nKeep);
   bool SplitPlainLine(Row* pRow, bool* pbRow);
