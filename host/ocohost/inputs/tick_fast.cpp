@@ -319,7 +319,15 @@ bool TickReader::SetSecond(Tick* pTick) {
 
 void TickReader::Keep(const Tick& tick) {
   m_ticks.push_back(tick);
-  m_prev = tick;
+  KeepAsPrevious(tick);
+}
+
+void TickReader::KeepAsPrevious(const Tick& tick) {
+  m_prev.t = tick.t;
+  m_prev.nDate = tick.nDate;
+  m_prev.nTime = tick.nTime;
+  m_prev.nLine = tick.nLine;
+  m_prev.nMilli = tick.nMilli;
   m_bHavePrev = true;
   if (!m_bPrevInThisFile) {
     m_strPrevFile = *m_strFile;
@@ -361,16 +369,18 @@ bool TickReader::FastRow() {
   while (IsBlank(*p)) ++p;
   // Comments, blank lines and the end of the piece are NextRow's.
   if (*p == '#' || *p == '\n' || *p == '\0') return false;
-  Tick tick{};
+  // Made in its place in the array: a copy of a tick just written field by field waits for
+  // the fields to reach the cache.
+  Tick& tick = m_ticks.emplace_back();
   const char* pEol = nullptr;
   size_t nFields = 0;
-  if (m_bFastInOrder
-          ? !FastInOrder(p, &pEol, &nFields, &tick)
-          : !FastFields(p, &pEol, &nFields, &tick) || !FastPriceAndSettlement(nFields, &tick)) {
+  if ((m_bFastInOrder
+           ? !FastInOrder(p, &pEol, &nFields, &tick)
+           : !FastFields(p, &pEol, &nFields, &tick) || !FastPriceAndSettlement(nFields, &tick)) ||
+      (tick.nLine = m_nLine, GoesBack(tick) || !SetSecond(&tick))) {
+    m_ticks.pop_back();
     return false;
   }
-  tick.nLine = m_nLine;
-  if (GoesBack(tick) || !SetSecond(&tick)) return false;
   // Most rows start a moment: their fields are wanted only when another row of it comes.
   if (SameMoment(tick)) {
     SplitPlain(p, &m_lineFields);
@@ -378,7 +388,7 @@ bool TickReader::FastRow() {
   } else {
     StartMoment(p);
   }
-  Keep(tick);
+  KeepAsPrevious(tick);
   m_p = pEol + 1;
   ++m_nLine;
   if (m_pHash != nullptr && m_p - m_pHashed >= 64) HashTo(m_p, true);

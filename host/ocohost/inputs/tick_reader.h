@@ -110,6 +110,8 @@ class TickReader {
   bool SetSecond(Tick* pTick);
   // The tick's and its file's place as the row before the next.
   void Keep(const Tick& tick);
+  // The same of a tick already in the array.
+  void KeepAsPrevious(const Tick& tick);
 
   // tick_fast.cpp
   // Whether this file's rows may be read in one go: its separator is none of the characters a
@@ -181,7 +183,7 @@ class TickReader {
   long long m_nDuplicates = 0;
   std::string m_strFirstDuplicate;
 
-  Tick m_prev{};
+  Tick m_prev{};  // its moment and line
   bool m_bHavePrev = false;
   std::string m_strPrevFile;
   bool m_bPrevInThisFile = false;  // m_strPrevFile is the file being read
