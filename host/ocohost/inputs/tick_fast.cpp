@@ -186,7 +186,7 @@ bool TickReader::FastSymbol(const char* p, const char** ppEnd, Tick* pTick) {
   const auto it = m_index.find(std::string(p, pEnd - p));
   if (it == m_index.end()) return false;
   pTick->nSymbol = it->second;
-  // Kept for the rows to come when a row splits and trims it as itself, quote or no quote.
+  // Matched as bytes in the rows to come only when splitting and trimming a row leaves it whole.
   const std::string& strID = it->first;
   bool bPlain = !strID.empty() && !IsBlank(strID.front()) && !IsBlank(strID.back());
   for (char c : strID) bPlain = bPlain && c != m_cSeparator && c != '"' && c != '\n' && c != 0;

@@ -105,6 +105,9 @@ class TickReader {
                      const Tick& tick);
   // The tick's second on the session's clock, which never goes back.
   bool Stamp(const Row& row, const std::string_view* fields, Tick* pTick);
+
+  // tick_fast.cpp
+  // Before the previous row's moment.
   bool GoesBack(const Tick& tick) const;
   // tick.t from its date and time; false outside the clock's range.
   bool SetSecond(Tick* pTick);
@@ -112,8 +115,6 @@ class TickReader {
   void Keep(const Tick& tick);
   // The same of a tick already in the array.
   void KeepAsPrevious(const Tick& tick);
-
-  // tick_fast.cpp
   // Whether this file's rows may be read in one go: its separator is none of the characters a
   // date, a time or a price holds, and its columns are the usual ones or a header's without an
   // epoch.
