@@ -391,7 +391,6 @@ bool TickReader::FastRow() {
   KeepAsPrevious(tick);
   m_p = pEol + 1;
   ++m_nLine;
-  if (m_pHash != nullptr && m_p - m_pHashed >= 64) HashTo(m_p, true);
   return true;
 }
 

@@ -45,14 +45,13 @@ TickReader::TickReader(const Session& session, const TickOptions& options,
   for (const SessionCondition& condition : session.conditions) spread(condition.order);
 }
 
-bool TickReader::Read(Source& source, const std::string& strFile, ContentHash* pHash) {
+bool TickReader::Read(Source& source, const std::string& strFile) {
   m_strFile = &strFile;
-  m_pHash = pHash;
   m_nLine = 1;
   m_bFirstPiece = true;
   m_header.clear();
   m_bHeaderSeen = false;
-  m_p = m_pEnd = m_pHashed = nullptr;
+  m_p = m_pEnd = nullptr;
   m_pSource = &source;
   m_bPrevInThisFile = false;
   m_bFastSetUp = false;

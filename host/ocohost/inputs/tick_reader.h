@@ -19,8 +19,6 @@
 
 namespace ocohost {
 
-class ContentHash;
-
 enum Column { DATE, TIME, SYMBOL, PRICE, SETTLEMENT, DATETIME, OTHER };
 
 // The bytes of a tick file, a piece at a time.
@@ -55,8 +53,8 @@ class TickReader {
 
   TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pTicks);
 
-  // Reads one file's rows, its bytes into *pHash when not null; false with m_error filled.
-  bool Read(Source& source, const std::string& strFile, ContentHash* pHash = nullptr);
+  // Reads one file's rows; false with m_error filled.
+  bool Read(Source& source, const std::string& strFile);
 
   const InputError& Error() const { return m_error; }
 
@@ -76,9 +74,6 @@ class TickReader {
   // tick_rows.cpp
   // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
   bool Fill();
-  // The bytes read so far, up to p, into m_pHash; bWholeWords: leaves the bytes past the hash's
-  // last whole word for later, which keeps every call on the fast path of ContentHash::Update.
-  void HashTo(const char* p, bool bWholeWords);
   // Most bytes are past the blanks: one comparison tells them.
   bool IsBlank(char c) const {
     return static_cast<unsigned char>(c) <= ' ' &&
@@ -157,10 +152,6 @@ class TickReader {
   Source* m_pSource = nullptr;
   const char* m_p = nullptr;
   const char* m_pEnd = nullptr;
-  // Hashed as the rows are read rather than a piece at once, so that the hash's chain of
-  // multiplies runs beside the parsing.
-  ContentHash* m_pHash = nullptr;
-  const char* m_pHashed = nullptr;  // the piece's bytes before it are in m_pHash
   bool m_bFirstPiece = true;
   char m_cSeparator = ',';
   int m_nLine = 1;

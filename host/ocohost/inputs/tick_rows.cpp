@@ -5,16 +5,13 @@
 #include <string.h>
 
 #include "host/ocohost/inputs/tick_fields.h"
-#include "host/ocohost/os/content_hash.h"
 
 namespace ocohost {
 
 bool TickReader::Fill() {
   KeepMomentFirst();
-  HashTo(m_pEnd, false);
   do {
     if (!m_pSource->Next(&m_p, &m_pEnd)) return false;
-    m_pHashed = m_p;
     if (m_bFirstPiece) {
       m_bFirstPiece = false;
       if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
@@ -61,15 +58,6 @@ bool TickReader::SplitPlainLine(Row* pRow, bool* pbRow) {
   m_p = pEol + 1;
   ++m_nLine;
   return true;
-}
-
-void TickReader::HashTo(const char* p, bool bWholeWords) {
-  if (m_pHash == nullptr || p == m_pHashed) return;
-  size_t n = p - m_pHashed;
-  // Whole words of the hash: the next call starts on one, without a tail of bytes to finish.
-  if (bWholeWords) n -= (m_pHash->Size() + n) % 8;
-  m_pHash->Update(m_pHashed, n);
-  m_pHashed += n;
 }
 
 namespace {

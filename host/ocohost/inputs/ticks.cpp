@@ -62,11 +62,13 @@ class TextSource : public Source {
 
 class FileSource : public Source {
  public:
-  explicit FileSource(FILE* pFile) : m_pFile(pFile), m_buffer(new char[kChunk + 1]) {}
+  FileSource(FILE* pFile, ContentHash* pHash)
+      : m_pFile(pFile), m_pHash(pHash), m_buffer(new char[kChunk + 1]) {}
   ~FileSource() override { fclose(m_pFile); }
   bool Next(const char** pp, const char** ppEnd) override {
     const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
     if (n == 0) return false;
+    if (m_pHash != nullptr) m_pHash->Update(m_buffer.get(), n);
     m_buffer[n] = 0;
     *pp = m_buffer.get();
     *ppEnd = m_buffer.get() + n;
@@ -76,6 +78,7 @@ class FileSource : public Source {
 
  private:
   FILE* m_pFile;
+  ContentHash* m_pHash;
   std::unique_ptr<char[]> m_buffer;
 };
 
@@ -175,8 +178,8 @@ bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
     FILE* pFile = OpenTickFile(strFile, pError);
     if (pFile == nullptr) return false;
     ContentHash hash;
-    FileSource source(pFile);
-    const bool bOk = reader.Read(source, strFile, options.pHashes != nullptr ? &hash : nullptr);
+    FileSource source(pFile, options.pHashes != nullptr ? &hash : nullptr);
+    const bool bOk = reader.Read(source, strFile);
     if (!bOk || source.Failed()) {
       *pError = bOk ? InputError{strFile, 0, "", "cannot read the tick file"} : reader.Error();
       pTicks->clear();
