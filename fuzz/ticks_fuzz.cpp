@@ -1,7 +1,9 @@
-// Any text as the tick file of a two-symbol session.
+// Any text as the tick file of a two-symbol session, read as the rows come and by the general
+// reader alone: both give the same ticks, message and warning.
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     return pSession;
   }();
   if (nSize > 1 << 16) return 0;
-  std::vector<ocohost::Tick> ticks;
-  ocohost::InputError error;
-  if (!ocohost::ParseTicks(*s_pSession, std::string(reinterpret_cast<const char*>(pData), nSize),
-                           "/fuzz/ticks.csv", &ticks, &error)) {
-    if (error.Text().empty()) abort();
+  const std::string strText(reinterpret_cast<const char*>(pData), nSize);
+  std::vector<ocohost::Tick> ticks[2];
+  ocohost::InputError errors[2];
+  std::ostringstream warnings[2];
+  bool bOk[2];
+  for (int k = 0; k < 2; ++k) {
+    ocohost::TickOptions options;
+    options.bGeneralRowsOnly = k == 1;
+    options.pWarnings = &warnings[k];
+    bOk[k] = ocohost::ParseTicks(*s_pSession, strText, "/fuzz/ticks.csv", &ticks[k], &errors[k],
+                                 options);
+    if (!bOk[k] && errors[k].Text().empty()) abort();
+  }
+  if (bOk[0] != bOk[1] || errors[0].Text() != errors[1].Text() ||
+      warnings[0].str() != warnings[1].str() || ticks[0].size() != ticks[1].size()) {
+    abort();
+  }
+  for (size_t i = 0; i < ticks[0].size(); ++i) {
+    const ocohost::Tick &a = ticks[0][i], &b = ticks[1][i];
+    if (a.t != b.t || a.nDate != b.nDate || a.nTime != b.nTime || a.nRaw != b.nRaw ||
+        a.nSymbol != b.nSymbol || a.nLine != b.nLine || a.nMilli != b.nMilli ||
+        a.cSettlement != b.cSettlement) {
+      abort();
+    }
   }
   return 0;
 }

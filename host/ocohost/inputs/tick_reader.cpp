@@ -53,11 +53,17 @@ bool TickReader::Read(Source& source, const std::string& strFile) {
   m_bHeaderSeen = false;
   m_p = m_pEnd = nullptr;
   m_pSource = &source;
+  m_bPrevInThisFile = false;
+  m_bFastSetUp = false;
+  m_nFastColumns = 0;
   Row row;
   while (true) {
+    while (m_nFastColumns > 0 && FastRow()) {
+    }
     switch (NextRow(&row)) {
       case NextResult::ROW:
         if (!TakeRow(row)) return false;
+        if (!m_bFastSetUp && m_bHeaderSeen) SetUpFast();
         break;
       case NextResult::END:
         KeepMomentFirst();  // the source goes, and the next file may go on in this moment
@@ -178,11 +184,8 @@ bool TickReader::TakeRow(const Row& row) {
     tick.cSettlement = s[0];
   }
   if (!Stamp(row, fields, &tick)) return false;
-  NoteDuplicate(row, tick);
-  m_ticks.push_back(tick);
-  m_prev = tick;
-  m_bHavePrev = true;
-  if (m_strPrevFile != *m_strFile) m_strPrevFile = *m_strFile;
+  NoteDuplicate(row.fields.data(), row.fields.size(), !row.strText.empty(), row.nLine, tick);
+  Keep(tick);
   return true;
 }
 
@@ -229,12 +232,12 @@ bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave)
 namespace {
 
 // The fields' bytes and where each ends, as a row read byte by byte holds them.
-uint64_t RowHash(const std::vector<std::string_view>& fields) {
+uint64_t RowHash(const std::string_view* fields, size_t nFields) {
   ContentHash hash;
-  for (std::string_view field : fields) hash.Update(field.data(), field.size());
+  for (size_t i = 0; i < nFields; ++i) hash.Update(fields[i].data(), fields[i].size());
   size_t nEnd = 0;
-  for (std::string_view field : fields) {
-    nEnd += field.size();
+  for (size_t i = 0; i < nFields; ++i) {
+    nEnd += fields[i].size();
     hash.Update(&nEnd, sizeof nEnd);
   }
   return hash.Digest();
@@ -244,6 +247,7 @@ uint64_t RowHash(const std::vector<std::string_view>& fields) {
 
 void TickReader::KeepMomentFirst() {
   if (!m_bMomentFirstPending || m_bMomentFirstKept) return;
+  SplitMomentLine();
   m_strMomentFirst.clear();
   for (std::string_view field : m_momentFirst) m_strMomentFirst.append(field.data(), field.size());
   size_t nStart = 0;
@@ -254,25 +258,25 @@ void TickReader::KeepMomentFirst() {
   m_bMomentFirstKept = true;
 }
 
-void TickReader::NoteDuplicate(const Row& row, const Tick& tick) {
-  if (!m_bHavePrev || tick.t != m_prev.t || tick.nMilli != m_prev.nMilli) {
+void TickReader::NoteDuplicate(const std::string_view* fields, size_t nFields, bool bOwnText,
+                               int nLine, const Tick& tick) {
+  if (!SameMoment(tick)) {
     // Hashed only when another row of its moment comes: most moments have one. Its fields stay
     // in the file's piece until the next is read (Fill keeps them), or in the row's own text,
     // which the next row overwrites.
-    m_momentRows.clear();
-    m_bMomentFirstPending = true;
-    m_bMomentFirstKept = false;
-    m_momentFirst.assign(row.fields.begin(), row.fields.end());
-    if (!row.strText.empty()) KeepMomentFirst();
+    StartMoment(nullptr);
+    m_momentFirst.assign(fields, fields + nFields);
+    if (bOwnText) KeepMomentFirst();
     return;
   }
   if (m_bMomentFirstPending) {
     m_bMomentFirstPending = false;
-    m_momentRows.push_back(RowHash(m_momentFirst));
+    SplitMomentLine();
+    m_momentRows.push_back(RowHash(m_momentFirst.data(), m_momentFirst.size()));
   }
-  const uint64_t nHash = RowHash(row.fields);
+  const uint64_t nHash = RowHash(fields, nFields);
   if (std::find(m_momentRows.begin(), m_momentRows.end(), nHash) != m_momentRows.end()) {
-    if (m_nDuplicates++ == 0) m_strFirstDuplicate = *m_strFile + ":" + std::to_string(row.nLine);
+    if (m_nDuplicates++ == 0) m_strFirstDuplicate = *m_strFile + ":" + std::to_string(nLine);
   } else if (m_momentRows.size() < kMomentRows) {
     m_momentRows.push_back(nHash);
   }
@@ -326,31 +330,18 @@ bool TickReader::Moment(const Row& row, const std::string_view* fields, bool bEp
 }
 
 bool TickReader::Stamp(const Row& row, const std::string_view* fields, Tick* pTick) {
-  Tick& tick = *pTick;
-  if (m_bHavePrev) {
-    if (tick.nDate < m_prev.nDate ||
-        (tick.nDate == m_prev.nDate &&
-         (tick.nTime < m_prev.nTime ||
-          (tick.nTime == m_prev.nTime && tick.nMilli < m_prev.nMilli)))) {
-      const std::string strWhere = m_strPrevFile == *m_strFile
-                                       ? "line " + std::to_string(m_prev.nLine)
-                                       : m_strPrevFile + ":" + std::to_string(m_prev.nLine);
-      return Fail(
-          row.nLine, "time",
-          (fields[DATE].empty() ? std::string(fields[DATETIME])
-                                : std::string(fields[DATE]) + " " + std::string(fields[TIME])) +
-              " is before the previous row's " + ClockText(m_prev.nTime, m_prev.nMilli) + " (" +
-              strWhere + "): times never go back; sort the rows by time (pandas: sort_values)");
-    }
+  if (GoesBack(*pTick)) {
+    const std::string strWhere = m_strPrevFile == *m_strFile
+                                     ? "line " + std::to_string(m_prev.nLine)
+                                     : m_strPrevFile + ":" + std::to_string(m_prev.nLine);
+    return Fail(
+        row.nLine, "time",
+        (fields[DATE].empty() ? std::string(fields[DATETIME])
+                              : std::string(fields[DATE]) + " " + std::string(fields[TIME])) +
+            " is before the previous row's " + ClockText(m_prev.nTime, m_prev.nMilli) + " (" +
+            strWhere + "): times never go back; sort the rows by time (pandas: sort_values)");
   }
-  const int nHour = tick.nTime / 10000;
-  if (tick.nDate != m_nCachedDate || nHour != m_nCachedHour) {
-    m_tCachedHour = SessionMoment(tick.nDate, nHour * 10000);
-    if (m_tCachedHour < 0) return Fail(row.nLine, "date", "outside the clock's range");
-    m_nCachedDate = tick.nDate;
-    m_nCachedHour = nHour;
-  }
-  tick.t = m_tCachedHour + (tick.nTime / 100 % 100) * 60 + tick.nTime % 100;
+  if (!SetSecond(pTick)) return Fail(row.nLine, "date", "outside the clock's range");
   return true;
 }
 

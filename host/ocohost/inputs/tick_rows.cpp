@@ -21,10 +21,6 @@ bool TickReader::Fill() {
   return true;
 }
 
-bool TickReader::IsBlank(char c) const {
-  return c == ' ' || c == '\r' || (c == '\t' && m_cSeparator != '\t');
-}
-
 void TickReader::EndField(Row* pRow, size_t nKeep) {
   std::string& str = pRow->strText;
   const size_t nStart = pRow->ends.empty() ? 0 : pRow->ends.back();

@@ -4,6 +4,9 @@
 
 #include <stdio.h>
 #include <string.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +46,7 @@ const uintmax_t kShortRow = 16;
 class TextSource : public Source {
  public:
   explicit TextSource(const std::string& strText) : m_strText(strText) {}
+  // The string's own closing zero ends the piece.
   bool Next(const char** pp, const char** ppEnd) override {
     if (m_bDone) return false;
     m_bDone = true;
@@ -59,12 +63,13 @@ class TextSource : public Source {
 class FileSource : public Source {
  public:
   FileSource(FILE* pFile, ContentHash* pHash)
-      : m_pFile(pFile), m_pHash(pHash), m_buffer(new char[kChunk]) {}
+      : m_pFile(pFile), m_pHash(pHash), m_buffer(new char[kChunk + 1]) {}
   ~FileSource() override { fclose(m_pFile); }
   bool Next(const char** pp, const char** ppEnd) override {
     const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
     if (n == 0) return false;
     if (m_pHash != nullptr) m_pHash->Update(m_buffer.get(), n);
+    m_buffer[n] = 0;
     *pp = m_buffer.get();
     *ppEnd = m_buffer.get() + n;
     return true;
@@ -76,6 +81,21 @@ class FileSource : public Source {
   ContentHash* m_pHash;
   std::unique_ptr<char[]> m_buffer;
 };
+
+// The array's pages in 2 MiB pieces where the system has them: a million ticks fill 8,000 pages
+// of 4 KiB, each a fault of its own. The pieces that are never filled are never touched.
+void AskForLargePages(std::vector<Tick>* pTicks) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t kLarge = 2 << 20;
+  const uintptr_t nStart =
+      (reinterpret_cast<uintptr_t>(pTicks->data()) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t nEnd =
+      reinterpret_cast<uintptr_t>(pTicks->data() + pTicks->capacity()) & ~(kLarge - 1);
+  if (nEnd > nStart) madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_HUGEPAGE);
+#else
+  (void)pTicks;
+#endif
+}
 
 FILE* OpenTickFile(const std::string& strFile, InputError* pError) {
   std::error_code error;
@@ -151,6 +171,7 @@ bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
     if (!error) nBytes += n;
   }
   pTicks->reserve(static_cast<size_t>(nBytes / kShortRow + 1));
+  AskForLargePages(pTicks);
   TickReader reader(session, options, pTicks);
   if (options.pHashes != nullptr) options.pHashes->clear();
   for (const std::string& strFile : files) {

@@ -60,6 +60,8 @@ struct TickOptions {
   std::ostream* pWarnings = nullptr;
   // Filled with every file's hash, in order, when not null (LoadTicks only).
   std::vector<TickFileHash>* pHashes = nullptr;
+  // Every row by the general reader, none read in one go: for tests that compare the two.
+  bool bGeneralRowsOnly = false;
 };
 
 // The separator that a command line names: "comma", "semicolon", "tab" or one character other
