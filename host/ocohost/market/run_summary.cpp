@@ -70,11 +70,13 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       s.nOrdered < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nOrdered]);
   const std::optional<TradingHours> triggerHours =
       s.nTrigger < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nTrigger]);
+  // A symbol's prices rise with its raw units: the ticks compare by those, and only the mark,
+  // the high and the low become prices.
+  const Tick* pMark = nullptr;
+  const Tick* pHigh = nullptr;
+  const Tick* pLow = nullptr;
   for (const Tick& tick : ticks) {
-    if (tick.nSymbol == s.nOrdered && orderedHours->Inside(tick.nTime)) {
-      s.fMark = TickPrice(session, tick);
-      s.tMark = tick.t;
-    }
+    if (tick.nSymbol == s.nOrdered && orderedHours->Inside(tick.nTime)) pMark = &tick;
     if (tick.nSymbol != s.nTrigger) continue;
     ++s.nTriggerTicks;
     // The plug-in's settlement test refuses the codes '4' to '9' (and none: 0).
@@ -90,10 +92,19 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       ++s.nZeroPrice;
       continue;
     }
-    const double f = TickPrice(session, tick);
-    if (!s.bRange || f > s.fHigh) s.fHigh = f, s.tHigh = tick.t;
-    if (!s.bRange || f < s.fLow) s.fLow = f, s.tLow = tick.t;
+    if (pHigh == nullptr || tick.nRaw > pHigh->nRaw) pHigh = &tick;
+    if (pLow == nullptr || tick.nRaw < pLow->nRaw) pLow = &tick;
+  }
+  if (pMark != nullptr) {
+    s.fMark = TickPrice(session, *pMark);
+    s.tMark = pMark->t;
+  }
+  if (pHigh != nullptr) {
     s.bRange = true;
+    s.fHigh = TickPrice(session, *pHigh);
+    s.tHigh = pHigh->t;
+    s.fLow = TickPrice(session, *pLow);
+    s.tLow = pLow->t;
   }
   if (s.fMark) {
     for (const OrderFill& o : s.orders) {

@@ -9,6 +9,8 @@ QuoteFeed::QuoteFeed(const Session& session) {
                                                        kQuoteType, kTickType),
                            {},
                            0,
+                           -1,
+                           0,
                            {},
                            {},
                            {},
@@ -28,15 +30,18 @@ QuoteRecord* QuoteFeed::Record(const Tick& tick) {
     slot.settlement = Builder::Locate(pBuilt, QuotePart::QUOTE, 5);
   }
   QuoteRecord* pRecord = hostkit::AsQuoteRecord(slot.bytes);
-  const int nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
+  if (tick.nTime != slot.nLastTime) {
+    slot.nLastTime = tick.nTime;
+    slot.nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
+  }
   pRecord->wFlags = tick.nDate == slot.nLastDate ? 1 : 0;
   pRecord->nTime = tick.nTime;
   pRecord->nPrice = tick.nRaw;
   slot.nLastDate = tick.nDate;
-  Builder::Store(slot.seconds, nSeconds);
-  Builder::Store(slot.price, tick.nRaw);
-  Builder::Store(slot.price17, tick.nRaw);
-  Builder::Store(slot.settlement, static_cast<BYTE>(tick.cSettlement));
+  Builder::StoreInt(slot.seconds, slot.nSeconds);
+  Builder::StoreInt(slot.price, tick.nRaw);
+  Builder::StoreInt(slot.price17, tick.nRaw);
+  Builder::StoreInt(slot.settlement, static_cast<BYTE>(tick.cSettlement));
   return pRecord;
 }
 

@@ -33,6 +33,8 @@ class QuoteFeed {
     hostkit::QuoteRecordBuilder builder;
     std::vector<BYTE> bytes;
     int nLastDate;
+    int nLastTime;  // HHMMSS, and nSeconds its seconds of the day: ticks come many a second
+    int nSeconds;
     // In bytes, once built: tick codes 47, 48, 49 and quote code 5.
     hostkit::QuoteRecordBuilder::Place seconds, price, price17, settlement;
   };

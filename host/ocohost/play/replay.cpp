@@ -36,7 +36,9 @@ Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker
       m_host(host),
       m_timeline(timeline),
       m_feed(session),
-      m_subscribed(session.symbols.size(), false) {
+      m_subscribed(session.symbols.size(), false),
+      m_prices(session.symbols.size(), nullptr),
+      m_memo(session.symbols.size()) {
   m_host.Orders().OnSend(
       [this](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { OnSendOrders(pOrders); });
 }
@@ -56,6 +58,7 @@ bool Replay::Guard(const char* pszOperation, F op) {
     m_timeline.Add(std::move(event));
     m_bFailed = true;
   }
+  if (!MessageBoxTextsWaiting()) return !m_bFailed;
   for (std::string& strText : TakeMessageBoxTexts()) {
     Event event{EventKind::MESSAGE};
     event.t = m_tNow;
@@ -181,8 +184,12 @@ bool Replay::Start() {
 }
 
 bool Replay::OnTick(const Tick& tick) {
-  const SessionSymbol& symbol = m_session.symbols[tick.nSymbol];
-  m_host.Service().SetSymbolPrice(symbol.kit.strID, TickPrice(m_session, tick));
+  const double fPrice = Price(tick);
+  double*& pPrice = m_prices[tick.nSymbol];
+  if (pPrice == nullptr) {
+    pPrice = m_host.Service().SymbolPriceSlot(m_session.symbols[tick.nSymbol].kit.strID);
+  }
+  *pPrice = fPrice;
   if (m_pTask == nullptr || !m_subscribed[tick.nSymbol]) return true;
   QuoteRecord* pQuote = m_feed.Record(tick);
   int bFired = 0;
@@ -195,7 +202,7 @@ bool Replay::OnTick(const Tick& tick) {
   if (bFired != 0) {
     Event event{EventKind::FIRED};
     event.t = m_tNow;
-    event.fPrice = TickPrice(m_session, tick);
+    event.fPrice = fPrice;
     event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
     event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
     event.nSendMode = nSendMode;
@@ -210,6 +217,16 @@ bool Replay::OnTick(const Tick& tick) {
     }
   }
   return Observe();
+}
+
+double Replay::Price(const Tick& tick) {
+  PriceMemo& memo = m_memo[tick.nSymbol];
+  const size_t i = static_cast<unsigned>(tick.nRaw) % PriceMemo::kSize;
+  if (memo.nRaw[i] != tick.nRaw) {
+    memo.nRaw[i] = tick.nRaw;
+    memo.fPrice[i] = TickPrice(m_session, tick);
+  }
+  return memo.fPrice[i];
 }
 
 bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }

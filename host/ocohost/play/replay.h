@@ -82,6 +82,8 @@ class Replay {
   bool Start();
   void AddHistory();
   bool OnTick(const Tick& tick);
+  // TickPrice of the tick, from m_memo when its symbol had the price before.
+  double Price(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
   bool RunPass(__time64_t t);
@@ -121,6 +123,16 @@ class Replay {
   int m_nStatus = -1;
   CString m_strStored;  // the progress string as the host keeps it
   std::vector<bool> m_subscribed;
+  // Where the service keeps each symbol's price, once the symbol has had a tick.
+  std::vector<double*> m_prices;
+  // A symbol's recent prices by their units: a price is two divisions, and a symbol keeps coming
+  // back to a few. The zeros stand as they are: 0 units are 0.
+  struct PriceMemo {
+    static constexpr size_t kSize = 64;
+    int nRaw[kSize] = {};
+    double fPrice[kSize] = {};
+  };
+  std::vector<PriceMemo> m_memo;
   std::vector<bool> m_restartDone;
   std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;
