@@ -13,8 +13,6 @@ namespace ocohost {
 
 namespace {
 
-const size_t kFlushAt = 64 * 1024;
-
 bool IsAscii(const char* p, size_t n) {
   // Eight bytes at a time: a line is a hundred or two.
   uint64_t nHigh = 0;
@@ -52,7 +50,7 @@ void SessionLog::Write(int nLevel, CString* pText) {
   }
   // The line put together in place, after the ones kept.
   const size_t nLine = m_strClock.size() + nLevelText + nText + 3;
-  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(std::max(kFlushAt, m_nLine + nLine));
+  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(kPiece + std::max(kPiece, nLine));
   char* p = &m_strLine[m_nLine];
   memcpy(p, m_strClock.data(), m_strClock.size());
   p += m_strClock.size();
@@ -63,7 +61,16 @@ void SessionLog::Write(int nLevel, CString* pText) {
   memcpy(p, pszText, nText);
   p[nText] = '\n';
   m_nLine += nLine;
-  if (m_nLine >= kFlushAt - 512) Flush();
+  if (m_nLine >= kPiece) WritePieces();
+}
+
+void SessionLog::WritePieces() {
+  size_t nDone = 0;
+  for (; m_nLine - nDone >= kPiece; nDone += kPiece) {
+    m_pFile->write(m_strLine.data() + nDone, static_cast<std::streamsize>(kPiece));
+  }
+  m_nLine -= nDone;
+  memmove(&m_strLine[0], m_strLine.data() + nDone, m_nLine);
 }
 
 bool SessionLog::Flush() {
