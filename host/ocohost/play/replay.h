@@ -74,14 +74,19 @@ class Replay {
   void FailDurable(const std::string& strError) { DurableFailed(strError); }
 
  private:
+  static constexpr __time64_t kNever = -1;
+
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
   template <typename F>
   bool Guard(const char* pszOperation, F op);
+  void Failed(const char* pszOperation, unsigned nHResult);
+  void AddMessageBoxes();
 
   void SetClock(__time64_t t);
   bool Start();
   void AddHistory();
   bool OnTick(const Tick& tick);
+  void OnFired(double fPrice, int nSendMode, const CString& strBatch);
   // TickPrice of the tick, from m_memo when its symbol had the price before.
   double Price(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
@@ -95,6 +100,7 @@ class Replay {
   __time64_t NextTimer() const;
   // Reports a status change and stores the progress string.
   bool Observe();
+  bool StatusChanged(int nStatus);
   bool StoreProgress(const TaskSummary& summary);
   // The durable side (state_store.h); true without one.
   bool StoreDurable(const TaskSummary& summary);
