@@ -197,16 +197,17 @@ bool Replay::OnTick(const Tick& tick) {
     pPrice = m_host.Service().SymbolPriceSlot(m_session.symbols[tick.nSymbol].kit.strID);
   }
   *pPrice = fPrice;
-  if (m_pTask == nullptr || !m_subscribed[tick.nSymbol]) return true;
+  if (m_pTask == nullptr || !m_subscribed[static_cast<size_t>(tick.nSymbol)]) return true;
   QuoteRecord* pQuote = m_feed.Record(tick);
   int bFired = 0;
   int nSendMode = 0;
-  CString strBatch;
-  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &strBatch); })) {
+  // Handed over empty, as a new string would be.
+  if (!m_strBatch.IsEmpty()) m_strBatch.Empty();
+  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &m_strBatch); })) {
     return false;
   }
   if (m_host.Service().Calls().size() > kMaxRecordedCalls) m_host.Service().ClearCalls();
-  if (bFired != 0) OnFired(fPrice, nSendMode, strBatch);
+  if (bFired != 0) OnFired(fPrice, nSendMode, m_strBatch);
   return Observe();
 }
 

@@ -128,6 +128,7 @@ class Replay {
   __time64_t m_tNextPass = 0;
   int m_nStatus = -1;
   CString m_strStored;  // the progress string as the host keeps it
+  CString m_strBatch;   // CheckTask's batch, kept from tick to tick
   std::vector<bool> m_subscribed;
   // Where the service keeps each symbol's price, once the symbol has had a tick.
   std::vector<double*> m_prices;
