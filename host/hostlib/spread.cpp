@@ -47,14 +47,18 @@ std::shared_ptr<const SpreadInfo> LayOut(const hostkit::KitLadder& ladder) {
 
 std::shared_ptr<const SpreadInfo> Spread::GetInfo(short nSpreadType) {
   static std::unordered_map<short, CachedLadder> s_cache;
+  // The entry of the last answer (the map's entries stay where they are while they last): a
+  // quote's symbol asks for the same ladder as the one before.
+  static const CachedLadder* s_pLast = nullptr;
+  static short s_nLast = 0;
   const hostkit::Registry& registry = hostkit::Registry::Instance();
-  auto found = s_cache.find(nSpreadType);
-  if (found != s_cache.end() && found->second.pInfo &&
-      found->second.nVersion == registry.LadderVersion()) {
-    return found->second.pInfo;
+  if (s_pLast != nullptr && s_nLast == nSpreadType &&
+      s_pLast->nVersion == registry.LadderVersion()) {
+    return s_pLast->pInfo;
   }
   const hostkit::KitLadder* pLadder = registry.FindLadder(nSpreadType);
   if (pLadder == nullptr) {
+    if (s_nLast == nSpreadType) s_pLast = nullptr;
     s_cache.erase(nSpreadType);
     return nullptr;
   }
@@ -64,5 +68,7 @@ std::shared_ptr<const SpreadInfo> Spread::GetInfo(short nSpreadType) {
     cached.pInfo = LayOut(*pLadder);
   }
   cached.nVersion = registry.LadderVersion();
+  s_pLast = &cached;
+  s_nLast = nSpreadType;
   return cached.pInfo;
 }
