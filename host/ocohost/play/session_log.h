@@ -40,7 +40,7 @@ class SessionLog : public IHostLog {
   std::ostream* m_pFile;
   long long m_nLines = 0;
   __time64_t m_tClock = -1;
-  std::string m_strClock;  // SessionTime(m_tClock)
+  std::string m_strClock;  // SessionTime(m_tClock) and a blank
   std::string m_strLine;   // the bytes not yet handed to the stream, in a buffer that only grows
   size_t m_nLine = 0;      // bytes of it in use
 };

@@ -55,5 +55,32 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   EXPECT_EQ(counted.Lines(), 1);
 }
 
+// A character past ASCII is found wherever it sits in a line of any length, and a level of more
+// than one digit is written whole.
+TEST(SessionLog, EveryLineWithABytePastAsciiIsConverted) {
+  PinSessionTimeZone();
+  std::ostringstream file;
+  SessionLog log(&file);
+  AfxSetClockOverride(1704157200);
+  std::string strExpected;
+  for (size_t nLength : {0u, 1u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 31u, 40u}) {
+    for (size_t nAt = 0; nAt + 2 <= nLength; nAt += nLength > 9 ? 7 : 1) {
+      std::string strText(nLength, 'a');
+      strText.replace(nAt, 2, Cp950("觸"));
+      CString str = strText.c_str();
+      log.Write(1, &str);
+      std::string strLine(nLength, 'a');
+      strLine.replace(nAt, 2, "觸");
+      strExpected += "09:00:00 1 " + strLine + "\n";
+    }
+  }
+  CString strPlain = "x";
+  log.Write(12, &strPlain);
+  log.Write(-3, &strPlain);
+  AfxClearClockOverride();
+  EXPECT_TRUE(log.Flush());
+  EXPECT_EQ(file.str(), strExpected + "09:00:00 12 x\n09:00:00 -3 x\n");
+}
+
 }  // namespace
 }  // namespace ocohost
