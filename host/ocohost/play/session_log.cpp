@@ -66,7 +66,7 @@ void SessionLog::Write(int nLevel, CString* pText) {
   }
   // The line put together in place, after the ones kept.
   const size_t nLine = m_strClock.size() + nLevelText + nText + 1;
-  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(kPiece + std::max(kPiece, nLine));
+  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(m_nLine + std::max(kPiece, nLine));
   char* p = &m_strLine[m_nLine];
   memcpy(p, m_strClock.data(), m_strClock.size());
   p += m_strClock.size();
@@ -74,16 +74,10 @@ void SessionLog::Write(int nLevel, CString* pText) {
   memcpy(p, pszText, nText);
   p[nText] = '\n';
   m_nLine += nLine;
-  if (m_nLine >= kPiece) WritePieces();
-}
-
-void SessionLog::WritePieces() {
-  size_t nDone = 0;
-  for (; m_nLine - nDone >= kPiece; nDone += kPiece) {
-    m_pFile->write(m_strLine.data() + nDone, static_cast<std::streamsize>(kPiece));
+  if (m_nLine >= kPiece) {
+    m_pFile->write(m_strLine.data(), static_cast<std::streamsize>(m_nLine));
+    m_nLine = 0;
   }
-  m_nLine -= nDone;
-  memmove(&m_strLine[0], m_strLine.data() + nDone, m_nLine);
 }
 
 bool SessionLog::Flush() {

@@ -1,7 +1,7 @@
 // The plug-in's log as ocohost keeps it: every line counted, and written to a file when asked,
 // as "HH:MM:SS level text" in UTF-8 on the session's clock. A replay writes a line or two per
 // tick, so the clock text is made once per second, ASCII lines skip the conversion and the lines
-// reach the stream in pieces of whole pages, cut where a piece ends.
+// reach the stream whole, a megabyte or so at a time.
 #ifndef HOST_OCOHOST_PLAY_SESSION_LOG_H_
 #define HOST_OCOHOST_PLAY_SESSION_LOG_H_
 
@@ -15,10 +15,10 @@ namespace ocohost {
 
 class SessionLog : public IHostLog {
  public:
-  // What a piece holds: whole pages. A write that ends inside a page leaves it for the next to
-  // fill again, and a file system that has begun writing that page back makes the next write
-  // wait for it (on ext4 that doubles the cost of a long log).
-  static constexpr size_t kPiece = 256 * 1024;
+  // The lines kept before they are written. A write ends inside a page, which the next fills
+  // again: a file system that has begun writing that page back makes the next write wait for it,
+  // so the pieces are large (64 KiB pieces doubled the cost of a long log on ext4).
+  static constexpr size_t kPiece = 1024 * 1024;
 
   // pFile null: lines are only counted.
   explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
@@ -34,9 +34,6 @@ class SessionLog : public IHostLog {
   long long Lines() const { return m_nLines; }
 
  private:
-  // Writes the whole pieces kept and moves what follows them to the front.
-  void WritePieces();
-
   std::ostream* m_pFile;
   long long m_nLines = 0;
   __time64_t m_tClock = -1;

@@ -35,19 +35,19 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
             "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
   EXPECT_EQ(log.Lines(), 4);
 
-  // A long replay's lines go out as they come, in pieces of whole pages.
+  // A long replay's lines go out as they come, many at a time, and none is cut.
   const std::string strFirst = file.str();
   const std::string strLine =
       "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n";
   AfxSetClockOverride(t + 61);
-  for (int i = 0; i < 5000; ++i) log.Write(1, &strAscii);
+  for (int i = 0; i < 20000; ++i) log.Write(1, &strAscii);
   AfxClearClockOverride();
   const size_t nWritten = file.str().size() - strFirst.size();
   EXPECT_GT(nWritten, 0u);
-  EXPECT_EQ(nWritten % 4096, 0u);
+  EXPECT_EQ(nWritten % strLine.size(), 0u);
   EXPECT_TRUE(log.Flush());
   std::string strAll = strFirst;
-  for (int i = 0; i < 5000; ++i) strAll += strLine;
+  for (int i = 0; i < 20000; ++i) strAll += strLine;
   EXPECT_EQ(file.str(), strAll);
 
   SessionLog counted(nullptr);
