@@ -175,6 +175,10 @@ void BM_ReplayWithThePlugin(benchmark::State& state) {
     nLines = log.Lines();
     state.ResumeTiming();
   }
+  if (bLogFile) {
+    state.counters["log_bytes_per_tick"] =
+        static_cast<double>(std::filesystem::file_size(strLogPath)) / nTicks;
+  }
   std::filesystem::remove(strLogPath);
   state.SetItemsProcessed(state.iterations() * nTicks);
   state.counters["log_lines_per_tick"] = static_cast<double>(nLines) / nTicks;
@@ -184,6 +188,37 @@ BENCHMARK(BM_ReplayWithThePlugin)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// What --log costs whatever the host does: BM_ReplayWithThePlugin's log lines alone (two a
+// tick, as long), written in the session log's pieces to a file opened and closed as there.
+void BM_LogBytesAlone(benchmark::State& state) {
+  const std::string strTwo =
+      "09:01:00 1 44d3defa-6947-4889-a8ac-0b990503cfb1 CkaTradeRule_Tarsel_OCOCheckPrice::"
+      "CheckTask - Check Price1: 101.5000 <= Price: 97.0000\n"
+      "09:01:00 1 44d3defa-6947-4889-a8ac-0b990503cfb1 CkaTradeRule_Tarsel_OCOCheckPrice::"
+      "CheckTask - Check Price2: 96.0000 >= Price: 97.0000\n";
+  const size_t nPiece = SessionLog::kPiece;
+  std::string strPiece;
+  while (strPiece.size() < nPiece) strPiece += strTwo;
+  strPiece.resize(nPiece);
+  const long long nTicks = state.range(0);
+  const size_t nBytes = static_cast<size_t>(nTicks) * strTwo.size();
+  const std::string strLogPath =
+      (std::filesystem::temp_directory_path() / "replay_bench_alone.log").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream file(strLogPath, std::ios::binary);
+    state.ResumeTiming();
+    size_t nDone = 0;
+    for (; nDone + nPiece <= nBytes; nDone += nPiece) file.write(strPiece.data(), nPiece);
+    file.write(strPiece.data(), static_cast<std::streamsize>(nBytes - nDone));
+    file.close();
+  }
+  std::filesystem::remove(strLogPath);
+  state.SetItemsProcessed(state.iterations() * nTicks);
+  state.counters["log_bytes_per_tick"] = static_cast<double>(strTwo.size());
+}
+BENCHMARK(BM_LogBytesAlone)->ArgName("ticks")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTicks(benchmark::State& state) {
   PinSessionTimeZone();

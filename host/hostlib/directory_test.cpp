@@ -86,8 +86,21 @@ TEST_F(DirectoryTest, SpreadInfoFollowsTheRegistry) {
   EXPECT_EQ(50, Spread::GetInfo(3)->m_nFixedTick);
   EXPECT_EQ(5, pInfo->m_arrRows[1].m_nTick);  // a holder keeps its copy
 
+  // Two ladders asked in turn, and one added again unchanged: each keeps its own layout.
+  const std::shared_ptr<const SpreadInfo> pFixed = Spread::GetInfo(3);
+  hostkit::KitLadder other = ladder;
+  other.nSpreadType = 4;
+  other.nFixedTick = 7;
+  Registry::Instance().AddLadder(other);
+  EXPECT_EQ(7, Spread::GetInfo(4)->m_nFixedTick);
+  EXPECT_EQ(pFixed, Spread::GetInfo(3));
+  Registry::Instance().AddLadder(ladder);
+  EXPECT_EQ(pFixed, Spread::GetInfo(3));
+  EXPECT_EQ(7, Spread::GetInfo(4)->m_nFixedTick);
+
   Registry::Instance().Clear();
   EXPECT_FALSE(Spread::GetInfo(3));
+  EXPECT_FALSE(Spread::GetInfo(4));
 }
 
 }  // namespace

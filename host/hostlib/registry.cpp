@@ -11,6 +11,7 @@ void Registry::Clear() {
   m_exchanges.clear();
   m_symbols.clear();
   m_ladders.clear();
+  ++m_nLadderVersion;
   m_exchangeIndex.clear();
   m_symbolIndex.clear();
 }
@@ -23,7 +24,10 @@ void Registry::AddSymbol(const KitSymbol& symbol) {
   m_symbolIndex[symbol.strID] = &(m_symbols[symbol.strID] = symbol);
 }
 
-void Registry::AddLadder(const KitLadder& ladder) { m_ladders[ladder.nSpreadType] = ladder; }
+void Registry::AddLadder(const KitLadder& ladder) {
+  m_ladders[ladder.nSpreadType] = ladder;
+  ++m_nLadderVersion;
+}
 
 const KitExchange* Registry::FindExchange(int nCode) const {
   auto it = m_exchangeIndex.find(nCode);

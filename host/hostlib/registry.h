@@ -58,12 +58,16 @@ class Registry {
   const KitExchange* FindExchangeByText(const std::string& strCode) const;
   const KitSymbol* FindSymbol(const std::string& strID) const;
   const KitLadder* FindLadder(short nSpreadType) const;
+  // Changes with every Clear and AddLadder: what was laid out from a ladder at one version
+  // stands while it lasts.
+  unsigned long long LadderVersion() const { return m_nLadderVersion; }
   const std::map<std::string, KitSymbol>& Symbols() const { return m_symbols; }
 
  private:
   std::map<int, KitExchange> m_exchanges;
   std::map<std::string, KitSymbol> m_symbols;
   std::map<short, KitLadder> m_ladders;
+  unsigned long long m_nLadderVersion = 0;
   // Hash indexes over the maps above (whose nodes never move): the directory answers every quote
   // notification from them.
   std::unordered_map<int, const KitExchange*> m_exchangeIndex;

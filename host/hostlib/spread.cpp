@@ -1,7 +1,9 @@
 // Spread::GetInfo over the host library's registry.
 //
 // Each ladder is laid out once and handed out by reference count, so that a price text costs no
-// allocation; a ladder the registry has since replaced or dropped is laid out afresh.
+// allocation; a ladder the registry has since replaced or dropped is laid out afresh. The
+// plug-in asks on every quote: while the registry's ladders have not changed, the one laid out
+// is handed out without looking the ladder up again.
 #include <string.h>
 
 #include <unordered_map>
@@ -14,6 +16,7 @@ namespace {
 struct CachedLadder {
   hostkit::KitLadder ladder;  // what pInfo was made from
   std::shared_ptr<const SpreadInfo> pInfo;
+  unsigned long long nVersion = 0;  // the registry's LadderVersion when it was checked
 };
 
 bool SameLadder(const hostkit::KitLadder& a, const hostkit::KitLadder& b) {
@@ -44,8 +47,18 @@ std::shared_ptr<const SpreadInfo> LayOut(const hostkit::KitLadder& ladder) {
 
 std::shared_ptr<const SpreadInfo> Spread::GetInfo(short nSpreadType) {
   static std::unordered_map<short, CachedLadder> s_cache;
-  const hostkit::KitLadder* pLadder = hostkit::Registry::Instance().FindLadder(nSpreadType);
+  // The entry of the last answer (the map's entries stay where they are while they last): a
+  // quote's symbol asks for the same ladder as the one before.
+  static const CachedLadder* s_pLast = nullptr;
+  static short s_nLast = 0;
+  const hostkit::Registry& registry = hostkit::Registry::Instance();
+  if (s_pLast != nullptr && s_nLast == nSpreadType &&
+      s_pLast->nVersion == registry.LadderVersion()) {
+    return s_pLast->pInfo;
+  }
+  const hostkit::KitLadder* pLadder = registry.FindLadder(nSpreadType);
   if (pLadder == nullptr) {
+    if (s_nLast == nSpreadType) s_pLast = nullptr;
     s_cache.erase(nSpreadType);
     return nullptr;
   }
@@ -54,5 +67,8 @@ std::shared_ptr<const SpreadInfo> Spread::GetInfo(short nSpreadType) {
     cached.ladder = *pLadder;
     cached.pInfo = LayOut(*pLadder);
   }
+  cached.nVersion = registry.LadderVersion();
+  s_pLast = &cached;
+  s_nLast = nSpreadType;
   return cached.pInfo;
 }

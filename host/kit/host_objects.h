@@ -143,6 +143,9 @@ class KitHostService : public IHostService, public KitCallLog {
   // The prices GetNextTickPrice does not step beyond, for one symbol id.
   void SetPriceLimits(const std::string& strID, double fLow, double fHigh);
   void SetSymbolPrice(const std::string& strID, double fPrice);
+  // Where SetSymbolPrice keeps strID's price, made (0) when it has none: for a caller that sets
+  // it on every tick, at once, as the first SetSymbolPrice would. Valid as long as the service.
+  double* SymbolPriceSlot(const std::string& strID) { return &m_prices[strID]; }
   void SetSpreadPrice(const std::string& strID, const std::string& strID2, double fPrice);
   // nDecimals < 0: the fewest that show the price, at most four.
   void SetPriceDecimals(int nDecimals) { m_nPriceDecimals = nDecimals; }

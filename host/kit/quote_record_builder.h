@@ -14,6 +14,9 @@
 #ifndef HOST_KIT_QUOTE_RECORD_BUILDER_H_
 #define HOST_KIT_QUOTE_RECORD_BUILDER_H_
 
+#include <stdint.h>
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +57,30 @@ class QuoteRecordBuilder {
   };
   static Place Locate(QuoteRecord* pRecord, QuotePart ePart, int nCode);
   static bool Store(const Place& place, double fValue);
+  // Store of an integer, inline: the same bytes as Store(place, nValue).
+  static void StoreInt(const Place& place, int32_t nValue) {
+    if (place.p == nullptr) return;
+    switch (place.eKind) {
+      case QuoteFieldKind::I32:
+      case QuoteFieldKind::SETTLED_I32:
+      case QuoteFieldKind::U32:
+        memcpy(place.p, &nValue, 4);
+        break;
+      case QuoteFieldKind::I16: {
+        const int16_t n16 = static_cast<int16_t>(nValue);
+        memcpy(place.p, &n16, 2);
+        break;
+      }
+      case QuoteFieldKind::I8:
+      case QuoteFieldKind::CHAR_DEFAULT:
+        *place.p = static_cast<BYTE>(nValue);
+        break;
+      case QuoteFieldKind::F64:
+      case QuoteFieldKind::MEMBER:
+        Store(place, nValue);
+        break;
+    }
+  }
 
   // The record: header, quote part, tick part.
   std::vector<BYTE> Build() const;

@@ -90,3 +90,24 @@ TEST(QuoteRecordBuilder, PatchesABuiltRecordAsARebuildWould) {
   EXPECT_FALSE(QuoteRecordBuilder::PatchTick(hostkit::AsQuoteRecord(shortTick), 48, 1));
   EXPECT_EQ(before, shortTick);
 }
+
+// The integer store a replay uses every tick writes what the general one writes, wrapped to
+// each kind's width; a place that refuses stays refused.
+TEST(QuoteRecordBuilder, IntegerStoreWritesAsTheGeneralOne) {
+  const QuoteFieldKind kinds[] = {
+      QuoteFieldKind::I32, QuoteFieldKind::SETTLED_I32,  QuoteFieldKind::U32, QuoteFieldKind::I16,
+      QuoteFieldKind::I8,  QuoteFieldKind::CHAR_DEFAULT, QuoteFieldKind::F64};
+  for (QuoteFieldKind eKind : kinds) {
+    for (int32_t n : {0, 52, -1, 300, -70000, 0x7FFFFFFF}) {
+      BYTE general[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+      BYTE integer[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+      QuoteRecordBuilder::Store({general, eKind}, n);
+      QuoteRecordBuilder::StoreInt({integer, eKind}, n);
+      EXPECT_EQ(0, memcmp(general, integer, sizeof general)) << static_cast<int>(eKind) << " " << n;
+    }
+  }
+  BYTE member[4] = {};
+  QuoteRecordBuilder::StoreInt({member, QuoteFieldKind::MEMBER}, 7);
+  QuoteRecordBuilder::StoreInt({}, 7);
+  EXPECT_EQ(0, member[0]);
+}

@@ -1,37 +1,30 @@
 #include "platform/afx/clock.h"
 
-#include <mutex>
+#include <atomic>
+#include <limits>
 
 namespace {
 
-std::mutex g_clockMutex;
-bool g_bOverride = false;
-__time64_t g_tOverride = 0;
+// The override and whether there is one in one word: a replay sets it every tick and the task
+// reads it on every quote, so neither may take a lock.
+constexpr __time64_t kNoOverride = std::numeric_limits<__time64_t>::min();
+std::atomic<__time64_t> g_tOverride{kNoOverride};
+static_assert(std::atomic<__time64_t>::is_always_lock_free);
 
 }  // namespace
 
 CTime WINAPI CTime::GetCurrentTime() noexcept {
-  {
-    std::lock_guard<std::mutex> lock(g_clockMutex);
-    if (g_bOverride) return CTime(g_tOverride);
-  }
-  return CTime(AfxGetSystemTime64());
+  const __time64_t t = g_tOverride.load(std::memory_order_acquire);
+  return CTime(t != kNoOverride ? t : AfxGetSystemTime64());
 }
 
 __time64_t AfxGetCurrentTime64() { return CTime::GetCurrentTime().GetTime(); }
 
 __time64_t AfxGetSystemTime64() { return _time64(nullptr); }
 
-void AfxSetClockOverride(__time64_t t) {
-  std::lock_guard<std::mutex> lock(g_clockMutex);
-  g_bOverride = true;
-  g_tOverride = t;
-}
+void AfxSetClockOverride(__time64_t t) { g_tOverride.store(t, std::memory_order_release); }
 
-void AfxClearClockOverride() {
-  std::lock_guard<std::mutex> lock(g_clockMutex);
-  g_bOverride = false;
-}
+void AfxClearClockOverride() { g_tOverride.store(kNoOverride, std::memory_order_release); }
 
 bool AfxLocalTime64(__time64_t t, struct tm* ptm) {
   return ptm != nullptr && _localtime64_s(ptm, &t) == 0;

@@ -45,15 +45,22 @@ long long Overlap(const std::vector<Interval>& a, const std::vector<Interval>& b
   return n;
 }
 
+// The first tick after ticks[i] of a later date. Times never go back, so a day's ticks come
+// together, found by halving rather than a walk over a million.
+size_t NextDay(const std::vector<Tick>& ticks, size_t i) {
+  auto later = [](int nDate, const Tick& tick) { return nDate < tick.nDate; };
+  return static_cast<size_t>(std::upper_bound(ticks.begin() + static_cast<std::ptrdiff_t>(i),
+                                              ticks.end(), ticks[i].nDate, later) -
+                             ticks.begin());
+}
+
 // The trading time of the days the ticks cover: the windows of the given symbols, from the first
 // tick to the last.
 std::vector<Interval> TradingTime(const Session& session, const std::vector<Tick>& ticks,
                                   const std::vector<int>& windowsOf) {
   std::vector<Interval> v;
-  int nDate = 0;
-  for (const Tick& tick : ticks) {
-    if (tick.nDate == nDate) continue;
-    nDate = tick.nDate;
+  for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
+    const int nDate = ticks[i].nDate;
     for (int nSymbol : windowsOf) {
       for (int w : session.symbols[nSymbol].kit.arrWindows) {
         if (w < 0 || w / 10000 > w % 10000) continue;
@@ -182,11 +189,8 @@ EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks
   if (fills.empty() && pCurve == nullptr) {
     // Never a position: the equity stays at zero, every day's change with it, and the trading
     // time is all there is to work out (a condition that never fired, the common case of many).
-    int nDate = 0;
-    for (const Tick& tick : ticks) {
-      if (tick.nDate == nDate) continue;
-      nDate = tick.nDate;
-      stats.days.push_back({nDate, 0.0, 0});
+    for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
+      stats.days.push_back({ticks[i].nDate, 0.0, 0});
     }
     for (const Interval& i : TradingTime(session, ticks, windowsOf)) {
       stats.nTradingSeconds += i.second - i.first;

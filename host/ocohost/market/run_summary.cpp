@@ -14,6 +14,26 @@ namespace {
 
 int SideSign(char cSide) { return cSide == 'S' ? -1 : 1; }
 
+// A symbol's trading windows asked of tick after tick: ticks come many a second, and the answer
+// is worked out once for each time.
+class HoursAt {
+ public:
+  explicit HoursAt(const std::optional<TradingHours>& hours)
+      : m_pHours(hours ? &*hours : nullptr) {}
+  bool Inside(int nTime) {
+    if (nTime != m_nTime) {
+      m_nTime = nTime;
+      m_bInside = m_pHours->Inside(nTime);
+    }
+    return m_bInside;
+  }
+
+ private:
+  const TradingHours* m_pHours;
+  int m_nTime = -1;
+  bool m_bInside = false;
+};
+
 }  // namespace
 
 RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
@@ -70,15 +90,18 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       s.nOrdered < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nOrdered]);
   const std::optional<TradingHours> triggerHours =
       s.nTrigger < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nTrigger]);
+  // A symbol's prices rise with its raw units: the ticks compare by those, and only the mark,
+  // the high and the low become prices.
+  HoursAt ordered(orderedHours), trigger(triggerHours);
+  const Tick* pMark = nullptr;
+  const Tick* pHigh = nullptr;
+  const Tick* pLow = nullptr;
   for (const Tick& tick : ticks) {
-    if (tick.nSymbol == s.nOrdered && orderedHours->Inside(tick.nTime)) {
-      s.fMark = TickPrice(session, tick);
-      s.tMark = tick.t;
-    }
+    if (tick.nSymbol == s.nOrdered && ordered.Inside(tick.nTime)) pMark = &tick;
     if (tick.nSymbol != s.nTrigger) continue;
     ++s.nTriggerTicks;
     // The plug-in's settlement test refuses the codes '4' to '9' (and none: 0).
-    if (!triggerHours->Inside(tick.nTime)) {
+    if (!trigger.Inside(tick.nTime)) {
       ++s.nOutsideWindows;
       continue;
     }
@@ -90,10 +113,19 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       ++s.nZeroPrice;
       continue;
     }
-    const double f = TickPrice(session, tick);
-    if (!s.bRange || f > s.fHigh) s.fHigh = f, s.tHigh = tick.t;
-    if (!s.bRange || f < s.fLow) s.fLow = f, s.tLow = tick.t;
+    if (pHigh == nullptr || tick.nRaw > pHigh->nRaw) pHigh = &tick;
+    if (pLow == nullptr || tick.nRaw < pLow->nRaw) pLow = &tick;
+  }
+  if (pMark != nullptr) {
+    s.fMark = TickPrice(session, *pMark);
+    s.tMark = pMark->t;
+  }
+  if (pHigh != nullptr) {
     s.bRange = true;
+    s.fHigh = TickPrice(session, *pHigh);
+    s.tHigh = pHigh->t;
+    s.fLow = TickPrice(session, *pLow);
+    s.tLow = pLow->t;
   }
   if (s.fMark) {
     for (const OrderFill& o : s.orders) {

@@ -42,6 +42,8 @@ void WatchMessageBoxes();
 void StopWatchingMessageBoxes();
 // The texts (UTF-8) of the message boxes shown since the last call.
 std::vector<std::string> TakeMessageBoxTexts();
+// Whether TakeMessageBoxTexts has any to give: a replay asks after every call of the plug-in.
+bool MessageBoxTextsWaiting();
 
 // UTF-8 of a CP950 text; a byte sequence CP950 does not define shows as U+FFFD.
 std::string Cp950ToUtf8(const std::string& strCp950);

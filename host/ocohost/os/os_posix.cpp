@@ -108,6 +108,8 @@ std::vector<std::string> TakeMessageBoxTexts() {
   return texts;
 }
 
+bool MessageBoxTextsWaiting() { return !Shown().empty(); }
+
 std::string Cp950ToUtf8(const std::string& strCp950) {
   std::string out;
   static const iconv_t cd = iconv_open("UTF-8", "CP950");

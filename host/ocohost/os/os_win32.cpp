@@ -215,6 +215,8 @@ std::vector<std::string> TakeMessageBoxTexts() {
   return texts;
 }
 
+bool MessageBoxTextsWaiting() { return !Shown().empty(); }
+
 std::string Cp950ToUtf8(const std::string& strCp950) {
   std::wstring wide = WideFrom(950, strCp950, MB_ERR_INVALID_CHARS);
   if (wide.empty() && !strCp950.empty()) {

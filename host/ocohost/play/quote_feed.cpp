@@ -1,6 +1,25 @@
 #include "host/ocohost/play/quote_feed.h"
 
+#include <string.h>
+
 namespace ocohost {
+
+namespace {
+
+using Builder = hostkit::QuoteRecordBuilder;
+
+bool IsWord(const Builder::Place& place) {
+  return place.p != nullptr &&
+         (place.eKind == QuoteFieldKind::I32 || place.eKind == QuoteFieldKind::U32 ||
+          place.eKind == QuoteFieldKind::SETTLED_I32);
+}
+
+bool IsByte(const Builder::Place& place) {
+  return place.p != nullptr &&
+         (place.eKind == QuoteFieldKind::I8 || place.eKind == QuoteFieldKind::CHAR_DEFAULT);
+}
+
+}  // namespace
 
 QuoteFeed::QuoteFeed(const Session& session) {
   m_slots.reserve(session.symbols.size());
@@ -9,6 +28,9 @@ QuoteFeed::QuoteFeed(const Session& session) {
                                                        kQuoteType, kTickType),
                            {},
                            0,
+                           -1,
+                           0,
+                           false,
                            {},
                            {},
                            {},
@@ -18,7 +40,6 @@ QuoteFeed::QuoteFeed(const Session& session) {
 
 QuoteRecord* QuoteFeed::Record(const Tick& tick) {
   Slot& slot = m_slots[tick.nSymbol];
-  using Builder = hostkit::QuoteRecordBuilder;
   if (slot.bytes.empty()) {
     slot.builder.BuildInto(slot.bytes);
     QuoteRecord* pBuilt = hostkit::AsQuoteRecord(slot.bytes);
@@ -26,17 +47,29 @@ QuoteRecord* QuoteFeed::Record(const Tick& tick) {
     slot.price = Builder::Locate(pBuilt, QuotePart::TICK, 48);
     slot.price17 = Builder::Locate(pBuilt, QuotePart::TICK, 49);  // the current price of type 17
     slot.settlement = Builder::Locate(pBuilt, QuotePart::QUOTE, 5);
+    slot.bPlain = IsWord(slot.seconds) && IsWord(slot.price) && IsWord(slot.price17) &&
+                  IsByte(slot.settlement);
   }
   QuoteRecord* pRecord = hostkit::AsQuoteRecord(slot.bytes);
-  const int nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
+  if (tick.nTime != slot.nLastTime) {
+    slot.nLastTime = tick.nTime;
+    slot.nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
+  }
   pRecord->wFlags = tick.nDate == slot.nLastDate ? 1 : 0;
   pRecord->nTime = tick.nTime;
   pRecord->nPrice = tick.nRaw;
   slot.nLastDate = tick.nDate;
-  Builder::Store(slot.seconds, nSeconds);
-  Builder::Store(slot.price, tick.nRaw);
-  Builder::Store(slot.price17, tick.nRaw);
-  Builder::Store(slot.settlement, static_cast<BYTE>(tick.cSettlement));
+  if (slot.bPlain) {
+    memcpy(slot.seconds.p, &slot.nSeconds, 4);
+    memcpy(slot.price.p, &tick.nRaw, 4);
+    memcpy(slot.price17.p, &tick.nRaw, 4);
+    *slot.settlement.p = static_cast<BYTE>(tick.cSettlement);
+  } else {
+    Builder::StoreInt(slot.seconds, slot.nSeconds);
+    Builder::StoreInt(slot.price, tick.nRaw);
+    Builder::StoreInt(slot.price17, tick.nRaw);
+    Builder::StoreInt(slot.settlement, static_cast<BYTE>(tick.cSettlement));
+  }
   return pRecord;
 }
 

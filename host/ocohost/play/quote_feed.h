@@ -33,6 +33,11 @@ class QuoteFeed {
     hostkit::QuoteRecordBuilder builder;
     std::vector<BYTE> bytes;
     int nLastDate;
+    int nLastTime;  // HHMMSS, and nSeconds its seconds of the day: ticks come many a second
+    int nSeconds;
+    // The four fields below are 32-bit integers and a byte, as the layout has them: plain
+    // stores, without StoreInt's test of each kind.
+    bool bPlain;
     // In bytes, once built: tick codes 47, 48, 49 and quote code 5.
     hostkit::QuoteRecordBuilder::Place seconds, price, price17, settlement;
   };

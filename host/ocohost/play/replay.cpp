@@ -17,7 +17,6 @@ namespace ocohost {
 
 namespace {
 
-const __time64_t kNever = -1;
 // The host kit records every service call; past this many the record is dropped, so that a
 // long replay keeps a flat footprint.
 const size_t kMaxRecordedCalls = 4096;
@@ -36,7 +35,9 @@ Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker
       m_host(host),
       m_timeline(timeline),
       m_feed(session),
-      m_subscribed(session.symbols.size(), false) {
+      m_subscribed(session.symbols.size(), false),
+      m_prices(session.symbols.size(), nullptr),
+      m_memo(session.symbols.size()) {
   m_host.Orders().OnSend(
       [this](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { OnSendOrders(pOrders); });
 }
@@ -49,20 +50,29 @@ bool Replay::Guard(const char* pszOperation, F op) {
     op();
     KillPoint("returned");
   } catch (const CHResultException& e) {
-    Event event{EventKind::FAILURE};
-    event.t = m_tNow;
-    event.strText = pszOperation;
-    event.nHResult = static_cast<unsigned>(e.m_hr);
-    m_timeline.Add(std::move(event));
-    m_bFailed = true;
+    Failed(pszOperation, static_cast<unsigned>(e.m_hr));
   }
+  if (MessageBoxTextsWaiting()) AddMessageBoxes();
+  return !m_bFailed;
+}
+
+// Guard's rare paths, out of line so that its every-tick path stays short.
+void Replay::Failed(const char* pszOperation, unsigned nHResult) {
+  Event event{EventKind::FAILURE};
+  event.t = m_tNow;
+  event.strText = pszOperation;
+  event.nHResult = nHResult;
+  m_timeline.Add(std::move(event));
+  m_bFailed = true;
+}
+
+void Replay::AddMessageBoxes() {
   for (std::string& strText : TakeMessageBoxTexts()) {
     Event event{EventKind::MESSAGE};
     event.t = m_tNow;
     event.strText = std::move(strText);
     m_timeline.Add(std::move(event));
   }
-  return !m_bFailed;
 }
 
 void Replay::SetClock(__time64_t t) {
@@ -181,35 +191,52 @@ bool Replay::Start() {
 }
 
 bool Replay::OnTick(const Tick& tick) {
-  const SessionSymbol& symbol = m_session.symbols[tick.nSymbol];
-  m_host.Service().SetSymbolPrice(symbol.kit.strID, TickPrice(m_session, tick));
-  if (m_pTask == nullptr || !m_subscribed[tick.nSymbol]) return true;
+  const double fPrice = Price(tick);
+  double*& pPrice = m_prices[tick.nSymbol];
+  if (pPrice == nullptr) {
+    pPrice = m_host.Service().SymbolPriceSlot(m_session.symbols[tick.nSymbol].kit.strID);
+  }
+  *pPrice = fPrice;
+  if (m_pTask == nullptr || !m_subscribed[static_cast<size_t>(tick.nSymbol)]) return true;
   QuoteRecord* pQuote = m_feed.Record(tick);
   int bFired = 0;
   int nSendMode = 0;
-  CString strBatch;
-  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &strBatch); })) {
+  // Handed over empty, as a new string would be.
+  if (!m_strBatch.IsEmpty()) m_strBatch.Empty();
+  if (!Guard("CheckTask", [&] { m_pTask->CheckTask(pQuote, &bFired, &nSendMode, &m_strBatch); })) {
     return false;
   }
   if (m_host.Service().Calls().size() > kMaxRecordedCalls) m_host.Service().ClearCalls();
-  if (bFired != 0) {
-    Event event{EventKind::FIRED};
-    event.t = m_tNow;
-    event.fPrice = TickPrice(m_session, tick);
-    event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
-    event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
-    event.nSendMode = nSendMode;
-    if (!m_fired) {
-      m_fired = StoredFiring{event.t, event.nSide, event.fPrice, nSendMode, event.strBatch};
-    }
-    m_timeline.Add(std::move(event));
-    if (nSendMode == 2 && m_session.confirm) {
-      m_bConfirmPending = true;
-      m_tConfirm = m_tNow + m_session.confirm->nAfter;
-      m_strConfirmBatch = strBatch;
-    }
-  }
+  if (bFired != 0) OnFired(fPrice, nSendMode, m_strBatch);
   return Observe();
+}
+
+void Replay::OnFired(double fPrice, int nSendMode, const CString& strBatch) {
+  Event event{EventKind::FIRED};
+  event.t = m_tNow;
+  event.fPrice = fPrice;
+  event.nSide = event.fPrice >= atof(m_session.panel.strPrice1.c_str()) - 1e-7 ? 1 : 2;
+  event.strBatch = std::string(strBatch.GetString(), strBatch.GetLength());
+  event.nSendMode = nSendMode;
+  if (!m_fired) {
+    m_fired = StoredFiring{event.t, event.nSide, event.fPrice, nSendMode, event.strBatch};
+  }
+  m_timeline.Add(std::move(event));
+  if (nSendMode == 2 && m_session.confirm) {
+    m_bConfirmPending = true;
+    m_tConfirm = m_tNow + m_session.confirm->nAfter;
+    m_strConfirmBatch = strBatch;
+  }
+}
+
+double Replay::Price(const Tick& tick) {
+  PriceMemo& memo = m_memo[tick.nSymbol];
+  const size_t i = static_cast<unsigned>(tick.nRaw) % PriceMemo::kSize;
+  if (memo.nRaw[i] != tick.nRaw) {
+    memo.nRaw[i] = tick.nRaw;
+    memo.fPrice[i] = TickPrice(m_session, tick);
+  }
+  return memo.fPrice[i];
 }
 
 bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }
@@ -302,7 +329,10 @@ bool Replay::Observe() {
   if (m_pTask == nullptr) return true;
   int nStatus = 0;
   if (!Guard("GetStatus", [&] { nStatus = m_pTask->GetStatus(); })) return false;
-  if (nStatus == m_nStatus) return true;
+  return nStatus == m_nStatus || StatusChanged(nStatus);
+}
+
+bool Replay::StatusChanged(int nStatus) {
   TaskSummary summary;
   if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
   Event event{EventKind::STATUS};
@@ -539,60 +569,6 @@ void Replay::Finish() {
   WarnOfWhatNeverHappened();
   m_host.Orders().OnSend(nullptr);
   AfxClearClockOverride();
-}
-
-void Replay::WarnOfWhatNeverHappened() {
-  auto warn = [&](std::string strText) {
-    Event event{EventKind::WARNING};
-    event.t = m_tNow;
-    event.strText = std::move(strText);
-    m_timeline.Add(std::move(event));
-  };
-  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
-    if (m_restartDone[i]) continue;
-    const SessionRestart& restart = m_session.restarts[i];
-    std::string str = "restart[" + std::to_string(i + 1) + "] (line " +
-                      std::to_string(restart.nLine) + ") never happened: ";
-    if (restart.nAfterSends > 0) {
-      str += "after_sends = " + std::to_string(restart.nAfterSends) + ", but the plug-in sent " +
-             std::to_string(m_nSendCalls) + (m_nSendCalls == 1 ? " time" : " times");
-    } else if (m_restartAt[i] == kNever) {
-      str += "its moment is outside the clock's range";
-    } else {
-      str += "its moment " + SessionTime(m_restartAt[i], true) + " comes after the session's end";
-    }
-    warn(str);
-  }
-  if (m_session.confirm && m_timeline.Of(EventKind::CONFIRM).empty()) {
-    std::string str =
-        "confirm (line " + std::to_string(m_session.confirm->nLine) + ") never happened: ";
-    const std::vector<const Event*> fired = m_timeline.Of(EventKind::FIRED);
-    if (fired.empty()) {
-      str += "the condition never fired";
-    } else if (fired.front()->nSendMode != 2) {
-      str += "the condition sent at once, without asking";
-    } else {
-      str += "the answer, " + std::to_string(m_session.confirm->nAfter) +
-             " s after the question, comes after the session's end";
-    }
-    warn(str);
-  }
-}
-
-void Replay::DrawProgress(size_t nDone, bool bForce) {
-  const int nPercent = static_cast<int>(nDone * 100 / m_ticks.size());
-  if (nPercent == m_nProgressShown && !bForce) return;
-  m_nProgressShown = nPercent;
-  if (bForce) {
-    *m_pProgress << "\r" << std::string(60, ' ') << "\r";
-  } else {
-    char bar[41];
-    const int nFull = nPercent * 40 / 100;
-    for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';
-    bar[40] = 0;
-    *m_pProgress << "\r[" << bar << "] " << nPercent << "% of " << m_ticks.size() << " ticks";
-  }
-  m_pProgress->flush();
 }
 
 }  // namespace ocohost

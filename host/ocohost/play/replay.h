@@ -74,14 +74,21 @@ class Replay {
   void FailDurable(const std::string& strError) { DurableFailed(strError); }
 
  private:
+  static constexpr __time64_t kNever = -1;
+
   // Runs op, turning an error of the plug-in into an ERROR event; false after an error.
   template <typename F>
   bool Guard(const char* pszOperation, F op);
+  void Failed(const char* pszOperation, unsigned nHResult);
+  void AddMessageBoxes();
 
   void SetClock(__time64_t t);
   bool Start();
   void AddHistory();
   bool OnTick(const Tick& tick);
+  void OnFired(double fPrice, int nSendMode, const CString& strBatch);
+  // TickPrice of the tick, from m_memo when its symbol had the price before.
+  double Price(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
   bool RunPass(__time64_t t);
@@ -93,6 +100,7 @@ class Replay {
   __time64_t NextTimer() const;
   // Reports a status change and stores the progress string.
   bool Observe();
+  bool StatusChanged(int nStatus);
   bool StoreProgress(const TaskSummary& summary);
   // The durable side (state_store.h); true without one.
   bool StoreDurable(const TaskSummary& summary);
@@ -120,7 +128,18 @@ class Replay {
   __time64_t m_tNextPass = 0;
   int m_nStatus = -1;
   CString m_strStored;  // the progress string as the host keeps it
+  CString m_strBatch;   // CheckTask's batch, kept from tick to tick
   std::vector<bool> m_subscribed;
+  // Where the service keeps each symbol's price, once the symbol has had a tick.
+  std::vector<double*> m_prices;
+  // A symbol's recent prices by their units: a price is two divisions, and a symbol keeps coming
+  // back to a few. The zeros stand as they are: 0 units are 0.
+  struct PriceMemo {
+    static constexpr size_t kSize = 64;
+    int nRaw[kSize] = {};
+    double fPrice[kSize] = {};
+  };
+  std::vector<PriceMemo> m_memo;
   std::vector<bool> m_restartDone;
   std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;

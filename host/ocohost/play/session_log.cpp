@@ -13,19 +13,26 @@ namespace ocohost {
 
 namespace {
 
-const size_t kFlushAt = 64 * 1024;
+uint64_t Word(const char* p) {
+  uint64_t w;
+  memcpy(&w, p, 8);
+  return w;
+}
 
 bool IsAscii(const char* p, size_t n) {
-  // Eight bytes at a time: a line is a hundred or two.
-  uint64_t nHigh = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    memcpy(&w, p + i, 8);
-    nHigh |= w;
+  // Sixteen bytes a step, the last word read where it ends: a line is a hundred or two.
+  if (n < 8) {
+    unsigned nHigh = 0;
+    for (size_t i = 0; i < n; ++i) nHigh |= static_cast<unsigned char>(p[i]);
+    return (nHigh & 0x80) == 0;
   }
-  for (; i < n; ++i) nHigh |= static_cast<unsigned char>(p[i]);
-  return (nHigh & 0x8080808080808080ull) == 0;
+  uint64_t a = Word(p + n - 8), b = 0;
+  for (size_t i = 0; i + 16 <= n; i += 16) {
+    a |= Word(p + i);
+    b |= Word(p + i + 8);
+  }
+  if (n % 16 >= 8) a |= Word(p + n / 16 * 16);
+  return ((a | b) & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
@@ -36,11 +43,18 @@ void SessionLog::Write(int nLevel, CString* pText) {
   const __time64_t t = AfxGetCurrentTime64();
   if (t != m_tClock) {
     m_tClock = t;
-    m_strClock = SessionTime(t);
+    m_strClock = SessionTime(t) + ' ';
   }
+  // The level and its blank; one digit but for a level no plug-in writes.
   char szLevel[16];
-  const std::to_chars_result level = std::to_chars(szLevel, szLevel + sizeof szLevel, nLevel);
-  const size_t nLevelText = static_cast<size_t>(level.ptr - szLevel);
+  size_t nLevelText = 1;
+  if (nLevel >= 0 && nLevel <= 9) {
+    szLevel[0] = static_cast<char>('0' + nLevel);
+  } else {
+    nLevelText = static_cast<size_t>(
+        std::to_chars(szLevel, szLevel + sizeof szLevel - 1, nLevel).ptr - szLevel);
+  }
+  szLevel[nLevelText++] = ' ';
   const char* pszText = pText->GetString();
   size_t nText = static_cast<size_t>(pText->GetLength());
   // CP950 is ASCII below 0x80: such a line is its own UTF-8.
@@ -51,19 +65,19 @@ void SessionLog::Write(int nLevel, CString* pText) {
     nText = strConverted.size();
   }
   // The line put together in place, after the ones kept.
-  const size_t nLine = m_strClock.size() + nLevelText + nText + 3;
-  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(std::max(kFlushAt, m_nLine + nLine));
+  const size_t nLine = m_strClock.size() + nLevelText + nText + 1;
+  if (m_strLine.size() < m_nLine + nLine) m_strLine.resize(m_nLine + std::max(kPiece, nLine));
   char* p = &m_strLine[m_nLine];
   memcpy(p, m_strClock.data(), m_strClock.size());
   p += m_strClock.size();
-  *p++ = ' ';
-  memcpy(p, szLevel, nLevelText);
-  p += nLevelText;
-  *p++ = ' ';
+  for (size_t i = 0; i < nLevelText; ++i) *p++ = szLevel[i];
   memcpy(p, pszText, nText);
   p[nText] = '\n';
   m_nLine += nLine;
-  if (m_nLine >= kFlushAt - 512) Flush();
+  if (m_nLine >= kPiece) {
+    m_pFile->write(m_strLine.data(), static_cast<std::streamsize>(m_nLine));
+    m_nLine = 0;
+  }
 }
 
 bool SessionLog::Flush() {

@@ -1,7 +1,7 @@
 // The plug-in's log as ocohost keeps it: every line counted, and written to a file when asked,
 // as "HH:MM:SS level text" in UTF-8 on the session's clock. A replay writes a line or two per
 // tick, so the clock text is made once per second, ASCII lines skip the conversion and the lines
-// reach the stream a piece of many at a time.
+// reach the stream whole, a megabyte or so at a time.
 #ifndef HOST_OCOHOST_PLAY_SESSION_LOG_H_
 #define HOST_OCOHOST_PLAY_SESSION_LOG_H_
 
@@ -15,6 +15,11 @@ namespace ocohost {
 
 class SessionLog : public IHostLog {
  public:
+  // The lines kept before they are written. A write ends inside a page, which the next fills
+  // again: a file system that has begun writing that page back makes the next write wait for it,
+  // so the pieces are large (64 KiB pieces doubled the cost of a long log on ext4).
+  static constexpr size_t kPiece = 1024 * 1024;
+
   // pFile null: lines are only counted.
   explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
   ~SessionLog() { Flush(); }
@@ -22,8 +27,8 @@ class SessionLog : public IHostLog {
   SessionLog& operator=(const SessionLog&) = delete;
 
   void Write(int nLevel, CString* pText) override;
-  // Hands the lines kept back to the stream; they go in pieces of kFlushAt bytes, not a write
-  // a line. False when the stream has failed.
+  // Hands the lines kept back to the stream (Write hands them on in pieces, not a write a
+  // line). False when the stream has failed.
   bool Flush();
 
   long long Lines() const { return m_nLines; }
@@ -32,8 +37,8 @@ class SessionLog : public IHostLog {
   std::ostream* m_pFile;
   long long m_nLines = 0;
   __time64_t m_tClock = -1;
-  std::string m_strClock;  // SessionTime(m_tClock)
-  std::string m_strLine;   // the lines not yet handed to the stream, in a buffer that only grows
+  std::string m_strClock;  // SessionTime(m_tClock) and a blank
+  std::string m_strLine;   // the bytes not yet handed to the stream, in a buffer that only grows
   size_t m_nLine = 0;      // bytes of it in use
 };
 

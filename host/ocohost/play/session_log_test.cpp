@@ -40,18 +40,46 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   const std::string strLine =
       "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n";
   AfxSetClockOverride(t + 61);
-  for (int i = 0; i < 2000; ++i) log.Write(1, &strAscii);
+  for (int i = 0; i < 20000; ++i) log.Write(1, &strAscii);
   AfxClearClockOverride();
   const size_t nWritten = file.str().size() - strFirst.size();
   EXPECT_GT(nWritten, 0u);
   EXPECT_EQ(nWritten % strLine.size(), 0u);
   EXPECT_TRUE(log.Flush());
-  EXPECT_EQ(file.str().size(), strFirst.size() + 2000 * strLine.size());
-  EXPECT_EQ(file.str().substr(file.str().size() - strLine.size()), strLine);
+  std::string strAll = strFirst;
+  for (int i = 0; i < 20000; ++i) strAll += strLine;
+  EXPECT_EQ(file.str(), strAll);
 
   SessionLog counted(nullptr);
   counted.Write(1, &strAscii);
   EXPECT_EQ(counted.Lines(), 1);
+}
+
+// A character past ASCII is found wherever it sits in a line of any length, and a level of more
+// than one digit is written whole.
+TEST(SessionLog, EveryLineWithABytePastAsciiIsConverted) {
+  PinSessionTimeZone();
+  std::ostringstream file;
+  SessionLog log(&file);
+  AfxSetClockOverride(1704157200);
+  std::string strExpected;
+  for (size_t nLength : {0u, 1u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 31u, 40u}) {
+    for (size_t nAt = 0; nAt + 2 <= nLength; nAt += nLength > 9 ? 7 : 1) {
+      std::string strText(nLength, 'a');
+      strText.replace(nAt, 2, Cp950("觸"));
+      CString str = strText.c_str();
+      log.Write(1, &str);
+      std::string strLine(nLength, 'a');
+      strLine.replace(nAt, 2, "觸");
+      strExpected += "09:00:00 1 " + strLine + "\n";
+    }
+  }
+  CString strPlain = "x";
+  log.Write(12, &strPlain);
+  log.Write(-3, &strPlain);
+  AfxClearClockOverride();
+  EXPECT_TRUE(log.Flush());
+  EXPECT_EQ(file.str(), strExpected + "09:00:00 12 x\n09:00:00 -3 x\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -319,7 +320,12 @@ bool SyncFolder(const std::string& strDir, std::string* pError) {
 #endif
 }
 
-void KillPoint(const char* pszLabel) {
+namespace kill_points {
+
+long g_nPassed = 0;
+long g_nWatchFrom = 1;
+
+void Watched(const char* pszLabel) {
   static const long s_nKillAt = [] {
     const char* psz = getenv("OCOHOST_KILL_AT");
     return psz != nullptr ? atol(psz) : 0L;
@@ -328,13 +334,16 @@ void KillPoint(const char* pszLabel) {
     const char* psz = getenv("OCOHOST_KILL_LIST");
     return psz != nullptr ? fopen(psz, "wb") : nullptr;
   }();
-  static long s_nPassed = 0;
-  ++s_nPassed;
   if (s_pList != nullptr) {
-    fprintf(s_pList, "%ld %s\n", s_nPassed, pszLabel);
+    fprintf(s_pList, "%ld %s\n", g_nPassed, pszLabel);
     fflush(s_pList);
+    g_nWatchFrom = g_nPassed + 1;
+  } else {
+    g_nWatchFrom = s_nKillAt > g_nPassed ? s_nKillAt : LONG_MAX;
   }
-  if (s_nPassed == s_nKillAt) EndProcess();
+  if (g_nPassed == s_nKillAt) EndProcess();
 }
+
+}  // namespace kill_points
 
 }  // namespace ocohost

@@ -49,7 +49,18 @@ long DurableOperations();
 // "short", "enospc", "eio", "tear" or "stop"; false for another text.
 bool FaultKindFromText(const std::string& strText, FaultKind* pKind);
 
-void KillPoint(const char* pszLabel);
+// A replay passes several kill points a tick: the count stays inline, and only a pass that a
+// test watches (the first, which reads the environment, then every one with a list, or the one
+// to kill at) goes out of line.
+namespace kill_points {
+extern long g_nPassed;
+extern long g_nWatchFrom;
+void Watched(const char* pszLabel);
+}  // namespace kill_points
+
+inline void KillPoint(const char* pszLabel) {
+  if (++kill_points::g_nPassed >= kill_points::g_nWatchFrom) kill_points::Watched(pszLabel);
+}
 
 }  // namespace ocohost
 
