@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "host/hostlib/quote_proxy.h"
@@ -230,7 +231,10 @@ void Replay::OnFired(double fPrice, int nSendMode, const CString& strBatch) {
 }
 
 double Replay::Price(const Tick& tick) {
-  PriceMemo& memo = m_memo[tick.nSymbol];
+  std::unique_ptr<PriceMemo>& pMemo = m_memo[tick.nSymbol];
+  // Made on the symbol's first tick: a condition watches a few of the session's symbols.
+  if (pMemo == nullptr) pMemo = std::make_unique<PriceMemo>();
+  PriceMemo& memo = *pMemo;
   const size_t i = static_cast<unsigned>(tick.nRaw) % PriceMemo::kSize;
   if (memo.nRaw[i] != tick.nRaw) {
     memo.nRaw[i] = tick.nRaw;

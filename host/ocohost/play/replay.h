@@ -12,6 +12,7 @@
 #ifndef HOST_OCOHOST_PLAY_REPLAY_H_
 #define HOST_OCOHOST_PLAY_REPLAY_H_
 
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <vector>
@@ -139,7 +140,7 @@ class Replay {
     int nRaw[kSize] = {};
     double fPrice[kSize] = {};
   };
-  std::vector<PriceMemo> m_memo;
+  std::vector<std::unique_ptr<PriceMemo>> m_memo;
   std::vector<bool> m_restartDone;
   std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;
