@@ -8,44 +8,12 @@
 #include <sstream>
 
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/inputs/two_symbols_test_session.h"
 #include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 
 namespace ocohost {
 namespace {
-
-Session TwoSymbols() {
-  Session session;
-  InputError error;
-  EXPECT_TRUE(ParseSession(R"(ticks = "t.csv"
-[exchanges]
-TW = 1
-TF = 2
-[[symbols]]
-id = "8888.TW"
-name = "x"
-type = 2
-decimals = 2
-[[symbols]]
-id = "IXF.TF"
-name = "y"
-type = 1
-decimals = 0
-exchange = "TF"
-code = "IXF"
-[order]
-symbol = "8888.TW"
-side = "B"
-volume = 1
-type = "option_spread"
-[panel]
-price1 = "2"
-price2 = "1"
-)",
-                           "s.toml", &session, &error))
-      << error.Text();
-  return session;
-}
 
 // Tick files of random rows: mostly the usual ones, now and then a field, a line or a header out
 // of the ordinary.
@@ -208,7 +176,7 @@ class TickFastTest : public ::testing::Test {
     outcome.strWarnings = warnings.str();
     return outcome;
   }
-  Session m_session = TwoSymbols();
+  Session m_session = TwoSymbols("option_spread");
 };
 
 TEST_F(TickFastTest, GeneratedFilesReadAsTheGeneralReaderReadsThem) {

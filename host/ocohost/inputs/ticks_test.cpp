@@ -8,45 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/ocohost/inputs/two_symbols_test_session.h"
 #include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/os.h"
 
 namespace ocohost {
 namespace {
-
-// The order's type decides whether 8888.TW may trade below zero (a spread may).
-Session TwoSymbols(const char* pszOrderType = "stock") {
-  Session session;
-  InputError error;
-  std::string strText = R"(ticks = "t.csv"
-[exchanges]
-TW = 1
-TF = 2
-[[symbols]]
-id = "8888.TW"
-name = "x"
-type = 2
-decimals = 2
-[[symbols]]
-id = "IXF.TF"
-name = "y"
-type = 1
-decimals = 0
-exchange = "TF"
-code = "IXF"
-[order]
-symbol = "8888.TW"
-side = "B"
-volume = 1
-type = "@"
-[panel]
-price1 = "2"
-price2 = "1"
-)";
-  strText.replace(strText.find('@'), 1, pszOrderType);
-  EXPECT_TRUE(ParseSession(strText, "s.toml", &session, &error)) << error.Text();
-  return session;
-}
 
 class TicksTest : public ::testing::Test {
  protected:

@@ -44,15 +44,19 @@ bool MakePipe(int fds[2], std::string* pError) {
   return true;
 }
 
+// A worker's two pipes, or neither.
+bool MakePipes(int in[2], int out[2], std::string* pError) {
+  if (!MakePipe(in, pError)) return false;
+  if (MakePipe(out, pError)) return true;
+  close(in[0]);
+  close(in[1]);
+  return false;
+}
+
 bool Start(const std::string& strProgram, const std::vector<std::string>& args, Worker* pWorker,
            std::string* pError) {
   int in[2], out[2];
-  if (!MakePipe(in, pError)) return false;
-  if (!MakePipe(out, pError)) {
-    close(in[0]);
-    close(in[1]);
-    return false;
-  }
+  if (!MakePipes(in, out, pError)) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -204,12 +208,7 @@ WorkerEnd EndOf(int fdIn, int fdOut) {
 bool Fork(std::vector<Worker>& workers, size_t i, const std::function<int(WorkerEnd&)>& workerMain,
           std::string* pError) {
   int in[2], out[2];
-  if (!MakePipe(in, pError)) return false;
-  if (!MakePipe(out, pError)) {
-    close(in[0]);
-    close(in[1]);
-    return false;
-  }
+  if (!MakePipes(in, out, pError)) return false;
   const pid_t pid = fork();
   if (pid == 0) {
     for (size_t k = 0; k < i; ++k) {
