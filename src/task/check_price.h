@@ -148,6 +148,7 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // What the trigger reads of the task's fields, worked out on the first notification and again
   // when one of them has changed since (trigger.cpp).
   struct TriggerPlan;
+  // Works the plan out afresh; CheckTask keeps one that still fits.
   const TriggerPlan& Plan();
   static void DeletePlan(TriggerPlan* pPlan);
   // CheckTime for the symbol found once per notification (null: not in the directory).

@@ -177,7 +177,6 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
 }
 
 const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOCheckPrice::Plan() {
-  if (m_pPlan != nullptr && m_pPlan->Fits(*this)) return *m_pPlan;
   if (m_pPlan == nullptr) m_pPlan = new TriggerPlan;
   m_pPlan->Rebuild(*this);
   return *m_pPlan;

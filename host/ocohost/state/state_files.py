@@ -1,7 +1,6 @@
 """Reads the records of a --state folder's files for the tests: each record is
 "LLLLLLLL PPPPPPPP HHHHHHHH payload\\n" (length, CRC32C of the payload, CRC32C of the two before),
-the first being the file's header. Also the places of each record and field, for the damage
-tests."""
+the first being the file's header."""
 import os
 
 HEAD = 27
@@ -20,19 +19,6 @@ def records(path):
         out.append(data[at + HEAD:at + HEAD + length])
         at += HEAD + length + 1
     return out[1:]
-
-
-def spans(path):
-    """(start, end) of every record, the header's first."""
-    with open(path, "rb") as f:
-        data = f.read()
-    out = []
-    at = 0
-    while at + HEAD <= len(data):
-        length = int(data[at:at + 8], 16)
-        out.append((at, min(len(data), at + HEAD + length + 1)))
-        at += HEAD + length + 1
-    return out
 
 
 def executions(state):
