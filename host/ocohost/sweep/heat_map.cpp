@@ -10,11 +10,30 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "host/ocohost/reports/markup.h"
 
 namespace ocohost {
+
+namespace {
+
+// About how wide a line of text is drawn at nSize pixels: a Latin letter some 0.6 of the size, a
+// character past ASCII (Chinese, in the titles here) the whole size.
+int TextWidth(const std::string& strUtf8, int nSize) {
+  int nAscii = 0, nWide = 0;
+  for (unsigned char c : strUtf8) {
+    if (c < 0x80) {
+      ++nAscii;
+    } else if (c >= 0xC0) {
+      ++nWide;  // the lead byte of one character
+    }
+  }
+  return (nAscii * nSize * 6 + 9) / 10 + nWide * nSize;
+}
+
+}  // namespace
 
 bool HeatMap::ByValue::operator()(const std::string& a, const std::string& b) const {
   const double fA = atof(a.c_str()), fB = atof(b.c_str());
@@ -71,6 +90,12 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const int nLeft = 80, nTop = 56;
   const int nWidth = nLeft + nCell * static_cast<int>(x.size()) + 150;
   const int nHeight = nTop + nCell * static_cast<int>(y.size()) + 70;
+  const std::string strSubtitle = strMeasure + " summed over " + std::to_string(days.size()) +
+                                  (days.size() == 1 ? " day" : " days") +
+                                  ", averaged over the other settings; grey: no task";
+  // The title and the line below it are not cut off by a narrow grid.
+  const int nSvgWidth =
+      std::max(nWidth, nLeft + std::max(TextWidth(strTitle, 14), TextWidth(strSubtitle, 11)) + 20);
   const bool bDiverging = fMin < 0.0 && fMax > 0.0;
   const double fScale = std::max(std::fabs(fMin), std::fabs(fMax));
   // Darker further from zero when the signs differ, else further from the mildest value.
@@ -107,14 +132,12 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   };
   // A value fits in a cell of 40 pixels and more.
   const bool bValues = nCell >= 40;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nWidth << "\" height=\"" << nHeight
-      << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nSvgWidth << "\" height=\""
+      << nHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << nLeft << "\" y=\"20\" font-size=\"14\">" << MarkupEscape(strTitle)
       << "</text>\n"
-      << "<text x=\"" << nLeft << "\" y=\"38\">" << strMeasure << " summed over " << days.size()
-      << (days.size() == 1 ? " day" : " days")
-      << ", averaged over the other settings; grey: no task</text>\n";
+      << "<text x=\"" << nLeft << "\" y=\"38\">" << strSubtitle << "</text>\n";
   for (size_t j = 0; j < y.size(); ++j) {
     const int yy = nTop + static_cast<int>(j) * nCell;
     out << "<text x=\"" << nLeft - 6 << "\" y=\"" << yy + nCell / 2 + 4 << "\" text-anchor=\"end\">"

@@ -272,6 +272,19 @@ TEST(SweepHeatMapTest, OneCellPerPricePairGreyWithoutATask) {
   fired.Write(titled, "Buy & hold <2024>");
   EXPECT_NE(titled.str().find(">Buy &amp; hold &lt;2024&gt;</text>"), std::string::npos);
   EXPECT_NE(firedSvg.str().find("Price 1 101, Price 2 96: 1</title>"), std::string::npos);
+  // A narrow map is as wide as its title and the line below it need, so that they are drawn whole.
+  auto width = [](const std::string& strSvg) {
+    const size_t at = strSvg.find("width=\"") + 7;
+    return std::stoi(strSvg.substr(at, strSvg.find('"', at) - at));
+  };
+  std::ostringstream longTitle;
+  const std::string strLong = "8888.TW: Price 1 above, Price 2 below the open, sent at once";
+  fired.Write(longTitle, strLong);
+  const std::string strSubtitle =
+      "fired summed over 2 days, averaged over the other settings; grey: no task";
+  EXPECT_GE(width(firedSvg.str()), 80 + static_cast<int>(strSubtitle.size()) * 11 * 6 / 10);
+  EXPECT_GE(width(longTitle.str()), 80 + static_cast<int>(strLong.size()) * 14 * 6 / 10);
+  EXPECT_GT(width(longTitle.str()), width(firedSvg.str()));
 }
 
 // The legend spans the values themselves, whatever their signs; a small grid shows them.
