@@ -16,7 +16,7 @@
 
 #include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/state/durable_file.h"
-#include "host/ocohost/state/market_ledger.h"
+#include "host/ocohost/state/execution_log.h"
 #include "host/ocohost/state/record_file.h"
 #include "host/ocohost/testing/run_ocohost.h"
 
@@ -58,7 +58,7 @@ bool Executed(const std::string& strState, Orders* pOrders, std::string* pWhy) {
   pOrders->clear();
   for (size_t i = 1; i < file.records.size(); ++i) {
     Execution execution;
-    if (!Execution::Parse(file.records[i], &execution)) {
+    if (!DecodeExecution(file.records[i], &execution)) {
       *pWhy = "an execution that does not parse";
       return false;
     }
