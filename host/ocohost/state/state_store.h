@@ -88,6 +88,9 @@ class DurableState {
   const std::optional<StoredTask>& Stored(size_t nCondition) const { return m_tasks[nCondition]; }
   // Stores task unless its string and status are the ones stored already.
   bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
+  // Stores task as the condition's, with the journal's count of its orders (and the GUID stored
+  // before when task has none); false with *pError, the stored task as it was, when the write
+  // failed.
   bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
   // From HoldStores to ReleaseStores (a host making many tasks at once) the stores are kept and
   // written as one, each file replaced whole as ever: a write of the journal or the execution log
@@ -139,7 +142,8 @@ class DurableState {
   ExecutionLog m_executions;
 };
 
-// The store's records: what the folder was played against, and one condition's task.
+// The store's records: what the folder was played against, and one condition's task. The
+// parsers are false for a payload that is not one.
 std::string FormatPlayed(const PlayedAgainst& played);
 bool ParsePlayed(const std::string& strPayload, PlayedAgainst* pPlayed);
 std::string FormatTask(size_t nCondition, const StoredTask& task);
