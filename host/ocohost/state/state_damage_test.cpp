@@ -211,8 +211,8 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
 }
 
 // A state write that fails midway stops the run with exit 3, and what it reports is what is
-// known: an order is filled in the orders CSV only when the market has executed it.
-TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatTheMarketHasIsFilled) {
+// known: an order is filled in the orders CSV only when the execution log has it.
+TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
   const std::string strReference = m_strDir + "/reference";
   SetFaultPlan(FaultPlan());
   ASSERT_EQ(Play(strReference).nCode, 0);

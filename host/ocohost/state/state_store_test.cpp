@@ -139,9 +139,9 @@ TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextApp
   EXPECT_EQ(third.Executions().Executed(), 3u);
 }
 
-// Many tasks made at once are stored in one write; a journal or market write goes after the
+// Many tasks made at once are stored in one write; a journal or execution log write goes after the
 // stores before it, as when each was written at once.
-TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket) {
+TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheExecutions) {
   PlayedAgainst played = Played();
   played.nConditions = 2;
   std::string strError;
@@ -156,7 +156,7 @@ TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket
     ASSERT_TRUE(state.Store(1, second, &strError));
     EXPECT_EQ(Read("task"), strEmpty);
     EXPECT_EQ(state.Stored(1)->nStatus, 1);
-    // The journal record follows the stores held; the send's own store precedes the market.
+    // The journal record follows the stores held; the send's own store precedes the execution.
     SetFaultPlan(FaultPlan{1, FaultKind::IO});  // the first write: the stores held
     size_t nExecuted = 0;
     EXPECT_FALSE(state.Send(0, {Order(1)}, Task(), 1000, &nExecuted, &strError));
@@ -244,7 +244,7 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
        "/task: missing beside the journal"},
       {"the market removed", [](StateStoreTest& t) { fs::remove(t.Path("market")); },
        "/market: missing"},
-      {"a length in the market's last record",
+      {"a length in the execution log's last record",
        [](StateStoreTest& t) {
          std::string str = t.Read("market");
          str[str.rfind('\n', str.size() - 2) + 1 + 7] ^= 0x01;
