@@ -168,22 +168,6 @@ class Ledger {
   int m_nPosition = 0;
 };
 
-}  // namespace
-
-void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
-                    std::vector<LedgerFill>* pFills) {
-  for (const OrderFill& o : orders) {
-    const int nSymbol = session.FindSymbol(o.order.strSymbol);
-    if (nSymbol < 0) continue;
-    const int nSign = o.order.cSide == order_code::kSell ? -1 : 1;
-    for (const FillPart& part : o.parts) {
-      pFills->push_back({part.t, nSymbol, nSign * part.nLots, part.fPrice});
-    }
-  }
-}
-
-namespace {
-
 // The figures of a run without a position: the equity stays at zero, every day's change with
 // it, and the trading time is all there is to work out (a condition that never fired, the
 // common case of many).
@@ -253,6 +237,18 @@ std::vector<Interval> HeldTime(const Session& session, const std::vector<LedgerF
 }
 
 }  // namespace
+
+void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
+                    std::vector<LedgerFill>* pFills) {
+  for (const OrderFill& o : orders) {
+    const int nSymbol = session.FindSymbol(o.order.strSymbol);
+    if (nSymbol < 0) continue;
+    const int nSign = o.order.cSide == order_code::kSell ? -1 : 1;
+    for (const FillPart& part : o.parts) {
+      pFills->push_back({part.t, nSymbol, nSign * part.nLots, part.fPrice});
+    }
+  }
+}
 
 EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks,
                           std::vector<LedgerFill> fills, const std::vector<int>& windowsOf,

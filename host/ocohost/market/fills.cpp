@@ -69,73 +69,6 @@ class Filler {
   double m_fValue = 0.0;
 };
 
-}  // namespace
-
-TradingHours::TradingHours(const SessionSymbol& symbol) {
-  for (int w : symbol.kit.arrWindows) {
-    if (w < 0) continue;
-    const int nStart = w / 10000 * 100, nEnd = w % 10000 * 100;
-    if (nStart > nEnd) continue;
-    m_windows.push_back({nStart, nEnd});
-    m_nClose = std::max(m_nClose, nEnd);
-  }
-}
-
-int TradingHours::WindowStart(int nTime) const {
-  for (const auto& w : m_windows) {
-    if (w.first <= nTime && nTime <= w.second) return w.first;
-  }
-  return -1;
-}
-
-const char* FillOutcomeName(FillOutcome eOutcome) {
-  switch (eOutcome) {
-    case FillOutcome::FILLED:
-      return "filled";
-    case FillOutcome::PARTLY_FILLED:
-      return "partly_filled";
-    case FillOutcome::CANCELLED:
-      return "cancelled";
-    case FillOutcome::RESTING:
-      return "resting";
-    case FillOutcome::EXPIRED:
-      return "expired";
-    case FillOutcome::REJECTED:
-      return "rejected";
-  }
-  return "?";
-}
-
-const char* FillModelHelp() {
-  return R"(The orders sent meet a simulated market, which decides from each order's own fields
-and the ticks of its symbol:
-  - an order arrives when the host hands it over; the price at the send is the symbol's last
-    tick at or before that moment (before its first trade: its next tick)
-  - price type "limit" is a limit order at the order's price; every other price type is taken
-    as a market order and fills at the price of the tick it meets
-  - a limit buy fills at the first tick at or below its price (a sell: at or above): at the
-    send's tick at that tick's price, later at its own price
-  - only ticks inside the ordered symbol's trading windows fill, bounds included (a window
-    09:00-13:30 takes 09:00:00 to 13:30:00); a symbol without windows never trades
-  - handed over inside a window, an order meets the last tick of that window at or before the
-    send (else the next one); ROD (or no time in force) then rests until the last window of
-    that day ends and expires there, its unfilled part cancelled; IOC and FOK meet only the
-    send's tick: IOC fills what it can and cancels the rest, FOK fills whole or is cancelled
-  - handed over outside the windows, a limit ROD waits for the next window's first tick and
-    then follows the rule above; every other order is rejected
-  - a tick fills at most [market] lots_per_tick of an order (0: all of it)
-Every order ends filled, partly_filled, cancelled, resting (the session ended first), expired
-or rejected. The summary after the timeline
-and at the top of --json gives the firing, the fills, the average price, the slippage (per
-volume unit, + a cost) against the level that fired and the price at the send, the position
-the fills leave and its P&L at the ordered symbol's last price (price x volume units), then
-the equity's figures: net, realized and unrealized P&L, the max drawdown and how long it
-lasted, the share of the trading time with a position, orders and fills, a row per day.
-)";
-}
-
-namespace {
-
 // An order's limit in its symbol's raw units, held to what an int holds.
 int LimitRaw(const SessionSymbol& symbol, double fPrice) {
   double fScale = 1.0;
@@ -215,6 +148,69 @@ void FillFromSend(const Session& session, const std::vector<Tick>& ticks, int nS
 }
 
 }  // namespace
+
+TradingHours::TradingHours(const SessionSymbol& symbol) {
+  for (int w : symbol.kit.arrWindows) {
+    if (w < 0) continue;
+    const int nStart = w / 10000 * 100, nEnd = w % 10000 * 100;
+    if (nStart > nEnd) continue;
+    m_windows.push_back({nStart, nEnd});
+    m_nClose = std::max(m_nClose, nEnd);
+  }
+}
+
+int TradingHours::WindowStart(int nTime) const {
+  for (const auto& w : m_windows) {
+    if (w.first <= nTime && nTime <= w.second) return w.first;
+  }
+  return -1;
+}
+
+const char* FillOutcomeName(FillOutcome eOutcome) {
+  switch (eOutcome) {
+    case FillOutcome::FILLED:
+      return "filled";
+    case FillOutcome::PARTLY_FILLED:
+      return "partly_filled";
+    case FillOutcome::CANCELLED:
+      return "cancelled";
+    case FillOutcome::RESTING:
+      return "resting";
+    case FillOutcome::EXPIRED:
+      return "expired";
+    case FillOutcome::REJECTED:
+      return "rejected";
+  }
+  return "?";
+}
+
+const char* FillModelHelp() {
+  return R"(The orders sent meet a simulated market, which decides from each order's own fields
+and the ticks of its symbol:
+  - an order arrives when the host hands it over; the price at the send is the symbol's last
+    tick at or before that moment (before its first trade: its next tick)
+  - price type "limit" is a limit order at the order's price; every other price type is taken
+    as a market order and fills at the price of the tick it meets
+  - a limit buy fills at the first tick at or below its price (a sell: at or above): at the
+    send's tick at that tick's price, later at its own price
+  - only ticks inside the ordered symbol's trading windows fill, bounds included (a window
+    09:00-13:30 takes 09:00:00 to 13:30:00); a symbol without windows never trades
+  - handed over inside a window, an order meets the last tick of that window at or before the
+    send (else the next one); ROD (or no time in force) then rests until the last window of
+    that day ends and expires there, its unfilled part cancelled; IOC and FOK meet only the
+    send's tick: IOC fills what it can and cancels the rest, FOK fills whole or is cancelled
+  - handed over outside the windows, a limit ROD waits for the next window's first tick and
+    then follows the rule above; every other order is rejected
+  - a tick fills at most [market] lots_per_tick of an order (0: all of it)
+Every order ends filled, partly_filled, cancelled, resting (the session ended first), expired
+or rejected. The summary after the timeline
+and at the top of --json gives the firing, the fills, the average price, the slippage (per
+volume unit, + a cost) against the level that fired and the price at the send, the position
+the fills leave and its P&L at the ordered symbol's last price (price x volume units), then
+the equity's figures: net, realized and unrealized P&L, the max drawdown and how long it
+lasted, the share of the trading time with a position, orders and fills, a row per day.
+)";
+}
 
 OrderFill MatchOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
                      __time64_t tArrive) {
