@@ -1,4 +1,4 @@
-// The events' names and the session clock's texts.
+// The events' names and the session clock's texts and dates.
 #include "host/ocohost/events/event.h"
 
 #include <time.h>
@@ -47,6 +47,14 @@ std::string SessionTime(__time64_t t, bool bDate) {
   char sz[32];
   AfxFormatTime(sz, sizeof sz, bDate ? "%Y-%m-%d %H:%M:%S" : "%H:%M:%S", &tm);
   return sz;
+}
+
+bool SessionDateTime(__time64_t t, int* pnDate, int* pnTime) {
+  struct tm tm;
+  if (!AfxLocalTime64(t, &tm)) return false;
+  *pnDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  *pnTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+  return true;
 }
 
 }  // namespace ocohost

@@ -41,7 +41,7 @@ struct SentOrder {
   char cTimeInForce = 'R';  // m_eCond
 };
 
-struct RunSummary;
+struct RunSummary;  // run_results.h
 
 // The texts of a task-list row, UTF-8.
 struct RowTexts {
@@ -84,6 +84,9 @@ struct Event {
 const char* EventKindName(EventKind eKind);
 // "HH:MM:SS" of a moment on the session's clock; with the date too when bDate.
 std::string SessionTime(__time64_t t, bool bDate = false);
+// The date (yyyymmdd) and clock time (HHMMSS) of moment t on the session's clock, the inverse
+// of SessionMoment; false, both untouched, when t is outside the clock's range.
+bool SessionDateTime(__time64_t t, int* pnDate, int* pnTime);
 
 }  // namespace ocohost
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/kit/host_objects.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
@@ -13,10 +14,10 @@ namespace {
 
 using Interval = std::pair<__time64_t, __time64_t>;
 
+// The session date of moment t; 0 outside the clock's range.
 int DateOf(__time64_t t) {
-  struct tm tm = {};
-  if (!AfxLocalTime64(t, &tm)) return 0;
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  int nDate = 0, nTime = 0;
+  return SessionDateTime(t, &nDate, &nTime) ? nDate : 0;
 }
 
 // Sorted, disjoint.
@@ -167,6 +168,74 @@ class Ledger {
   int m_nPosition = 0;
 };
 
+// The figures of a run without a position: the equity stays at zero, every day's change with
+// it, and the trading time is all there is to work out (a condition that never fired, the
+// common case of many).
+EquityStats FlatEquity(const Session& session, const std::vector<Tick>& ticks,
+                       const std::vector<int>& windowsOf) {
+  EquityStats stats;
+  for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
+    stats.days.push_back({ticks[i].nDate, 0.0, 0});
+  }
+  for (const Interval& i : TradingTime(session, ticks, windowsOf)) {
+    stats.nTradingSeconds += i.second - i.first;
+  }
+  return stats;
+}
+
+// The ticks and the fills (in time order) through the ledger: the marks at every tick of the
+// windowsOf symbols inside their windows, each fill at its moment, a row per day.
+void PlayLedger(const Session& session, const std::vector<Tick>& ticks,
+                const std::vector<LedgerFill>& fills, const std::vector<int>& windowsOf,
+                Ledger* pLedger) {
+  std::vector<const TradingHours*> hours(session.symbols.size(), nullptr);
+  std::vector<TradingHours> owned;
+  owned.reserve(windowsOf.size());
+  for (int nSymbol : windowsOf) {
+    owned.emplace_back(session.symbols[nSymbol]);
+    hours[nSymbol] = &owned.back();
+  }
+  size_t nFill = 0;
+  int nDate = 0;
+  for (const Tick& tick : ticks) {
+    if (tick.nDate != nDate) {
+      // Fills of the day before, after its last tick (a send's fill at its own moment).
+      for (; nFill < fills.size() && fills[nFill].t <= tick.t && DateOf(fills[nFill].t) <= nDate;
+           ++nFill) {
+        pLedger->Fill(fills[nFill]);
+      }
+      pLedger->CloseDay(nDate);
+      nDate = tick.nDate;
+    }
+    for (; nFill < fills.size() && fills[nFill].t <= tick.t; ++nFill) pLedger->Fill(fills[nFill]);
+    const TradingHours* pHours = hours[tick.nSymbol];
+    if (pHours && pHours->Inside(tick.nTime)) {
+      pLedger->Mark(tick.nSymbol, TickPrice(session, tick), tick.t);
+    }
+  }
+  for (; nFill < fills.size(); ++nFill) pLedger->Fill(fills[nFill]);
+  pLedger->CloseDay(nDate);
+  pLedger->Finish(std::max(ticks.back().t, fills.empty() ? 0 : fills.back().t));
+}
+
+// The time with a position: from each fill that opens one (over all symbols) to the fill that
+// closes it, or the last tick (fills in time order).
+std::vector<Interval> HeldTime(const Session& session, const std::vector<LedgerFill>& fills,
+                               __time64_t tLast) {
+  std::vector<Interval> held;
+  std::vector<int> lots(session.symbols.size(), 0);
+  int nOpen = 0;  // symbols with a position
+  for (const LedgerFill& f : fills) {
+    const int nBefore = nOpen;
+    const bool bWas = lots[f.nSymbol] != 0;
+    lots[f.nSymbol] += f.nLots;
+    nOpen += (lots[f.nSymbol] != 0) - bWas;
+    if (nBefore == 0 && nOpen != 0) held.push_back({f.t, tLast});
+    if (nBefore != 0 && nOpen == 0) held.back().second = f.t;
+  }
+  return Merged(std::move(held));
+}
+
 }  // namespace
 
 void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
@@ -174,7 +243,7 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
   for (const OrderFill& o : orders) {
     const int nSymbol = session.FindSymbol(o.order.strSymbol);
     if (nSymbol < 0) continue;
-    const int nSign = o.order.cSide == 'S' ? -1 : 1;
+    const int nSign = o.order.cSide == order_code::kSell ? -1 : 1;
     for (const FillPart& part : o.parts) {
       pFills->push_back({part.t, nSymbol, nSign * part.nLots, part.fPrice});
     }
@@ -184,66 +253,16 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
 EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks,
                           std::vector<LedgerFill> fills, const std::vector<int>& windowsOf,
                           std::vector<EquityPoint>* pCurve) {
-  EquityStats stats;
-  if (ticks.empty()) return stats;
-  if (fills.empty() && pCurve == nullptr) {
-    // Never a position: the equity stays at zero, every day's change with it, and the trading
-    // time is all there is to work out (a condition that never fired, the common case of many).
-    for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
-      stats.days.push_back({ticks[i].nDate, 0.0, 0});
-    }
-    for (const Interval& i : TradingTime(session, ticks, windowsOf)) {
-      stats.nTradingSeconds += i.second - i.first;
-    }
-    return stats;
-  }
+  if (ticks.empty()) return EquityStats();
+  if (fills.empty() && pCurve == nullptr) return FlatEquity(session, ticks, windowsOf);
   std::stable_sort(fills.begin(), fills.end(),
                    [](const LedgerFill& a, const LedgerFill& b) { return a.t < b.t; });
-  std::vector<const TradingHours*> hours(session.symbols.size(), nullptr);
-  std::vector<TradingHours> owned;
-  owned.reserve(windowsOf.size());
-  for (int nSymbol : windowsOf) {
-    owned.emplace_back(session.symbols[nSymbol]);
-    hours[nSymbol] = &owned.back();
-  }
+  EquityStats stats;
   Ledger ledger(session, ticks.front().t, &stats, pCurve);
-  size_t nFill = 0;
-  int nDate = 0;
-  for (const Tick& tick : ticks) {
-    if (tick.nDate != nDate) {
-      // Fills of the day before, after its last tick (a send's fill at its own moment).
-      for (; nFill < fills.size() && fills[nFill].t <= tick.t && DateOf(fills[nFill].t) <= nDate;
-           ++nFill) {
-        ledger.Fill(fills[nFill]);
-      }
-      ledger.CloseDay(nDate);
-      nDate = tick.nDate;
-    }
-    for (; nFill < fills.size() && fills[nFill].t <= tick.t; ++nFill) ledger.Fill(fills[nFill]);
-    const TradingHours* pHours = hours[tick.nSymbol];
-    if (pHours && pHours->Inside(tick.nTime)) {
-      ledger.Mark(tick.nSymbol, TickPrice(session, tick), tick.t);
-    }
-  }
-  for (; nFill < fills.size(); ++nFill) ledger.Fill(fills[nFill]);
-  ledger.CloseDay(nDate);
-  ledger.Finish(std::max(ticks.back().t, fills.empty() ? 0 : fills.back().t));
-
-  // The time with a position: from each fill that opens one to the fill that closes it.
-  std::vector<Interval> held;
-  std::vector<int> lots(session.symbols.size(), 0);
-  int nOpen = 0;  // symbols with a position
-  for (const LedgerFill& f : fills) {
-    const int nBefore = nOpen;
-    const bool bWas = lots[f.nSymbol] != 0;
-    lots[f.nSymbol] += f.nLots;
-    nOpen += (lots[f.nSymbol] != 0) - bWas;
-    if (nBefore == 0 && nOpen != 0) held.push_back({f.t, ticks.back().t});
-    if (nBefore != 0 && nOpen == 0) held.back().second = f.t;
-  }
+  PlayLedger(session, ticks, fills, windowsOf, &ledger);
   const std::vector<Interval> trading = TradingTime(session, ticks, windowsOf);
   for (const Interval& i : trading) stats.nTradingSeconds += i.second - i.first;
-  stats.nExposedSeconds = Overlap(trading, Merged(held));
+  stats.nExposedSeconds = Overlap(trading, HeldTime(session, fills, ticks.back().t));
   return stats;
 }
 

@@ -11,6 +11,7 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/events/run_results.h"
 #include "host/ocohost/market/fills.h"
 
 namespace ocohost {
@@ -29,32 +30,8 @@ struct EquityPoint {
   double fDrawdown = 0.0;  // below the highest equity so far (0 before any), >= 0
 };
 
-struct DayRow {
-  int nDate = 0;      // yyyymmdd
-  double fPnL = 0.0;  // the equity's change over the day
-  int nPosition = 0;  // lots at the day's last tick, summed over the symbols
-};
-
-struct EquityStats {
-  double fRealized = 0.0;    // of the lots closed, against the position's average cost
-  double fUnrealized = 0.0;  // of the lots still open, at their symbol's last price
-  double fMaxDrawdown = 0.0;
-  __time64_t tDrawdownPeak = 0;   // the peak the largest drawdown fell from
-  __time64_t tDrawdownLow = 0;    // its lowest point
-  __time64_t tDrawdownEnd = 0;    // back at the peak, or the last tick when it never was
-  long long nTradingSeconds = 0;  // inside the ordered symbols' windows, first to last tick
-  long long nExposedSeconds = 0;  // of those, with a position
-  int nFills = 0;
-  std::vector<DayRow> days;  // every day of the ticks
-
-  double Net() const { return fRealized + fUnrealized; }
-  // The share of the trading time with a position, 0 to 1.
-  double Exposure() const {
-    return nTradingSeconds > 0 ? static_cast<double>(nExposedSeconds) / nTradingSeconds : 0.0;
-  }
-};
-
-// The fills of one run's orders.
+// Appends the fills of one run's orders to *pFills, a signed one per part; the orders of a
+// symbol the session does not have are left out.
 void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
                     std::vector<LedgerFill>* pFills);
 

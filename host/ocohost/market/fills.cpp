@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/order_codes.h"
+
 namespace ocohost {
 
 namespace {
-
-const int kLimitPriceType = 0;
 
 // The first tick after moment t.
 size_t FirstAfter(const std::vector<Tick>& ticks, __time64_t t) {
@@ -15,17 +15,6 @@ size_t FirstAfter(const std::vector<Tick>& ticks, __time64_t t) {
       std::upper_bound(ticks.begin(), ticks.end(), t,
                        [](__time64_t tValue, const Tick& tick) { return tValue < tick.t; }) -
       ticks.begin());
-}
-
-// The local date (yyyymmdd) and clock time (HHMMSS) of moment t.
-void ClockOf(__time64_t t, int* pnDate, int* pnTime) {
-  struct tm tm = {};
-  if (!AfxLocalTime64(t, &tm)) {
-    *pnDate = *pnTime = -1;
-    return;
-  }
-  *pnDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-  *pnTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
 }
 
 class Filler {
@@ -39,7 +28,7 @@ class Filler {
   // Offers one tick to the order, at tAt at the earliest; bOwnPrice: a resting limit fills at
   // its own price.
   void Offer(const Tick& tick, __time64_t tAt, int nLimitRaw, bool bOwnPrice) {
-    const bool bBuy = m_fill.order.cSide != 'S';
+    const bool bBuy = m_fill.order.cSide != order_code::kSell;
     if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return;
     const int nCap = m_session.market.nLotsPerTick;
     const int nLots = nCap > 0 ? std::min(nCap, m_nLeft) : m_nLeft;
@@ -54,7 +43,7 @@ class Filler {
 
   // Whether the whole order would fill at this tick.
   bool FillsWhole(const Tick& tick, int nLimitRaw) const {
-    const bool bBuy = m_fill.order.cSide != 'S';
+    const bool bBuy = m_fill.order.cSide != order_code::kSell;
     if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return false;
     const int nCap = m_session.market.nLotsPerTick;
     return nCap == 0 || nCap >= m_nLeft;
@@ -79,6 +68,84 @@ class Filler {
   int m_nLeft = 0;
   double m_fValue = 0.0;
 };
+
+// An order's limit in its symbol's raw units, held to what an int holds.
+int LimitRaw(const SessionSymbol& symbol, double fPrice) {
+  double fScale = 1.0;
+  for (int i = 0; i < symbol.kit.nDP; ++i) fScale *= 10.0;
+  const double fRaw = std::round(fPrice * fScale);
+  return fRaw > 2e9 ? 2000000000 : fRaw < -2e9 ? -2000000000 : static_cast<int>(fRaw);
+}
+
+// Where an order of one symbol meets the ticks: the tick of its send and its trading day.
+struct SendPoint {
+  size_t nTick;  // ticks.size(): it meets none
+  int nDay;      // yyyymmdd
+};
+
+// An order handed over outside the windows (a limit ROD waits for the open): the first tick of
+// the symbol inside them after nAfter, whose day is its trading day.
+SendPoint NextOpen(const std::vector<Tick>& ticks, size_t nAfter, int nSymbol,
+                   const TradingHours& hours, int nDay) {
+  for (size_t i = nAfter; i < ticks.size(); ++i) {
+    if (ticks[i].nSymbol == nSymbol && hours.Inside(ticks[i].nTime)) return {i, ticks[i].nDate};
+  }
+  return {ticks.size(), nDay};
+}
+
+// An order handed over inside the window that starts at nWindowStart on nDay: the window's last
+// tick of the symbol at or before the arrival (nAfter the first tick after it), else its next
+// one that day (for an IOC or FOK: in that window).
+SendPoint InWindow(const std::vector<Tick>& ticks, size_t nAfter, int nSymbol,
+                   const TradingHours& hours, int nDay, int nWindowStart, bool bOneShot) {
+  for (size_t i = nAfter; i-- > 0;) {
+    if (ticks[i].nDate != nDay || ticks[i].nTime < nWindowStart) break;
+    if (ticks[i].nSymbol == nSymbol) return {i, nDay};
+  }
+  for (size_t i = nAfter; i < ticks.size(); ++i) {
+    if (ticks[i].nDate != nDay || (bOneShot && hours.WindowStart(ticks[i].nTime) != nWindowStart))
+      break;
+    if (ticks[i].nSymbol == nSymbol && hours.Inside(ticks[i].nTime)) return {i, nDay};
+  }
+  return {ticks.size(), nDay};
+}
+
+bool IsOneShot(char cTimeInForce) {
+  return cTimeInForce == order_code::kIOC || cTimeInForce == order_code::kFOK;
+}
+
+// From the send's tick on: the send's fill, then, for a ROD, the day's later ticks while it
+// rests, and how it ends.
+void FillFromSend(const Session& session, const std::vector<Tick>& ticks, int nSymbol,
+                  const TradingHours& hours, SendPoint send, size_t nAfter, Filler* pFiller,
+                  OrderFill* pFill) {
+  const SentOrder& order = pFill->order;
+  const int nLimitRaw = LimitRaw(session.symbols[nSymbol], order.fPrice);
+  const Tick& sendTick = ticks[send.nTick];
+  pFill->bHasSendPrice = true;
+  pFill->fSendPrice = TickPrice(session, sendTick);
+  if (order.cTimeInForce == order_code::kFOK && !pFiller->FillsWhole(sendTick, nLimitRaw)) {
+    pFiller->Finish(true);
+    return;
+  }
+  pFiller->Offer(sendTick, pFill->tArrive, nLimitRaw, false);
+  if (IsOneShot(order.cTimeInForce)) {
+    pFiller->Finish(true);
+    return;
+  }
+  const size_t nNext = send.nTick >= nAfter ? send.nTick + 1 : nAfter;
+  for (size_t i = nNext; i < ticks.size() && !pFiller->Done() && ticks[i].nDate == send.nDay; ++i) {
+    const Tick& tick = ticks[i];
+    if (tick.nSymbol == nSymbol && hours.Inside(tick.nTime)) {
+      pFiller->Offer(tick, tick.t, nLimitRaw, true);
+    }
+  }
+  // Expired once the session has gone past the day's close; resting when it ended before.
+  const Tick& last = ticks.back();
+  const bool bClosed =
+      last.nDate > send.nDay || (last.nDate == send.nDay && last.nTime > hours.Close());
+  pFiller->Finish(false, bClosed ? FillOutcome::EXPIRED : FillOutcome::RESTING);
+}
 
 }  // namespace
 
@@ -145,97 +212,46 @@ lasted, the share of the trading time with a position, orders and fills, a row p
 )";
 }
 
-OrderFill FillOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
-                    __time64_t tArrive) {
+OrderFill MatchOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
+                     __time64_t tArrive) {
   OrderFill fill;
   fill.tArrive = tArrive;
   fill.order = order;
-  fill.bMarket = order.nPriceType != kLimitPriceType;
-  const bool bOneShot = order.cTimeInForce == 'I' || order.cTimeInForce == 'F';
+  fill.bMarket = order.nPriceType != order_code::kLimit;
+  const bool bOneShot = IsOneShot(order.cTimeInForce);
   Filler filler(session, &fill);
   const int nSymbol = session.FindSymbol(order.strSymbol);
   if (nSymbol < 0 || order.nLots <= 0) {
     filler.Finish(bOneShot);
     return fill;
   }
-  const SessionSymbol& symbol = session.symbols[nSymbol];
-  const TradingHours hours(symbol);
-  int nLimitRaw = 0;
-  {
-    double fScale = 1.0;
-    for (int i = 0; i < symbol.kit.nDP; ++i) fScale *= 10.0;
-    const double fRaw = std::round(order.fPrice * fScale);
-    nLimitRaw = fRaw > 2e9 ? 2000000000 : fRaw < -2e9 ? -2000000000 : static_cast<int>(fRaw);
-  }
-  int nDay = 0, nClock = 0;
-  ClockOf(tArrive, &nDay, &nClock);
+  const TradingHours hours(session.symbols[nSymbol]);
+  int nDay = -1, nClock = -1;
+  SessionDateTime(tArrive, &nDay, &nClock);
   const int nWindowStart = hours.WindowStart(nClock);
-  const size_t nAfter = FirstAfter(ticks, tArrive);
-  auto tradable = [&](const Tick& tick) {
-    return tick.nSymbol == nSymbol && hours.Inside(tick.nTime);
-  };
-  size_t nSend = ticks.size(), nNext = nAfter;
-  if (nWindowStart < 0) {
-    if (fill.bMarket || bOneShot) {
-      filler.Finish(true, FillOutcome::REJECTED);
-      return fill;
-    }
-    // A limit ROD waits for the open: its trading day is the day of the first tick it meets.
-    for (size_t i = nAfter; i < ticks.size(); ++i) {
-      if (tradable(ticks[i])) {
-        nSend = i;
-        nDay = ticks[i].nDate;
-        break;
-      }
-    }
-  } else {
-    // The send's tick: the window's last one at or before the arrival, else its next one.
-    for (size_t i = nAfter; i-- > 0;) {
-      if (ticks[i].nDate != nDay || ticks[i].nTime < nWindowStart) break;
-      if (ticks[i].nSymbol == nSymbol) {
-        nSend = i;
-        break;
-      }
-    }
-    for (size_t i = nAfter; nSend == ticks.size() && i < ticks.size(); ++i) {
-      if (ticks[i].nDate != nDay || (bOneShot && hours.WindowStart(ticks[i].nTime) != nWindowStart))
-        break;
-      if (tradable(ticks[i])) nSend = i;
-    }
+  if (nWindowStart < 0 && (fill.bMarket || bOneShot)) {
+    filler.Finish(true, FillOutcome::REJECTED);
+    return fill;
   }
-  if (nSend == ticks.size()) {
+  const size_t nAfter = FirstAfter(ticks, tArrive);
+  const SendPoint send =
+      nWindowStart < 0 ? NextOpen(ticks, nAfter, nSymbol, hours, nDay)
+                       : InWindow(ticks, nAfter, nSymbol, hours, nDay, nWindowStart, bOneShot);
+  if (send.nTick == ticks.size()) {
     filler.Finish(bOneShot);
     return fill;
   }
-  if (nSend >= nAfter) nNext = nSend + 1;
-  fill.bHasSendPrice = true;
-  fill.fSendPrice = TickPrice(session, ticks[nSend]);
-  if (order.cTimeInForce == 'F' && !filler.FillsWhole(ticks[nSend], nLimitRaw)) {
-    filler.Finish(true);
-    return fill;
-  }
-  filler.Offer(ticks[nSend], tArrive, nLimitRaw, false);
-  if (bOneShot) {
-    filler.Finish(true);
-    return fill;
-  }
-  for (size_t i = nNext; i < ticks.size() && !filler.Done() && ticks[i].nDate == nDay; ++i) {
-    if (tradable(ticks[i])) filler.Offer(ticks[i], ticks[i].t, nLimitRaw, true);
-  }
-  // Expired once the session has gone past the day's close; resting when it ended before.
-  const Tick& last = ticks.back();
-  const bool bClosed = last.nDate > nDay || (last.nDate == nDay && last.nTime > hours.Close());
-  filler.Finish(false, bClosed ? FillOutcome::EXPIRED : FillOutcome::RESTING);
+  FillFromSend(session, ticks, nSymbol, hours, send, nAfter, &filler, &fill);
   return fill;
 }
 
-std::vector<OrderFill> FillOrders(const Session& session, const std::vector<Tick>& ticks,
-                                  const std::vector<Event>& events) {
+std::vector<OrderFill> MatchOrders(const Session& session, const std::vector<Tick>& ticks,
+                                   const std::vector<Event>& events) {
   std::vector<OrderFill> fills;
   for (const Event& event : events) {
     if (event.eKind != EventKind::SEND) continue;
     for (const SentOrder& order : event.orders) {
-      fills.push_back(FillOrder(session, ticks, order, event.t));
+      fills.push_back(MatchOrder(session, ticks, order, event.t));
       fills.back().nSequence = static_cast<int>(fills.size());
     }
   }

@@ -98,7 +98,7 @@ TEST_F(FillTest, OrdersFillByTheirPriceTypeAndTimeInForce) {
     m_session.market.nLotsPerTick = c.nLotsPerTick;
     SentOrder order{m_t0 + c.nArrive, c.cSide,      c.nLots,       c.fPrice, "b",
                     "8888.TW",        c.nPriceType, c.cTimeInForce};
-    const OrderFill fill = FillOrder(m_session, m_ticks, order, m_t0 + c.nArrive);
+    const OrderFill fill = MatchOrder(m_session, m_ticks, order, m_t0 + c.nArrive);
     EXPECT_EQ(FillOutcomeName(fill.eOutcome), std::string(FillOutcomeName(c.eOutcome)));
     EXPECT_EQ(fill.nFilledLots, c.nFilledLots);
     EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? m_t0 + c.nFillAt : 0);
@@ -189,7 +189,7 @@ TEST(FillWindowTest, OrdersKeepToTheTradingWindowsAndDay) {
     session.market.nLotsPerTick = c.nLotsPerTick;
     const __time64_t t = SessionMoment(c.nDate, c.nTime);
     const SentOrder order{t, 'B', c.nLots, c.fPrice, "b", "8888.TW", c.nPriceType, c.cTimeInForce};
-    const OrderFill fill = FillOrder(session, ticks, order, t);
+    const OrderFill fill = MatchOrder(session, ticks, order, t);
     EXPECT_EQ(FillOutcomeName(fill.eOutcome), std::string(FillOutcomeName(c.eOutcome)));
     EXPECT_EQ(fill.nFilledLots, c.nFilledLots);
     EXPECT_EQ(fill.tFill, c.nFilledLots > 0 ? SessionMoment(c.nFillDate, c.nFillTime) : 0);
@@ -210,9 +210,9 @@ TEST_F(FillTest, TheSessionSaysWhatOneTickFills) {
 
 TEST_F(FillTest, AnOrderOfASymbolThatNeverTradesCannotFill) {
   SentOrder order{m_t0, 'B', 1, 10.0, "b", "7777.TW", 0, 'R'};
-  EXPECT_EQ(FillOrder(m_session, m_ticks, order, m_t0).eOutcome, FillOutcome::RESTING);
+  EXPECT_EQ(MatchOrder(m_session, m_ticks, order, m_t0).eOutcome, FillOutcome::RESTING);
   order.cTimeInForce = 'I';
-  const OrderFill fill = FillOrder(m_session, m_ticks, order, m_t0);
+  const OrderFill fill = MatchOrder(m_session, m_ticks, order, m_t0);
   EXPECT_EQ(fill.eOutcome, FillOutcome::CANCELLED);
   EXPECT_FALSE(fill.bHasSendPrice);
 }
@@ -225,7 +225,7 @@ TEST_F(FillTest, TheOrdersOfEverySendAreNumberedInSendOrder) {
   Event second(EventKind::SEND, m_t0 + 25);
   second.orders = {{m_t0 + 25, 'B', 1, 101.0, "b", "8888.TW", 0, 'R'}};
   events = {first, Event(EventKind::STATUS, m_t0 + 12), second};
-  const std::vector<OrderFill> fills = FillOrders(m_session, m_ticks, events);
+  const std::vector<OrderFill> fills = MatchOrders(m_session, m_ticks, events);
   ASSERT_EQ(fills.size(), 3u);
   EXPECT_EQ(fills[2].nSequence, 3);
   EXPECT_EQ(fills[2].tArrive, m_t0 + 25);

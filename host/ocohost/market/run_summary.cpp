@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "host/kit/host_objects.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
 namespace {
 
-int SideSign(char cSide) { return cSide == 'S' ? -1 : 1; }
+int SideSign(char cSide) { return cSide == order_code::kSell ? -1 : 1; }
 
 // A symbol's trading windows asked of tick after tick: ticks come many a second, and the answer
 // is worked out once for each time.
@@ -34,17 +35,9 @@ class HoursAt {
   bool m_bInside = false;
 };
 
-}  // namespace
-
-RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
-                     const std::vector<Event>& events) {
-  RunSummary s;
-  s.nTrigger = session.TriggerSymbol();
-  s.nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
-  s.fPrice1 = atof(session.panel.strPrice1.c_str());
-  s.fPrice2 = atof(session.panel.strPrice2.c_str());
-  if (s.nOrdered >= 0) s.nLotSize = session.symbols[s.nOrdered].kit.nLotSize;
-
+// The first task's moment, the firing and the user's answer to it.
+void TakeFiring(const std::vector<Event>& events, RunSummary* pS) {
+  RunSummary& s = *pS;
   bool bStarted = false;
   for (const Event& e : events) {
     if (e.eKind == EventKind::TASK && !bStarted) {
@@ -63,8 +56,12 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       s.tAnswer = e.t;
     }
   }
+}
 
-  s.orders = FillOrders(session, ticks, events);
+// The orders' counts, the average fill, the slippage and the position they leave (s.orders
+// filled already).
+void SumFills(RunSummary* pS) {
+  RunSummary& s = *pS;
   double fValue = 0.0, fSlipSend = 0.0, fSlipLevel = 0.0;
   for (const OrderFill& o : s.orders) {
     ++s.nOrders;
@@ -85,11 +82,18 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
       s.fSlipLevel = fSlipLevel / s.nFilledLots;
     }
   }
+}
 
-  const std::optional<TradingHours> orderedHours =
-      s.nOrdered < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nOrdered]);
-  const std::optional<TradingHours> triggerHours =
-      s.nTrigger < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[s.nTrigger]);
+std::optional<TradingHours> HoursOf(const Session& session, int nSymbol) {
+  return nSymbol < 0 ? std::nullopt : std::optional<TradingHours>(session.symbols[nSymbol]);
+}
+
+// The ordered symbol's last tick inside its windows (the mark), and the trigger's ticks: counted
+// by the first reason the plug-in's test refuses them, the range of the others.
+void ScanTicks(const Session& session, const std::vector<Tick>& ticks, RunSummary* pS) {
+  RunSummary& s = *pS;
+  const std::optional<TradingHours> orderedHours = HoursOf(session, s.nOrdered);
+  const std::optional<TradingHours> triggerHours = HoursOf(session, s.nTrigger);
   // A symbol's prices rise with its raw units: the ticks compare by those, and only the mark,
   // the high and the low become prices.
   HoursAt ordered(orderedHours), trigger(triggerHours);
@@ -127,6 +131,22 @@ RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
     s.fLow = TickPrice(session, *pLow);
     s.tLow = pLow->t;
   }
+}
+
+}  // namespace
+
+RunSummary Summarize(const Session& session, const std::vector<Tick>& ticks,
+                     const std::vector<Event>& events) {
+  RunSummary s;
+  s.nTrigger = session.TriggerSymbol();
+  s.nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
+  s.fPrice1 = atof(session.panel.strPrice1.c_str());
+  s.fPrice2 = atof(session.panel.strPrice2.c_str());
+  if (s.nOrdered >= 0) s.nLotSize = session.symbols[s.nOrdered].kit.nLotSize;
+  TakeFiring(events, &s);
+  s.orders = MatchOrders(session, ticks, events);
+  SumFills(&s);
+  ScanTicks(session, ticks, &s);
   if (s.fMark) {
     for (const OrderFill& o : s.orders) {
       s.fPnL += SideSign(o.order.cSide) * o.nFilledLots * static_cast<double>(s.nLotSize) *

@@ -302,10 +302,8 @@ bool Replay::RunPass(__time64_t t) {
     if (m_pTask != nullptr && !Restart()) return false;
   }
   if (!Active()) return true;
-  struct tm tm;
-  if (!AfxLocalTime64(t, &tm)) return true;
-  const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-  const int nTime = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+  int nDate = 0, nTime = 0;
+  if (!SessionDateTime(t, &nDate, &nTime)) return true;
   const int nSendsBefore = m_nSendCalls;
   int bSent = 0;
   int bDone = 0;

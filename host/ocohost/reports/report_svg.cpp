@@ -64,10 +64,9 @@ class TimeAxis {
       day.t1 = std::max(day.t1, t);
       return;
     }
-    struct tm tm;
-    if (!AfxLocalTime64(t, &tm)) return;
-    const int nDate = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-    m_tLastMidnight = t - (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
+    int nDate = 0, nTime = 0;
+    if (!SessionDateTime(t, &nDate, &nTime)) return;
+    m_tLastMidnight = t - (nTime / 10000 * 3600 + nTime / 100 % 100 * 60 + nTime % 100);
     for (size_t i = 0; i < m_days.size(); ++i) {
       if (m_days[i].nDate != nDate) continue;
       m_nLast = static_cast<int>(i);

@@ -1,9 +1,9 @@
-// The order journal of ocohost --state: one record per order handed to the market, appended and
-// synced before the task's progress is stored and before the market sees the order. An order's
+// The order journal of ocohost --state: one record per order handed over, appended and synced
+// before the task's progress is stored and before the order is executed. An order's
 // identity is the task's GUID and its place in the whole sequence of that task's orders (from 1),
 // "GUID#place": the place follows from the task's own send counter, which the stored progress
 // carries across a restart, so an order sent again after a crash has the identity it had, and is
-// journaled once.
+// journaled once. Its records are order_record.h's.
 #ifndef HOST_OCOHOST_STATE_JOURNAL_H_
 #define HOST_OCOHOST_STATE_JOURNAL_H_
 
@@ -11,30 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/clock.h"
+#include "host/ocohost/state/order_record.h"
 
 namespace ocohost {
-
-struct JournalEntry {
-  size_t nCondition = 0;  // which of the session's conditions sent it (0 without [[condition]])
-  std::string strID;      // GUID#place
-  __time64_t tSend = 0;
-  char cSide = 0;
-  int nLots = 0;
-  double fPrice = 0;
-  __time64_t tAt = 0;  // the session's moment when it was handed over
-
-  std::string Line() const;
-  // False for a line that is not one.
-  static bool Parse(const std::string& strLine, JournalEntry* pEntry);
-  // The identity's GUID and place; false when it has no place.
-  bool Place(std::string* pGuid, long long* pnPlace) const;
-  // What the journal and the market know an order by: its condition and identity (a session
-  // played with --seed gives a condition made after a restart a GUID another had).
-  std::string Key() const { return std::to_string(nCondition) + "\t" + strID; }
-  // The same order: identity, condition and what was ordered (not when it was handed over).
-  bool SameOrder(const JournalEntry& other) const;
-};
 
 class OrderJournal {
  public:

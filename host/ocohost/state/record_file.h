@@ -22,8 +22,10 @@ namespace ocohost {
 // The layout's version; folders of other versions are refused by it.
 const int kStateVersion = 3;
 
+// The CRC32C (Castagnoli) of the n bytes at pData.
 uint32_t Crc32c(const void* pData, size_t n);
 
+// The record of strPayload: its header, the payload and the newline.
 std::string EncodeRecord(const std::string& strPayload);
 
 struct RecordFile {

@@ -16,7 +16,7 @@
 
 #include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/state/durable_file.h"
-#include "host/ocohost/state/market_ledger.h"
+#include "host/ocohost/state/execution_log.h"
 #include "host/ocohost/state/record_file.h"
 #include "host/ocohost/testing/run_ocohost.h"
 
@@ -58,7 +58,7 @@ bool Executed(const std::string& strState, Orders* pOrders, std::string* pWhy) {
   pOrders->clear();
   for (size_t i = 1; i < file.records.size(); ++i) {
     Execution execution;
-    if (!Execution::Parse(file.records[i], &execution)) {
+    if (!DecodeExecution(file.records[i], &execution)) {
       *pWhy = "an execution that does not parse";
       return false;
     }
@@ -211,8 +211,8 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
 }
 
 // A state write that fails midway stops the run with exit 3, and what it reports is what is
-// known: an order is filled in the orders CSV only when the market has executed it.
-TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatTheMarketHasIsFilled) {
+// known: an order is filled in the orders CSV only when the execution log has it.
+TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
   const std::string strReference = m_strDir + "/reference";
   SetFaultPlan(FaultPlan());
   ASSERT_EQ(Play(strReference).nCode, 0);

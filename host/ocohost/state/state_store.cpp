@@ -85,33 +85,55 @@ bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
     }
   }
   m_journal.Open(m_strDir + "/journal", {});
-  m_market.Open(m_strDir + "/market", {});
+  m_executions.Open(m_strDir + "/market", {});
   if (!WriteStore(pError)) return false;
   m_bWriteFailed = false;
   return true;
 }
 
+// Reads the three files, checks that they belong together and to the files given now, and
+// takes their records in; a torn last record of the journal or the execution log is cut off.
 bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   const std::string strTask = m_strDir + "/task";
   const std::string strJournal = m_strDir + "/journal";
-  const std::string strMarket = m_strDir + "/market";
-  RecordFile task, journal, market;
-  std::string strJournalId, strMarketId;
+  const std::string strExecutions = m_strDir + "/market";
+  RecordFile task, journal, executions;
+  std::string strJournalId, strExecutionsId;
   bool bMissing = false;
   if (!ReadRecordFile(strTask, "task", false, &task, &m_strFolderId, &bMissing, pError) ||
       !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError) ||
-      !ReadRecordFile(strMarket, "market", true, &market, &strMarketId, &bMissing, pError)) {
+      !ReadRecordFile(strExecutions, "market", true, &executions, &strExecutionsId, &bMissing,
+                      pError)) {
     return false;
   }
-  for (const auto& file :
-       {std::make_pair(&strJournal, &strJournalId), std::make_pair(&strMarket, &strMarketId)}) {
+  for (const auto& file : {std::make_pair(&strJournal, &strJournalId),
+                           std::make_pair(&strExecutions, &strExecutionsId)}) {
     if (*file.second != m_strFolderId) {
       *pError = Damage(*file.first, "it belongs to another folder (" + *file.second +
                                         ", the store's is " + m_strFolderId + ")");
       return false;
     }
   }
-  if (task.records.size() < 2 || !ParsePlayed(task.records[1], &m_played)) {
+  if (!ReadTasks(task, played, pError) || !ReadJournal(journal, pError) ||
+      !ReadExecutions(executions, pError)) {
+    return false;
+  }
+  // Safe to cut: each record is synced before anything that depends on it is written (the
+  // journal's before the store counts it and before the order is executed, the execution's
+  // before it is acknowledged), so a torn one was never counted, acknowledged or acted on. It
+  // counts as never written: its order is journaled and presented again under the same
+  // identity. Cut before anything is appended, so that no record is glued onto its bytes.
+  m_bWriteFailed = (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) ||
+                   (executions.bTorn && !TruncateSynced(strExecutions, executions.nWhole, pError));
+  return !m_bWriteFailed;
+}
+
+// The store's records: what the folder was played against (the files given now must be the
+// same), then one task per condition at most.
+bool DurableState::ReadTasks(const RecordFile& file, const PlayedAgainst& played,
+                             std::string* pError) {
+  const std::string strTask = m_strDir + "/task";
+  if (file.records.size() < 2 || !ParsePlayed(file.records[1], &m_played)) {
     *pError = Damage(strTask, "record 2 is not what the folder was played against");
     return false;
   }
@@ -121,56 +143,60 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
               ": give another folder, or the files it was played against";
     return false;
   }
-  for (size_t i = 2; i < task.records.size(); ++i) {
+  for (size_t i = 2; i < file.records.size(); ++i) {
     size_t nCondition = 0;
     StoredTask stored;
-    if (!ParseTask(task.records[i], &nCondition, &stored) || nCondition >= m_tasks.size() ||
+    if (!ParseTask(file.records[i], &nCondition, &stored) || nCondition >= m_tasks.size() ||
         m_tasks[nCondition]) {
       *pError = Damage(strTask, "record " + std::to_string(i + 1) + " is not a condition's task");
       return false;
     }
     m_tasks[nCondition] = stored;
-    m_records[nCondition] = EncodeRecord(task.records[i]);
+    m_records[nCondition] = EncodeRecord(file.records[i]);
   }
+  return true;
+}
+
+// The journal's orders, held to the store's tasks (CheckJournal).
+bool DurableState::ReadJournal(const RecordFile& file, std::string* pError) {
+  const std::string strJournal = m_strDir + "/journal";
   std::vector<JournalEntry> entries;
-  for (size_t i = 1; i < journal.records.size(); ++i) {
+  for (size_t i = 1; i < file.records.size(); ++i) {
     JournalEntry entry;
-    if (!JournalEntry::Parse(journal.records[i], &entry)) {
+    if (!DecodeOrder(file.records[i], &entry)) {
       *pError = Damage(strJournal, "record " + std::to_string(i + 1) + " is not an order");
       return false;
     }
     entries.push_back(entry);
   }
   m_journal.Open(strJournal, entries);
-  if (!CheckJournal(pError)) return false;
+  return CheckJournal(pError);
+}
+
+// The executions, each of an order the journal holds, as it was journaled, and once.
+bool DurableState::ReadExecutions(const RecordFile& file, std::string* pError) {
+  const std::string strExecutions = m_strDir + "/market";
   std::map<std::string, const JournalEntry*> journaled;
   for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
   std::vector<Execution> executions;
-  for (size_t i = 1; i < market.records.size(); ++i) {
+  for (size_t i = 1; i < file.records.size(); ++i) {
     Execution execution;
     const std::string strRecord = "record " + std::to_string(i + 1);
-    if (!Execution::Parse(market.records[i], &execution)) {
-      *pError = Damage(strMarket, strRecord + " is not an execution");
+    if (!DecodeExecution(file.records[i], &execution)) {
+      *pError = Damage(strExecutions, strRecord + " is not an execution");
       return false;
     }
     auto found = journaled.find(execution.order.Key());
     if (found == journaled.end() || !found->second->SameOrder(execution.order)) {
-      *pError = Damage(strMarket, strRecord + " executes " + execution.order.strID +
-                                      ", which the journal does not hold");
+      *pError = Damage(strExecutions, strRecord + " executes " + execution.order.strID +
+                                          ", which the journal does not hold");
       return false;
     }
     journaled.erase(found);  // executed twice: the second is not found
     executions.push_back(execution);
   }
-  m_market.Open(strMarket, executions);
-  // Safe to cut: each record is synced before anything that depends on it is written (the
-  // journal's before the store counts it and before the market sees the order, the market's
-  // before the execution is acknowledged), so a torn one was never counted, acknowledged or
-  // acted on. It counts as never written: its order is journaled and presented again under the
-  // same identity. Cut before anything is appended, so that no record is glued onto its bytes.
-  m_bWriteFailed = (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) ||
-                   (market.bTorn && !TruncateSynced(strMarket, market.nWhole, pError));
-  return !m_bWriteFailed;
+  m_executions.Open(strExecutions, executions);
+  return true;
 }
 
 // Per condition: one task's orders at places 1, 2, ... in order; at least the ones the store
@@ -238,7 +264,7 @@ __time64_t DurableState::ResumeMoment() const {
     if (task) t = std::max(t, task->tNow);
   }
   for (const JournalEntry& entry : m_journal.Entries()) t = std::max(t, entry.tAt);
-  return std::max(t, m_market.Latest());
+  return std::max(t, m_executions.Latest());
 }
 
 bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
@@ -286,7 +312,7 @@ bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::
 
 bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                               const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                              size_t* pnAtMarket, std::string* pError) {
+                              size_t* pnExecuted, std::string* pError) {
   std::vector<JournalEntry> orders;
   for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
     const CZedodoOrder* pOrder = pOrders->GetAt(i);
@@ -308,21 +334,21 @@ bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOr
   }
   StoredTask stored = task;
   stored.strGuid = strGuid;
-  return Send(nCondition, orders, stored, task.tNow, pnAtMarket, pError);
+  return Send(nCondition, orders, stored, task.tNow, pnExecuted, pError);
 }
 
 bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orders,
-                        const StoredTask& task, __time64_t tNow, size_t* pnAtMarket,
+                        const StoredTask& task, __time64_t tNow, size_t* pnExecuted,
                         std::string* pError) {
-  *pnAtMarket = 0;
-  for (const JournalEntry& order : orders) *pnAtMarket += m_market.Has(order) ? 1 : 0;
+  *pnExecuted = 0;
+  for (const JournalEntry& order : orders) *pnExecuted += m_executions.Has(order) ? 1 : 0;
   if (!WriteHeld(pError) || !m_journal.Append(orders, pError)) return false;
   KillPoint("journaled");
   if (!Store(nCondition, task, pError)) return false;
-  *pnAtMarket = 0;
+  *pnExecuted = 0;
   for (const JournalEntry& order : orders) {
     if (!Present(order, tNow, pError)) return false;
-    ++*pnAtMarket;
+    ++*pnExecuted;
   }
   return true;
 }
@@ -336,7 +362,7 @@ bool DurableState::PresentJournaled(size_t nCondition, __time64_t tNow, std::str
 
 bool DurableState::Present(const JournalEntry& order, __time64_t tNow, std::string* pError) {
   if (!WriteHeld(pError)) return false;
-  if (m_market.Execute(order, tNow, pError) < 0) return false;
+  if (m_executions.Execute(order, tNow, pError) < 0) return false;
   KillPoint("market answered");
   return true;
 }

@@ -6,14 +6,14 @@
 //                GetTaskSummary gave it last and where the replay stood; replaced atomically,
 //                read back at start-up and given to MakeTaskFromParam.
 //   DIR/journal  the order journal (journal.h), written before the store.
-//   DIR/market   the simulated market's executions (market_ledger.h).
+//   DIR/market   the execution log (execution_log.h).
 //   DIR/lock     held by the one host that uses the folder.
 //
 // Each file is records of record_file.h, made with its header when the folder is made. In a
 // sending pass the orders the task hands over are journaled, then the task's progress is stored
-// (the task has already taken them out of its list and counted them), and only then do they
-// reach the market. At start-up the journaled orders are presented to the market again: the
-// ones it has executed are only acknowledged. One thread.
+// (the task has already taken them out of its list and counted them), and only then are they
+// executed. At start-up the journaled orders are presented to the execution log again: the
+// ones it holds are only acknowledged. One thread.
 #ifndef HOST_OCOHOST_STATE_STATE_STORE_H_
 #define HOST_OCOHOST_STATE_STATE_STORE_H_
 
@@ -25,7 +25,8 @@
 
 #include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/state/journal.h"
-#include "host/ocohost/state/market_ledger.h"
+#include "host/ocohost/state/record_file.h"
+#include "host/ocohost/state/execution_log.h"
 #include "platform/afx/afx.h"
 #include "sdk/order.h"
 
@@ -87,35 +88,41 @@ class DurableState {
   const std::optional<StoredTask>& Stored(size_t nCondition) const { return m_tasks[nCondition]; }
   // Stores task unless its string and status are the ones stored already.
   bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
+  // Stores task as the condition's, with the journal's count of its orders (and the GUID stored
+  // before when task has none); false with *pError, the stored task as it was, when the write
+  // failed.
   bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
   // From HoldStores to ReleaseStores (a host making many tasks at once) the stores are kept and
-  // written as one, each file replaced whole as ever: a write of the journal or the market writes
-  // them first, so the files change in the same order and only stores in a row are joined.
+  // written as one, each file replaced whole as ever: a write of the journal or the execution log
+  // writes them first, so the files change in the same order and only stores in a row are joined.
   // ReleaseStores is false with *pError when that write failed.
   void HoldStores() { m_bHold = true; }
   bool ReleaseStores(std::string* pError);
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
-  // and the market by one sending pass).
+  // and the execution log by one sending pass).
   __time64_t ResumeMoment() const;
 
-  // Inside SendOrders: journals the orders, stores the task, then hands them to the market.
-  // *pnAtMarket: how many of them the market has (executed now or before), even on failure.
+  // Inside SendOrders: journals the orders, stores the task, then executes them.
+  // *pnExecuted: how many of them are executed (now or before), even on failure.
   bool Send(size_t nCondition, const std::vector<JournalEntry>& orders, const StoredTask& task,
-            __time64_t tNow, size_t* pnAtMarket, std::string* pError);
+            __time64_t tNow, size_t* pnExecuted, std::string* pError);
   // The same for the orders a task hands over, named from its GUID and its send counter, which
   // already counts them.
   bool SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                   const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                  size_t* pnAtMarket, std::string* pError);
-  // At start-up: every journaled order of the condition to the market again.
+                  size_t* pnExecuted, std::string* pError);
+  // At start-up: every journaled order of the condition presented for execution again.
   bool PresentJournaled(size_t nCondition, __time64_t tNow, std::string* pError);
 
   const OrderJournal& Journal() const { return m_journal; }
-  const SimulatedMarket& Market() const { return m_market; }
+  const ExecutionLog& Executions() const { return m_executions; }
 
  private:
   bool Create(const PlayedAgainst& played, std::string* pError);
   bool ReadAll(const PlayedAgainst& played, std::string* pError);
+  bool ReadTasks(const RecordFile& file, const PlayedAgainst& played, std::string* pError);
+  bool ReadJournal(const RecordFile& file, std::string* pError);
+  bool ReadExecutions(const RecordFile& file, std::string* pError);
   bool CheckJournal(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
   bool WriteStore(std::string* pError);
@@ -132,10 +139,11 @@ class DurableState {
   bool m_bHold = false;
   bool m_bHeld = false;  // m_tasks holds stores not yet written
   OrderJournal m_journal;
-  SimulatedMarket m_market;
+  ExecutionLog m_executions;
 };
 
-// The store's records: what the folder was played against, and one condition's task.
+// The store's records: what the folder was played against, and one condition's task. The
+// parsers are false for a payload that is not one.
 std::string FormatPlayed(const PlayedAgainst& played);
 bool ParsePlayed(const std::string& strPayload, PlayedAgainst* pPlayed);
 std::string FormatTask(size_t nCondition, const StoredTask& task);

@@ -84,11 +84,11 @@ class StateStoreTest : public ::testing::Test {
     std::string strError;
     ASSERT_TRUE(state.Open(m_strDir, Played(), &strError)) << strError;
     ASSERT_TRUE(state.Store(0, Task(), &strError)) << strError;
-    size_t nAtMarket = 0;
+    size_t nExecuted = 0;
     StoredTask task = Task();
     task.strGuid = "g";
-    ASSERT_TRUE(state.Send(0, {Order(1), Order(2)}, task, 1000, &nAtMarket, &strError));
-    EXPECT_EQ(nAtMarket, 2u);
+    ASSERT_TRUE(state.Send(0, {Order(1), Order(2)}, task, 1000, &nExecuted, &strError));
+    EXPECT_EQ(nExecuted, 2u);
   }
 
  protected:
@@ -98,7 +98,7 @@ class StateStoreTest : public ::testing::Test {
 TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextAppend) {
   MakeFolder();
   // The writer died in the middle of its next journal record.
-  const std::string strRecord = EncodeRecord(Order(3, 1002).Line());
+  const std::string strRecord = EncodeRecord(EncodeOrder(Order(3, 1002)));
   std::ofstream(Path("journal"), std::ios::binary | std::ios::app)
       << strRecord.substr(0, strRecord.size() / 2);
 
@@ -124,24 +124,24 @@ TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextApp
   EXPECT_EQ(again->ResumeMoment(), 1000);
   // Presented again, the orders are acknowledged and not executed a second time.
   ASSERT_TRUE(again->PresentJournaled(0, 1005, &strError));
-  EXPECT_EQ(again->Market().Executed(), 2u);
+  EXPECT_EQ(again->Executions().Executed(), 2u);
 
   // The next append is a whole record of its own, not glued onto the torn bytes.
-  size_t nAtMarket = 0;
+  size_t nExecuted = 0;
   StoredTask task = Task();
   task.tNow = 1002;
-  ASSERT_TRUE(again->Send(0, {Order(3, 1002)}, task, 1002, &nAtMarket, &strError)) << strError;
+  ASSERT_TRUE(again->Send(0, {Order(3, 1002)}, task, 1002, &nExecuted, &strError)) << strError;
   again.reset();
   DurableState third;
   ASSERT_TRUE(third.Open(m_strDir, Played(), &strError)) << strError;
   ASSERT_EQ(third.Journal().Entries().size(), 3u);
   EXPECT_EQ(third.Journal().Entries()[2].strID, "g#3");
-  EXPECT_EQ(third.Market().Executed(), 3u);
+  EXPECT_EQ(third.Executions().Executed(), 3u);
 }
 
-// Many tasks made at once are stored in one write; a journal or market write goes after the
+// Many tasks made at once are stored in one write; a journal or execution log write goes after the
 // stores before it, as when each was written at once.
-TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket) {
+TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheExecutions) {
   PlayedAgainst played = Played();
   played.nConditions = 2;
   std::string strError;
@@ -156,14 +156,14 @@ TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket
     ASSERT_TRUE(state.Store(1, second, &strError));
     EXPECT_EQ(Read("task"), strEmpty);
     EXPECT_EQ(state.Stored(1)->nStatus, 1);
-    // The journal record follows the stores held; the send's own store precedes the market.
+    // The journal record follows the stores held; the send's own store precedes the execution.
     SetFaultPlan(FaultPlan{1, FaultKind::IO});  // the first write: the stores held
-    size_t nAtMarket = 0;
-    EXPECT_FALSE(state.Send(0, {Order(1)}, Task(), 1000, &nAtMarket, &strError));
+    size_t nExecuted = 0;
+    EXPECT_FALSE(state.Send(0, {Order(1)}, Task(), 1000, &nExecuted, &strError));
     EXPECT_TRUE(Read("journal").find("g#1") == std::string::npos);
     SetFaultPlan(FaultPlan());
-    ASSERT_TRUE(state.Send(0, {Order(1)}, Task(), 1000, &nAtMarket, &strError)) << strError;
-    EXPECT_EQ(nAtMarket, 1u);
+    ASSERT_TRUE(state.Send(0, {Order(1)}, Task(), 1000, &nExecuted, &strError)) << strError;
+    EXPECT_EQ(nExecuted, 1u);
     ASSERT_TRUE(state.ReleaseStores(&strError)) << strError;
   }
   DurableState again;
@@ -171,7 +171,7 @@ TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheMarket
   ASSERT_TRUE(again.Stored(0) && again.Stored(1));
   EXPECT_EQ(again.Stored(0)->nJournaled, 1u);
   EXPECT_EQ(again.Stored(1)->nStatus, 1);
-  EXPECT_EQ(again.Market().Executed(), 1u);
+  EXPECT_EQ(again.Executions().Executed(), 1u);
 }
 
 // The file holds each condition's latest store, whatever stores, resumes and held stores came
@@ -244,7 +244,7 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
        "/task: missing beside the journal"},
       {"the market removed", [](StateStoreTest& t) { fs::remove(t.Path("market")); },
        "/market: missing"},
-      {"a length in the market's last record",
+      {"a length in the execution log's last record",
        [](StateStoreTest& t) {
          std::string str = t.Read("market");
          str[str.rfind('\n', str.size() - 2) + 1 + 7] ^= 0x01;
@@ -260,7 +260,7 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
       {"an execution of no journaled order",
        [](StateStoreTest& t) {
          std::ofstream(t.Path("market"), std::ios::binary | std::ios::app)
-             << EncodeRecord(Execution{Order(9), 1001}.Line());
+             << EncodeRecord(EncodeExecution(Execution{Order(9), 1001}));
        },
        "/market: record 4 executes g#9, which the journal does not hold"},
       {"another folder's journal",
@@ -339,11 +339,11 @@ TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
     std::string strError;
     ASSERT_TRUE(state->Open(m_strDir, Played(), &strError)) << strError;
     SetFaultPlan(FaultPlan{1, kind});  // the journal's write
-    size_t nAtMarket = 9;
+    size_t nExecuted = 9;
     StoredTask task = Task();
     task.tNow = 1002;
-    EXPECT_FALSE(state->Send(0, {Order(3, 1002)}, task, 1002, &nAtMarket, &strError));
-    EXPECT_EQ(nAtMarket, 0u);
+    EXPECT_FALSE(state->Send(0, {Order(3, 1002)}, task, 1002, &nExecuted, &strError));
+    EXPECT_EQ(nExecuted, 0u);
     EXPECT_NE(strError.find(kind == FaultKind::IO ? "Input/output error" : "No space left"),
               std::string::npos)
         << strError;
@@ -352,7 +352,7 @@ TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
     DurableState again;
     ASSERT_TRUE(again.Open(m_strDir, Played(), &strError)) << strError;
     EXPECT_EQ(again.Journal().Entries().size(), 2u);
-    EXPECT_EQ(again.Market().Executed(), 2u);
+    EXPECT_EQ(again.Executions().Executed(), 2u);
   }
 }
 

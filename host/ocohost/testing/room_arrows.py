@@ -7,14 +7,18 @@ ROOMS_FILE has a line per room, "name|folder|deps|test deps", as ocohost_room() 
 source and header under OCOHOST_DIR belongs to the room of its folder (the files at the top to the
 room whose folder is "."); each of its #include "host/ocohost/..." lines must name a file of its
 own room or of a room it declares (a test file, *_test.cpp, also of its test deps). The include
-path alone would let an upward arrow compile; this makes it fail. The declared arrows must not
-form a cycle either.
+path alone would let an upward arrow compile; this makes it fail. A forward declaration
+("struct X;", "class X;") of a type that only rooms it may not include define is such an arrow
+too. The declared arrows must not form a cycle either.
 """
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"host/ocohost/([^"]+)"', re.M)
+# A type's definition and a forward declaration of one, each at the start of a line.
+DEFINITION = re.compile(r'^\s*(?:struct|class)\s+(\w+)\b[^;{()=]*\{', re.M)
+DECLARATION = re.compile(r'^\s*(?:struct|class)\s+(\w+)\s*;', re.M)
 
 
 def main():
@@ -56,35 +60,55 @@ def main():
         folder = rel.split("/")[0] if "/" in rel else "."
         return rooms.get(folder), folder
 
-    checked = 0
+    sources = []  # (path relative to top, its text)
     for dirpath, _, files in os.walk(top):
         for file in sorted(files):
-            if not file.endswith((".h", ".cpp")):
-                continue
-            rel = os.path.relpath(os.path.join(dirpath, file), top).replace(os.sep, "/")
-            room, folder = room_of(rel)
-            if room is None:
-                problems.append(f"{rel}: its folder {folder} is no declared room")
-                continue
-            name, deps, test_deps = room
-            allowed = {name, *deps}
-            if file.endswith("_test.cpp"):
-                allowed.update(test_deps)
-            text = open(os.path.join(dirpath, file), encoding="utf-8", errors="replace").read()
-            for included in INCLUDE.findall(text):
-                checked += 1
-                target, target_folder = room_of(included)
-                if not os.path.exists(os.path.join(top, included)):
-                    problems.append(f"{rel}: includes host/ocohost/{included}, which is not there")
-                elif target is None:
-                    problems.append(f"{rel}: includes {included}, of no declared room")
-                elif target[0] not in allowed:
-                    problems.append(
-                        f"{rel}: room {name} includes {included} of room {target[0]}, "
-                        f"which it does not declare (it declares: {' '.join(sorted(allowed - {name})) or 'none'})")
+            if file.endswith((".h", ".cpp")):
+                path = os.path.join(dirpath, file)
+                rel = os.path.relpath(path, top).replace(os.sep, "/")
+                sources.append((rel, open(path, encoding="utf-8", errors="replace").read()))
+    defined_in = {}  # type name -> the rooms that define one of that name
+    for rel, text in sources:
+        room, _ = room_of(rel)
+        if room is not None:
+            for type_name in DEFINITION.findall(text):
+                defined_in.setdefault(type_name, set()).add(room[0])
+
+    checked = 0
+    declared = 0
+    for rel, text in sources:
+        file = rel.rsplit("/", 1)[-1]
+        room, folder = room_of(rel)
+        if room is None:
+            problems.append(f"{rel}: its folder {folder} is no declared room")
+            continue
+        name, deps, test_deps = room
+        allowed = {name, *deps}
+        if file.endswith("_test.cpp"):
+            allowed.update(test_deps)
+        for included in INCLUDE.findall(text):
+            checked += 1
+            target, target_folder = room_of(included)
+            if not os.path.exists(os.path.join(top, included)):
+                problems.append(f"{rel}: includes host/ocohost/{included}, which is not there")
+            elif target is None:
+                problems.append(f"{rel}: includes {included}, of no declared room")
+            elif target[0] not in allowed:
+                problems.append(
+                    f"{rel}: room {name} includes {included} of room {target[0]}, "
+                    f"which it does not declare (it declares: {' '.join(sorted(allowed - {name})) or 'none'})")
+        for type_name in DECLARATION.findall(text):
+            owners = defined_in.get(type_name, set())
+            declared += 1
+            if owners and not owners & allowed:
+                problems.append(
+                    f"{rel}: room {name} declares {type_name} of room "
+                    f"{' '.join(sorted(owners))}, which it does not declare (it declares: "
+                    f"{' '.join(sorted(allowed - {name})) or 'none'})")
     for problem in problems:
         print(problem)
-    print(f"{len(rooms)} rooms, {checked} includes checked, {len(problems)} problems")
+    print(f"{len(rooms)} rooms, {checked} includes and {declared} forward declarations checked, "
+          f"{len(problems)} problems")
     return 1 if problems else 0
 
 
