@@ -13,7 +13,9 @@
 
 namespace ocohost {
 
-// The summary's lines for the timeline, each after pszIndent, UTF-8.
+// Writes the summary's lines for the timeline to out, each after pszIndent, UTF-8: the firing
+// or how far the prices stayed from it, the ticks left out, and when orders went out their fills,
+// position, P&L and the first orders one a line.
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
                       const char* pszIndent);
 
