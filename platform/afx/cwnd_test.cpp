@@ -268,6 +268,24 @@ TEST_F(WindowTest, EditTypesTranslatedKeysAndBackspaceTakesWholeCharacters) {
   EXPECT_EQ(str.GetLength(), 1);
 }
 
+TEST_F(WindowTest, EditTypesPunctuationWithAndWithoutShift) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
+  edit.SetFocus();
+  const UINT kKeys[] = {VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS, VK_OEM_PERIOD, VK_MULTIPLY,
+                        VK_ADD,      VK_DIVIDE,    VK_SPACE,     'Q',           '2'};
+  BYTE keys[256] = {};
+  keys[VK_NUMLOCK] = 0x01;
+  SetKeyboardState(keys);
+  for (UINT vk : kKeys) Type(edit.m_hWnd, vk);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  for (UINT vk : kKeys) Type(edit.m_hWnd, vk);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(Text(edit.m_hWnd), "=,-.*+/ q2+<_>*+/ Q@");
+}
+
 TEST_F(WindowTest, FontsBelongToTheirObject) {
   HFONT hFont;
   {
