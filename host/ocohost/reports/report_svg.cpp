@@ -267,7 +267,7 @@ void Chart::StackPanels(std::vector<PriceRange> ranges) {
   double y = kTop;
   for (size_t i = 0; i < m_panels.size(); ++i) {
     Panel& panel = m_panels[i];
-    const int nDP = panel.nSymbol < 0 ? 2 : m_session.symbols[panel.nSymbol].kit.nDP;
+    const int nDP = SymbolDecimals(m_session, panel.nSymbol);
     if (ranges[i].fMin > ranges[i].fMax) ranges[i].Add(0);
     panel.axis.Fit(ranges[i].fMin, ranges[i].fMax, nDP);
     panel.axis.y0 = y;
@@ -459,7 +459,7 @@ std::vector<std::pair<double, double>> Chart::DrawAnswersAndRestarts(std::ostrea
 void Chart::DrawFired(std::ostream& out, const std::vector<std::pair<double, double>>& labels) {
   const PriceAxis& a = m_panels.front().axis;
   const double x = m_time.X(m_run.tFired), y = a.Y(m_run.fFiredAt);
-  const int nDP = m_run.nTrigger < 0 ? 2 : m_session.symbols[m_run.nTrigger].kit.nDP;
+  const int nDP = SymbolDecimals(m_session, m_run.nTrigger);
   out << "<circle class=\"fired\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
       << "\" r=\"7\" fill=\"none\" stroke=\"" << kFiredColour << "\" stroke-width=\"2.5\"/>\n";
   // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2,
@@ -512,7 +512,7 @@ double Chart::Place(double x, double y) {
 
 void Chart::DrawOrders(std::ostream& out) {
   const PriceAxis& a = OrderPanel().axis;
-  const int nDP = m_run.nOrdered < 0 ? 2 : m_session.symbols[m_run.nOrdered].kit.nDP;
+  const int nDP = SymbolDecimals(m_session, m_run.nOrdered);
   auto leader = [&](double x, double xAt, double y) {
     if (xAt - x < 1) return;
     out << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(xAt) << "\" y1=\"" << Num(y) << "\" y2=\""

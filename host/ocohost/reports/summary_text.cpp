@@ -14,10 +14,6 @@ namespace {
 // Orders listed one per line in the timeline; the CSV has them all.
 const size_t kOrderLines = 20;
 
-int DecimalsOf(const Session& session, int nSymbol) {
-  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
-}
-
 std::string Signed(double f, int nDecimals) {
   const std::string str = PriceText(std::fabs(f) < 1e-12 ? 0.0 : f, nDecimals);
   return str[0] == '-' ? str : "+" + str;
@@ -51,6 +47,10 @@ std::string Label(const char* pszIndent, const char* pszLabel) {
 }  // namespace
 
 std::string Money(double f, int nDecimals) { return Signed(f, nDecimals); }
+
+int SymbolDecimals(const Session& session, int nSymbol) {
+  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
+}
 
 void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, int nOrders,
                       const char* pszIndent) {
@@ -113,8 +113,8 @@ class SummaryLines {
         m_session(session),
         m_s(s),
         m_pszIndent(pszIndent),
-        m_nTriggerDP(DecimalsOf(session, s.nTrigger)),
-        m_nOrderDP(DecimalsOf(session, s.nOrdered)),
+        m_nTriggerDP(SymbolDecimals(session, s.nTrigger)),
+        m_nOrderDP(SymbolDecimals(session, s.nOrdered)),
         m_strTrigger(s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID),
         m_strOrdered(s.nOrdered < 0 ? "?" : session.symbols[s.nOrdered].kit.strID) {}
 
@@ -293,7 +293,7 @@ void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary&
          "outcome,filled_lots,fill_time,fill_price\n";
   for (const OrderFill& o : s.orders) {
     const int nSymbol = session.FindSymbol(o.order.strSymbol);
-    const int nDP = DecimalsOf(session, nSymbol);
+    const int nDP = SymbolDecimals(session, nSymbol);
     out << CsvField(o.order.strBatch) << "," << o.nSequence << "," << SessionTime(o.tArrive, true)
         << "," << CsvField(o.order.strSymbol) << "," << o.order.cSide << "," << o.order.nLots << ","
         << WordOr(PriceTypeWord(o.order.nPriceType), o.order.nPriceType) << ","

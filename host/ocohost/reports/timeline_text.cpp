@@ -37,14 +37,10 @@ std::string Price(double f, int nDecimals) {
 
 std::string Batch(const std::string& str) { return str.size() > 8 ? str.substr(0, 8) : str; }
 
-int DecimalsOf(const Session& session, int nSymbol) {
-  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
-}
-
 void WriteFired(std::ostream& out, const Session& session, const Event& e) {
   out << (e.nSide == 1 ? "Price 1 " : "Price 2 ")
       << (e.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2) << " reached at "
-      << Price(e.fPrice, DecimalsOf(session, session.TriggerSymbol())) << ", batch "
+      << Price(e.fPrice, SymbolDecimals(session, session.TriggerSymbol())) << ", batch "
       << Batch(e.strBatch)
       << (e.nSendMode == 1   ? ", sending at once"
           : e.nSendMode == 2 ? ", asking the user"
@@ -54,7 +50,7 @@ void WriteFired(std::ostream& out, const Session& session, const Event& e) {
 
 void WriteSend(std::ostream& out, const Session& session, const Event& e) {
   const int nOrderDP =
-      DecimalsOf(session, session.FindSymbol(hostkit::Bytes(session.order.m_strProdID)));
+      SymbolDecimals(session, session.FindSymbol(hostkit::Bytes(session.order.m_strProdID)));
   out << e.orders.size() << (e.orders.size() == 1 ? " order" : " orders");
   for (size_t i = 0; i < e.orders.size(); ++i) {
     const SentOrder& o = e.orders[i];
