@@ -12,7 +12,6 @@
 #include <assert.h>
 #include <stdint.h>
 
-#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -31,7 +30,6 @@ class CArray {
   virtual ~CArray() = default;
 
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_items.size()); }
-  INT_PTR GetCount() const { return GetSize(); }
   INT_PTR GetUpperBound() const { return GetSize() - 1; }
   BOOL IsEmpty() const { return m_items.empty(); }
 
@@ -45,53 +43,19 @@ class CArray {
   void RemoveAll() { m_items.clear(); }
 
   const TYPE& GetAt(INT_PTR nIndex) const { return m_items[Checked(nIndex)]; }
-  TYPE& GetAt(INT_PTR nIndex) { return m_items[Checked(nIndex)]; }
-  void SetAt(INT_PTR nIndex, ARG_TYPE newElement) { m_items[Checked(nIndex)] = newElement; }
-  TYPE& ElementAt(INT_PTR nIndex) { return m_items[Checked(nIndex)]; }
   const TYPE& operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
-  TYPE& operator[](INT_PTR nIndex) { return ElementAt(nIndex); }
-  // Null when empty.
-  const TYPE* GetData() const { return m_items.empty() ? nullptr : m_items.data(); }
-  TYPE* GetData() { return m_items.empty() ? nullptr : m_items.data(); }
+  TYPE& operator[](INT_PTR nIndex) { return m_items[Checked(nIndex)]; }
 
   // Returns the index of the new entry.
   INT_PTR Add(ARG_TYPE newElement) {
     m_items.push_back(newElement);
     return GetSize() - 1;
   }
-  // Grows the array when nIndex is past the end.
-  void SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement) {
-    assert(nIndex >= 0);
-    TYPE copy(newElement);
-    if (nIndex >= GetSize()) SetSize(nIndex + 1);
-    m_items[static_cast<size_t>(nIndex)] = std::move(copy);
-  }
-  // Inserts nCount copies before nIndex; an nIndex past the end first grows the array to it.
-  void InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_PTR nCount = 1) {
-    assert(nIndex >= 0 && nCount >= 0);
-    if (nCount <= 0) return;
-    TYPE copy(newElement);
-    if (nIndex > GetSize()) SetSize(nIndex);
-    m_items.insert(m_items.begin() + nIndex, static_cast<size_t>(nCount), copy);
-  }
-  void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray) {
-    assert(pNewArray != nullptr && nStartIndex >= 0);
-    std::vector<TYPE> copy(pNewArray->m_items);
-    if (nStartIndex > GetSize()) SetSize(nStartIndex);
-    m_items.insert(m_items.begin() + nStartIndex, copy.begin(), copy.end());
-  }
   // Later entries move down; the order of the rest is kept.
   void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1) {
     assert(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
     if (nIndex < 0 || nCount <= 0 || nIndex + nCount > GetSize()) return;
     m_items.erase(m_items.begin() + nIndex, m_items.begin() + nIndex + nCount);
-  }
-  // Returns the index of the first appended entry.
-  INT_PTR Append(const CArray& src) {
-    INT_PTR nOld = GetSize();
-    std::vector<TYPE> copy(src.m_items);
-    m_items.insert(m_items.end(), copy.begin(), copy.end());
-    return nOld;
   }
   void Copy(const CArray& src) {
     if (this != &src) m_items = src.m_items;

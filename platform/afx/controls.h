@@ -1,7 +1,7 @@
 // The framework's wrappers of the built-in controls: CButton ("button"), CEdit ("edit") and
-// CStatic ("static"). Each Create makes the control as a child of pParentWnd with id nID and
-// subclasses it (see cwnd.h); deleting the object destroys the control. CWnd's own Create stays
-// visible beside each control's shorter one.
+// CStatic ("static"). CButton's and CStatic's Create make the control as a child of pParentWnd
+// with id nID and subclass it (see cwnd.h); an edit is made with CWnd's own CreateEx. Deleting
+// the object destroys the control. CWnd's own Create stays visible beside each shorter one.
 #ifndef PLATFORM_AFX_CONTROLS_H_
 #define PLATFORM_AFX_CONTROLS_H_
 
@@ -17,16 +17,9 @@ class CButton : public CWnd {
   void SetCheck(int nCheck);
   // The image shown before; the button does not own either bitmap.
   HBITMAP SetBitmap(HBITMAP hBitmap);
-  HBITMAP GetBitmap() const;
 };
 
-class CEdit : public CWnd {
- public:
-  using CWnd::Create;
-  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  void SetSel(int nStartChar, int nEndChar);
-  void GetSel(int& nStartChar, int& nEndChar) const;
-};
+class CEdit : public CWnd {};
 
 class CStatic : public CWnd {
  public:

@@ -70,18 +70,6 @@ bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-struct SpaceTest {
-  bool operator()(char c) const { return IsCSpace(c); }
-};
-struct CharTest {
-  char target;
-  bool operator()(char c) const { return c == target; }
-};
-struct SetTest {
-  const char* set;
-  bool operator()(char c) const { return set != nullptr && c != '\0' && strchr(set, c) != nullptr; }
-};
-
 }  // namespace
 
 CString::CString() : m_pchData(NilChars()) {}
@@ -98,15 +86,6 @@ CString::CString(const char* psz)
 
 CString::CString(const char* pch, int nLength)
     : m_pchData(NewChars(pch, pch == nullptr ? 0 : nLength)) {}
-
-CString::CString(char ch, int nRepeat) : m_pchData(NilChars()) {
-  if (nRepeat <= 0) return;
-  CStringData* d = AllocRaw(nRepeat);
-  memset(d->data(), ch, static_cast<size_t>(nRepeat));
-  d->nDataLength = nRepeat;
-  d->data()[nRepeat] = '\0';
-  m_pchData = d->data();
-}
 
 CString::~CString() { Release(); }
 
@@ -137,11 +116,6 @@ CString& CString::operator=(CString&& src) noexcept {
 
 CString& CString::operator=(const char* psz) {
   AssignCopy(psz, psz == nullptr ? 0 : static_cast<int>(strlen(psz)));
-  return *this;
-}
-
-CString& CString::operator=(char ch) {
-  AssignCopy(&ch, 1);
   return *this;
 }
 
@@ -216,12 +190,6 @@ CString& CString::operator+=(char ch) {
 
 char CString::GetAt(int nIndex) const {
   return (nIndex >= 0 && nIndex <= GetLength()) ? m_pchData[nIndex] : '\0';
-}
-
-void CString::SetAt(int nIndex, char ch) {
-  if (nIndex < 0 || nIndex >= GetLength()) return;
-  CopyBeforeWrite();
-  m_pchData[nIndex] = ch;
 }
 
 void CString::Format(const char* pszFormat, ...) {
@@ -319,25 +287,16 @@ CString CString::Mid(int nFirst, int nCount) const {
   return CString(m_pchData + nFirst, nCount);
 }
 
-CString CString::Right(int nCount) const {
-  int n = GetLength();
-  if (nCount <= 0) return CString();
-  if (nCount >= n) return *this;
-  return CString(m_pchData + n - nCount, nCount);
-}
-
 namespace {
 
 // Walks characters so that a trail byte is never mistaken for a trimmable one.
-// Walks characters so that a trail byte is never mistaken for a trimmable one.
-template <typename Pred>
-void TrimRightBy(CString& s, Pred trim) {
+void TrimRightSpace(CString& s) {
   int n = s.GetLength();
   const char* p = s.GetString();
   int nEnd = 0;
   for (int i = 0; i < n;) {
     int len = CharLen(p, n, i);
-    if (len == 2 || !trim(p[i])) nEnd = i + len;
+    if (len == 2 || !IsCSpace(p[i])) nEnd = i + len;
     i += len;
   }
   if (nEnd < n) {
@@ -346,12 +305,11 @@ void TrimRightBy(CString& s, Pred trim) {
   }
 }
 
-template <typename Pred>
-void TrimLeftBy(CString& s, Pred trim) {
+void TrimLeftSpace(CString& s) {
   int n = s.GetLength();
   const char* p = s.GetString();
   int nStart = 0;
-  while (nStart < n && CharLen(p, n, nStart) == 1 && trim(p[nStart])) ++nStart;
+  while (nStart < n && CharLen(p, n, nStart) == 1 && IsCSpace(p[nStart])) ++nStart;
   if (nStart > 0) {
     char* w = s.GetBuffer(0);
     memmove(w, w + nStart, static_cast<size_t>(n - nStart));
@@ -361,42 +319,9 @@ void TrimLeftBy(CString& s, Pred trim) {
 
 }  // namespace
 
-CString& CString::TrimRight() {
-  TrimRightBy(*this, SpaceTest{});
-  return *this;
-}
-CString& CString::TrimRight(char chTarget) {
-  TrimRightBy(*this, CharTest{chTarget});
-  return *this;
-}
-CString& CString::TrimRight(const char* pszTargets) {
-  TrimRightBy(*this, SetTest{pszTargets});
-  return *this;
-}
-CString& CString::TrimLeft() {
-  TrimLeftBy(*this, SpaceTest{});
-  return *this;
-}
-CString& CString::TrimLeft(char chTarget) {
-  TrimLeftBy(*this, CharTest{chTarget});
-  return *this;
-}
-CString& CString::TrimLeft(const char* pszTargets) {
-  TrimLeftBy(*this, SetTest{pszTargets});
-  return *this;
-}
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char chTarget) { return TrimRight(chTarget).TrimLeft(chTarget); }
-CString& CString::Trim(const char* pszTargets) {
-  return TrimRight(pszTargets).TrimLeft(pszTargets);
-}
-
-CString& CString::MakeUpper() {
-  CopyBeforeWrite();
-  int n = GetLength();
-  for (int i = 0; i < n; i += CharLen(m_pchData, n, i)) {
-    if (m_pchData[i] >= 'a' && m_pchData[i] <= 'z') m_pchData[i] -= 'a' - 'A';
-  }
+CString& CString::Trim() {
+  TrimRightSpace(*this);
+  TrimLeftSpace(*this);
   return *this;
 }
 
@@ -443,72 +368,6 @@ int CString::CompareNoCase(const char* psz) const {
   return Sign(n - nOther);
 }
 
-int CString::Replace(const char* pszOld, const char* pszNew) {
-  int nOld = pszOld == nullptr ? 0 : static_cast<int>(strlen(pszOld));
-  if (nOld == 0) return 0;
-  int nNew = pszNew == nullptr ? 0 : static_cast<int>(strlen(pszNew));
-  int nCount = 0;
-  CString result;
-  int nFrom = 0;
-  for (int p = Find(pszOld); p >= 0; p = Find(pszOld, nFrom)) {
-    result.Append(m_pchData + nFrom, p - nFrom);
-    result.Append(pszNew, nNew);
-    nFrom = p + nOld;
-    ++nCount;
-  }
-  if (nCount == 0) return 0;
-  result.Append(m_pchData + nFrom, GetLength() - nFrom);
-  *this = static_cast<CString&&>(result);
-  return nCount;
-}
-
-int CString::Replace(char chOld, char chNew) {
-  int n = GetLength();
-  int nCount = 0;
-  for (int i = 0; i < n; i += CharLen(m_pchData, n, i)) {
-    if (m_pchData[i] == chOld && CharLen(m_pchData, n, i) == 1) {
-      if (nCount++ == 0) CopyBeforeWrite();
-      m_pchData[i] = chNew;
-    }
-  }
-  return nCount;
-}
-
-int CString::Remove(char ch) {
-  int n = GetLength();
-  if (Find(ch) < 0) return 0;
-  CopyBeforeWrite();
-  int nOut = 0;
-  for (int i = 0; i < n;) {
-    int len = CharLen(m_pchData, n, i);
-    if (len == 1 && m_pchData[i] == ch) {
-      ++i;
-      continue;
-    }
-    for (int k = 0; k < len; ++k) m_pchData[nOut++] = m_pchData[i++];
-  }
-  SetLength(nOut);
-  return n - nOut;
-}
-
-int CString::Insert(int nIndex, char ch) { return Insert(nIndex, CString(ch, 1)); }
-
-int CString::Insert(int nIndex, const char* psz) {
-  int n = GetLength();
-  if (nIndex < 0) nIndex = 0;
-  if (nIndex > n) nIndex = n;
-  int nIns = psz == nullptr ? 0 : static_cast<int>(strlen(psz));
-  if (nIns == 0) return n;
-  CString result;
-  result.GetBuffer(SumLength(n, nIns));
-  result.ReleaseBuffer(0);
-  result.Append(m_pchData, nIndex);
-  result.Append(psz, nIns);
-  result.Append(m_pchData + nIndex, n - nIndex);
-  *this = static_cast<CString&&>(result);
-  return GetLength();
-}
-
 int CString::Delete(int nIndex, int nCount) {
   int n = GetLength();
   if (nIndex < 0) nIndex = 0;
@@ -537,13 +396,6 @@ char* CString::GrowBuffer(int nMinBufLength) {
   n->nDataLength = nKeep;
   Release();
   m_pchData = n->data();
-  return m_pchData;
-}
-
-char* CString::GetBufferSetLength(int nNewLength) {
-  if (nNewLength < 0) nNewLength = 0;
-  GetBuffer(nNewLength);
-  SetLength(nNewLength);
   return m_pchData;
 }
 
@@ -589,18 +441,6 @@ CString operator+(const CString& a, const char* b) {
 
 CString operator+(const char* a, const CString& b) {
   CString r(a);
-  r += b;
-  return r;
-}
-
-CString operator+(const CString& a, char b) {
-  CString r(a);
-  r += b;
-  return r;
-}
-
-CString operator+(char a, const CString& b) {
-  CString r(a, 1);
   r += b;
   return r;
 }

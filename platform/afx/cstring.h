@@ -41,13 +41,11 @@ class CString {
   CString(CString&& src) noexcept;
   CString(const char* psz);  // null gives the empty string
   CString(const char* pch, int nLength);
-  CString(char ch, int nRepeat = 1);
   ~CString();
 
   CString& operator=(const CString& src);
   CString& operator=(CString&& src) noexcept;
   CString& operator=(const char* psz);
-  CString& operator=(char ch);
 
   CString& operator+=(const CString& str);
   CString& operator+=(const char* psz);
@@ -61,7 +59,6 @@ class CString {
   const char* GetString() const { return m_pchData; }
   char GetAt(int nIndex) const;
   char operator[](int nIndex) const { return GetAt(nIndex); }
-  void SetAt(int nIndex, char ch);
 
   // printf rules. The arguments may refer to this string itself.
   void Format(const char* pszFormat, ...) AFX_PRINTF_FORMAT(2, 3);
@@ -81,22 +78,12 @@ class CString {
   CString Left(int nCount) const;
   CString Mid(int nFirst) const;
   CString Mid(int nFirst, int nCount) const;
-  CString Right(int nCount) const;
 
-  // Whitespace is the C locale's: space, \t \n \v \f \r. Only single-byte characters are
-  // trimmed; a trail byte is never taken for ch or for a member of the set.
+  // Whitespace at both ends, the C locale's: space, \t \n \v \f \r. Only single-byte
+  // characters are trimmed; a trail byte is never taken for one.
   CString& Trim();
-  CString& Trim(char chTarget);
-  CString& Trim(const char* pszTargets);
-  CString& TrimLeft();
-  CString& TrimLeft(char chTarget);
-  CString& TrimLeft(const char* pszTargets);
-  CString& TrimRight();
-  CString& TrimRight(char chTarget);
-  CString& TrimRight(const char* pszTargets);
 
   // ASCII letters only; bytes of double-byte characters are left alone.
-  CString& MakeUpper();
   CString& MakeLower();
 
   // <0, 0, >0 as unsigned bytes compare. CompareNoCase folds ASCII letters of single-byte
@@ -104,19 +91,12 @@ class CString {
   int Compare(const char* psz) const;
   int CompareNoCase(const char* psz) const;
 
-  // Each returns the number of replacements / removals; matches as Find finds them.
-  int Replace(const char* pszOld, const char* pszNew);
-  int Replace(char chOld, char chNew);
-  int Remove(char ch);
-  // Each returns the new length; nIndex is clamped to the string.
-  int Insert(int nIndex, char ch);
-  int Insert(int nIndex, const char* psz);
+  // Returns the new length; nIndex is clamped to the string.
   int Delete(int nIndex, int nCount = 1);
 
   // A private, writable buffer of at least nMinBufLength characters plus terminator. Call
   // ReleaseBuffer before any other operation; -1 takes the length up to the first NUL.
   char* GetBuffer(int nMinBufLength = 0);
-  char* GetBufferSetLength(int nNewLength);
   void ReleaseBuffer(int nNewLength = -1);
 
   // The string table entry of the current module state; FALSE (and "") when absent. On win32 in
@@ -141,8 +121,6 @@ class CString {
 CString operator+(const CString& a, const CString& b);
 CString operator+(const CString& a, const char* b);
 CString operator+(const char* a, const CString& b);
-CString operator+(const CString& a, char b);
-CString operator+(char a, const CString& b);
 
 inline bool operator==(const CString& a, const CString& b) {
   return a.GetLength() == b.GetLength() && memcmp(a.GetString(), b.GetString(), a.GetLength()) == 0;

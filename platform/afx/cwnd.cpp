@@ -3,8 +3,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/afx/font.h"
-
 class CHandleMap {
  public:
   ~CHandleMap() {
@@ -98,16 +96,6 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
   t_lastSentMsg = previous;
   if (nMsg == WM_NCDESTROY) pWnd->OnNcDestroyed();  // may delete pWnd
   return lResult;
-}
-
-void AfxDeleteTempMap() {
-  CHandleMap* pMap = AfxGetModuleState()->m_pmapHWND;
-  if (pMap == nullptr) return;
-  for (auto& entry : pMap->m_temporary) {
-    entry.second->m_hWnd = nullptr;
-    delete entry.second;
-  }
-  pMap->m_temporary.clear();
 }
 
 CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_pModuleState(nullptr) {}
@@ -302,27 +290,8 @@ LRESULT CWnd::Default() {
 }
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnPaint() { Default(); }
 HBRUSH CWnd::OnCtlColor(HDC, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 void CWnd::OnDestroy() { Default(); }
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::SendMessageA(m_hWnd, message, wParam, lParam);
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::PostMessageA(m_hWnd, message, wParam, lParam);
-}
-
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-
-CWnd* CWnd::GetDlgItem(int nID) const {
-  return m_hWnd != nullptr ? FromHandle(::GetDlgItem(m_hWnd, nID)) : nullptr;
-}
-
-CWnd* CWnd::GetParent() const {
-  return m_hWnd != nullptr ? FromHandle(::GetParent(m_hWnd)) : nullptr;
-}
 
 void CWnd::SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
 
@@ -338,34 +307,15 @@ void CWnd::GetWindowText(CString& rString) const {
   rString.ReleaseBuffer(nGot > 0 ? nGot : 0);
 }
 
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-
 BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-  ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
 
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-             bRepaint);
+  ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+               lpRect->bottom - lpRect->top, bRepaint);
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
-void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
-
-void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
-  ::SendMessageA(m_hWnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr),
-                 bRedraw);
-}
 
 void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
-void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }

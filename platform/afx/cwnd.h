@@ -16,8 +16,8 @@
 // Message maps: a class declares DECLARE_MESSAGE_MAP() and lists its handlers between
 // BEGIN_MESSAGE_MAP(Class, Base) and END_MESSAGE_MAP(). Entries are searched from the most
 // derived class down; a message without an entry goes to the window's previous procedure (or
-// DefWindowProc). The handlers a base offers (OnCreate, OnPaint, OnCtlColor, OnDestroy) do what
-// that default processing does.
+// DefWindowProc). The handlers a base offers (OnCreate, OnCtlColor, OnDestroy) do what that
+// default processing does.
 //
 // Threads: the user-interface thread only, as the windows themselves.
 #ifndef PLATFORM_AFX_CWND_H_
@@ -33,7 +33,6 @@
 #define WM_CTLCOLOR 0x0019
 #endif
 
-class CFont;
 class CWnd;
 struct CCreateContext;
 
@@ -132,44 +131,21 @@ class CWnd {
   // Attach, and send hWnd's messages through this object first.
   BOOL SubclassWindow(HWND hWnd);
 
-  HWND GetSafeHwnd() const { return m_hWnd; }
-  operator HWND() const { return m_hWnd; }
-
   // Offers a queued message to this window before it is dispatched; TRUE swallows it.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // From pMsg's window up through its parents (stopping after hWndStop), offers the message to
   // every window that is an object of the current module; TRUE at the first that swallows it.
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-
-  int GetDlgCtrlID() const;
-  CWnd* GetDlgItem(int nID) const;
-  CWnd* GetParent() const;
-
   void SetWindowText(LPCSTR lpszString);
   void GetWindowText(CString& rString) const;
-  int GetWindowTextLength() const;
-
   BOOL EnableWindow(BOOL bEnable = TRUE);
-  BOOL IsWindowEnabled() const;
-  BOOL ShowWindow(int nCmdShow);
-  BOOL IsWindowVisible() const;
-
-  void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
   void GetClientRect(LPRECT lpRect) const;
-  void GetWindowRect(LPRECT lpRect) const;
-
-  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   void Invalidate(BOOL bErase = TRUE);
-  void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
-  void UpdateWindow();
 
   // The window that had the focus before, as FromHandle gives it.
   CWnd* SetFocus();
-  static CWnd* GetFocus();
 
   HWND m_hWnd;
 
@@ -190,7 +166,6 @@ class CWnd {
   virtual void PostNcDestroy();
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  void OnPaint();
   HBRUSH OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor);
   void OnDestroy();
 
@@ -205,9 +180,5 @@ class CWnd {
 
 // The window procedure of the default class and of every subclassed window.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-
-// Deletes the current module state's temporary wrappers. Pointers FromHandle gave for windows
-// that are not the module's own are invalid afterwards.
-void AfxDeleteTempMap();
 
 #endif  // PLATFORM_AFX_CWND_H_

@@ -167,7 +167,7 @@ TEST_F(WindowTest, AControlDestroyedByHandleLeavesItsObjectDetached) {
   CProbeWnd parent;
   ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
   auto* pEdit = new CEdit;
-  ASSERT_TRUE(pEdit->Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 9));
+  ASSERT_TRUE(pEdit->Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, &parent, 9));
   HWND hEdit = pEdit->m_hWnd;
   DestroyWindow(GetDlgItem(parent.m_hWnd, 9));
   EXPECT_FALSE(IsWindow(hEdit));
@@ -189,7 +189,7 @@ TEST_F(WindowTest, PreTranslationWalksUpToTheFirstWindowThatSwallows) {
   ASSERT_TRUE(outer.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
   ASSERT_TRUE(inner.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, kRect, &outer, 2));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, kRect, &inner, 3));
+  ASSERT_TRUE(edit.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, &inner, 3));
   CWinApp app;
   MSG key = {edit.m_hWnd, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   EXPECT_FALSE(app.PreTranslateMessage(&key));
@@ -210,15 +210,15 @@ TEST_F(WindowTest, PreTranslationWalksUpToTheFirstWindowThatSwallows) {
 
 TEST_F(WindowTest, DisabledControlsTakeNoFocus) {
   CEdit a, b;
-  ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
-  ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED, kRect, m_pTop, 2));
+  ASSERT_TRUE(a.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
+  ASSERT_TRUE(b.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED, kRect, m_pTop, 2));
   a.SetFocus();
   EXPECT_EQ(GetFocus(), a.m_hWnd);
   EXPECT_EQ(SetFocus(b.m_hWnd), nullptr);
   EXPECT_EQ(GetFocus(), a.m_hWnd);
   b.EnableWindow(TRUE);
   EXPECT_EQ(b.SetFocus(), static_cast<CWnd*>(&a));
-  EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&b));
+  EXPECT_EQ(GetFocus(), b.m_hWnd);
   // Disabling the focus takes it away.
   b.EnableWindow(FALSE);
   EXPECT_NE(GetFocus(), b.m_hWnd);
@@ -240,7 +240,7 @@ void Type(HWND hWnd, UINT vk) {
 
 TEST_F(WindowTest, EditTypesTranslatedKeysAndBackspaceTakesWholeCharacters) {
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
+  ASSERT_TRUE(edit.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
   edit.SetFocus();
   BYTE keys[256] = {};
   keys[VK_NUMLOCK] = 0x01;  // toggled on: the keypad gives digits
@@ -260,12 +260,30 @@ TEST_F(WindowTest, EditTypesTranslatedKeysAndBackspaceTakesWholeCharacters) {
 
   // "A一": 一 is A4 40 in code page 950, and its trail byte is "@".
   edit.SetWindowText("A\xA4\x40");
-  edit.SetSel(3, 3);
+  SendMessageA(edit.m_hWnd, EM_SETSEL, 3, 3);
   Type(edit.m_hWnd, VK_BACK);
   EXPECT_EQ(Text(edit.m_hWnd), "A");
   CString str;
   edit.GetWindowText(str);
   EXPECT_EQ(str.GetLength(), 1);
+}
+
+TEST_F(WindowTest, EditTypesPunctuationWithAndWithoutShift) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create("EDIT", nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
+  edit.SetFocus();
+  const UINT kKeys[] = {VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS, VK_OEM_PERIOD, VK_MULTIPLY,
+                        VK_ADD,      VK_DIVIDE,    VK_SPACE,     'Q',           '2'};
+  BYTE keys[256] = {};
+  keys[VK_NUMLOCK] = 0x01;
+  SetKeyboardState(keys);
+  for (UINT vk : kKeys) Type(edit.m_hWnd, vk);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  for (UINT vk : kKeys) Type(edit.m_hWnd, vk);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(Text(edit.m_hWnd), "=,-.*+/ q2+<_>*+/ Q@");
 }
 
 TEST_F(WindowTest, FontsBelongToTheirObject) {
@@ -276,14 +294,14 @@ TEST_F(WindowTest, FontsBelongToTheirObject) {
         font.CreateFont(15, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
     EXPECT_FALSE(
         font.CreateFont(15, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
-    hFont = font;
+    hFont = font.GetSafeHandle();
     LOGFONTA lf = {};
     EXPECT_NE(font.GetLogFont(&lf), 0);
     EXPECT_EQ(lf.lfHeight, 15);
     CStatic label;
     ASSERT_TRUE(label.Create("x", WS_CHILD | WS_VISIBLE, kRect, m_pTop, 1));
-    label.SetFont(&font);
-    EXPECT_EQ(reinterpret_cast<HFONT>(label.SendMessage(WM_GETFONT)), hFont);
+    SendMessageA(label.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label.m_hWnd, WM_GETFONT, 0, 0)), hFont);
   }
   EXPECT_EQ(GetObjectType(hFont), 0u);
 }

@@ -11,22 +11,10 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
   return m_hObject != nullptr;
 }
 
-BOOL CFont::CreateFontIndirect(const LOGFONTA* lpLogFont) {
-  if (m_hObject != nullptr || lpLogFont == nullptr) return FALSE;
-  m_hObject = ::CreateFontIndirectA(lpLogFont);
-  return m_hObject != nullptr;
-}
-
 BOOL CFont::DeleteObject() {
   if (m_hObject == nullptr) return FALSE;
   ::DeleteObject(m_hObject);
   m_hObject = nullptr;
-  return TRUE;
-}
-
-BOOL CFont::Attach(HFONT hFont) {
-  if (m_hObject != nullptr || hFont == nullptr) return FALSE;
-  m_hObject = hFont;
   return TRUE;
 }
 

@@ -15,17 +15,13 @@ class CFont {
   BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                   BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
                   BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename);
-  BOOL CreateFontIndirect(const LOGFONTA* lpLogFont);
   // Deletes the font held, if any; FALSE when there was none.
   BOOL DeleteObject();
 
-  // Takes ownership of hFont; FALSE when a font is already held.
-  BOOL Attach(HFONT hFont);
   // Gives up ownership: the caller deletes the handle.
   HFONT Detach();
 
   HFONT GetSafeHandle() const { return m_hObject; }
-  operator HFONT() const { return m_hObject; }
   int GetLogFont(LOGFONTA* pLogFont) const;
 
   HFONT m_hObject = nullptr;

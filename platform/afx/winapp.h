@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include "platform/afx/cstring.h"
-
 class CWinThread {
  public:
   CWinThread() = default;
@@ -24,12 +22,6 @@ class CWinThread {
   virtual BOOL PreTranslateThreadMessage(MSG* pMsg);
 };
 
-class CWinApp : public CWinThread {
- public:
-  // pszAppName null: the application has no name of its own.
-  explicit CWinApp(LPCSTR pszAppName = nullptr) : m_strAppName(pszAppName) {}
-
-  CString m_strAppName;
-};
+class CWinApp : public CWinThread {};
 
 #endif  // PLATFORM_AFX_WINAPP_H_

@@ -11,6 +11,8 @@
 
 namespace ocohost {
 
+// Writes the whole page to out: the chart, the figures and the orders of the run, and the
+// timeline; reads the timeline and the ticks only.
 void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
 
 }  // namespace ocohost

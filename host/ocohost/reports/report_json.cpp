@@ -183,77 +183,80 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
   return j;
 }
 
+// One event: its kind and time, then the fields of its kind, one case per kind as a table.
+Json EventJson(const Event& e) {
+  Json j = {{"kind", EventKindName(e.eKind)}, {"time", IsoTime(e.t)}};
+  switch (e.eKind) {
+    case EventKind::PLUGIN:
+    case EventKind::PANEL:
+    case EventKind::MESSAGE:
+    case EventKind::PROGRESS:
+    case EventKind::WARNING:
+      j["text"] = e.strText;
+      break;
+    case EventKind::TASK:
+      j["param"] = e.strText;
+      j["status"] = e.nStatus;
+      j["status_name"] = StatusName(e.nStatus);
+      j["sending"] = e.bSending;
+      break;
+    case EventKind::NO_TASK:
+      break;
+    case EventKind::STATUS:
+      j["status"] = e.nStatus;
+      j["status_name"] = StatusName(e.nStatus);
+      j["previous"] = e.nPrevStatus;
+      j["previous_name"] = StatusName(e.nPrevStatus);
+      j["word"] = e.strText;
+      break;
+    case EventKind::FIRED:
+      j["side"] = e.nSide;
+      j["side_name"] = FiredSideName(e.nSide);
+      j["price"] = e.fPrice;
+      j["batch"] = e.strBatch;
+      j["send_mode"] = e.nSendMode;
+      j["send_mode_name"] = SendModeName(e.nSendMode);
+      break;
+    case EventKind::CONFIRM:
+      j["accepted"] = e.bAccepted;
+      j["batch"] = e.strBatch;
+      break;
+    case EventKind::SEND: {
+      Json orders = Json::array();
+      for (const SentOrder& o : e.orders) orders.push_back(OrderJson(o));
+      j["orders"] = orders;
+      break;
+    }
+    case EventKind::ROW:
+      j["row"] = Row(e.row);
+      break;
+    case EventKind::RESTART:
+      j["stored"] = e.strText;
+      j["sending"] = e.bSending;
+      break;
+    case EventKind::FAILURE:
+      j["operation"] = e.strText;
+      j["hresult"] = e.nHResult;
+      j["hresult_name"] = HResultName(e.nHResult);
+      break;
+    case EventKind::SUMMARY:
+      j["orders"] = e.nOrders;
+      j["lots"] = e.nLots;
+      if (e.nOrders > 0) {
+        j["first_send"] = IsoTime(e.tFirst);
+        j["last_send"] = IsoTime(e.tLast);
+      }
+      break;
+  }
+  return j;
+}
+
 }  // namespace
 
 void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks) {
   const Session& session = timeline.GetSession();
   Json events = Json::array();
-  for (const Event& e : timeline.Events()) {
-    Json j = {{"kind", EventKindName(e.eKind)}, {"time", IsoTime(e.t)}};
-    switch (e.eKind) {
-      case EventKind::PLUGIN:
-      case EventKind::PANEL:
-      case EventKind::MESSAGE:
-      case EventKind::PROGRESS:
-      case EventKind::WARNING:
-        j["text"] = e.strText;
-        break;
-      case EventKind::TASK:
-        j["param"] = e.strText;
-        j["status"] = e.nStatus;
-        j["status_name"] = StatusName(e.nStatus);
-        j["sending"] = e.bSending;
-        break;
-      case EventKind::NO_TASK:
-        break;
-      case EventKind::STATUS:
-        j["status"] = e.nStatus;
-        j["status_name"] = StatusName(e.nStatus);
-        j["previous"] = e.nPrevStatus;
-        j["previous_name"] = StatusName(e.nPrevStatus);
-        j["word"] = e.strText;
-        break;
-      case EventKind::FIRED:
-        j["side"] = e.nSide;
-        j["side_name"] = FiredSideName(e.nSide);
-        j["price"] = e.fPrice;
-        j["batch"] = e.strBatch;
-        j["send_mode"] = e.nSendMode;
-        j["send_mode_name"] = SendModeName(e.nSendMode);
-        break;
-      case EventKind::CONFIRM:
-        j["accepted"] = e.bAccepted;
-        j["batch"] = e.strBatch;
-        break;
-      case EventKind::SEND: {
-        Json orders = Json::array();
-        for (const SentOrder& o : e.orders) orders.push_back(OrderJson(o));
-        j["orders"] = orders;
-        break;
-      }
-      case EventKind::ROW:
-        j["row"] = Row(e.row);
-        break;
-      case EventKind::RESTART:
-        j["stored"] = e.strText;
-        j["sending"] = e.bSending;
-        break;
-      case EventKind::FAILURE:
-        j["operation"] = e.strText;
-        j["hresult"] = e.nHResult;
-        j["hresult_name"] = HResultName(e.nHResult);
-        break;
-      case EventKind::SUMMARY:
-        j["orders"] = e.nOrders;
-        j["lots"] = e.nLots;
-        if (e.nOrders > 0) {
-          j["first_send"] = IsoTime(e.tFirst);
-          j["last_send"] = IsoTime(e.tLast);
-        }
-        break;
-    }
-    events.push_back(std::move(j));
-  }
+  for (const Event& e : timeline.Events()) events.push_back(EventJson(e));
   const RunSummary run = Results(timeline, ticks);
   Json orders = Json::array();
   for (const OrderFill& fill : run.orders) orders.push_back(FillJson(fill));

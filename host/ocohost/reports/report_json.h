@@ -15,6 +15,8 @@ namespace ocohost {
 // The equity's figures as the summary's keys give them, in their order.
 nlohmann::ordered_json EquityJson(const EquityStats& equity);
 
+// Writes the document, indented and ending in a newline, to out; bytes of a text that are not
+// UTF-8 become U+FFFD. Reads the timeline and the ticks only.
 void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
 
 }  // namespace ocohost

@@ -154,6 +154,12 @@ struct Panel {
   PriceAxis axis;
 };
 
+// The lowest and highest price a panel must show.
+struct PriceRange {
+  double fMin = INFINITY, fMax = -INFINITY;
+  void Add(double f) { fMin = std::min(fMin, f), fMax = std::max(fMax, f); }
+};
+
 class Chart {
  public:
   Chart(const Session& session, const std::vector<Tick>& ticks, const std::vector<Event>& events,
@@ -164,16 +170,31 @@ class Chart {
 
  private:
   double PlotRight() const { return kWidth - kRight; }
+  double PlotTop() const { return m_panels.front().axis.y0; }
   bool SameSymbol() const { return m_run.nOrdered < 0 || m_run.nOrdered == m_run.nTrigger; }
   Panel& OrderPanel() { return m_panels.back(); }
   std::string SymbolTitle(int nSymbol) const;
   double SendPrice(const OrderFill& o) const { return o.bMarket ? o.fSendPrice : o.order.fPrice; }
 
   void Lay();
+  // Every moment the chart shows onto the time axis; returns each panel's prices to show.
+  std::vector<PriceRange> Gather();
+  // The panels' price axes fitted to their ranges and stacked from the top.
+  void StackPanels(std::vector<PriceRange> ranges);
   void DrawAxes(std::ostream& out);
+  // The nights between the days, shaded over every panel.
+  void DrawDayGaps(std::ostream& out);
+  // A panel's price grid with its labels, its frames and its title.
+  void DrawPanelFrame(std::ostream& out, const Panel& panel);
+  // Clock labels under the last panel at one round step, each day's date below.
+  void DrawTimeLabels(std::ostream& out);
   void DrawPath(std::ostream& out, const Panel& panel);
   void DrawLevels(std::ostream& out);
   void DrawMarks(std::ostream& out);
+  // A line for every answer of the user and every restart; returns where their labels went.
+  std::vector<std::pair<double, double>> DrawAnswersAndRestarts(std::ostream& out);
+  // The ring where it fired and its label, clear of the path and of the labels given.
+  void DrawFired(std::ostream& out, const std::vector<std::pair<double, double>>& labels);
   void DrawOrders(std::ostream& out);
   void DrawLegend(std::ostream& out);
   // Where a marker may go near (x, y) without covering another: moved right, never onto one.
@@ -198,14 +219,23 @@ std::string Chart::SymbolTitle(int nSymbol) const {
 }
 
 void Chart::Lay() {
-  const int nTrigger = m_run.nTrigger;
-  m_panels.push_back(Panel{nTrigger, {}});
+  m_panels.push_back(Panel{m_run.nTrigger, {}});
   if (!SameSymbol()) m_panels.push_back(Panel{m_run.nOrdered, {}});
-  struct Range {
-    double fMin = INFINITY, fMax = -INFINITY;
-    void Add(double f) { fMin = std::min(fMin, f), fMax = std::max(fMax, f); }
-  };
-  std::vector<Range> ranges(m_panels.size());
+  std::vector<PriceRange> ranges = Gather();
+  m_time.Lay(kLeft, PlotRight());
+  StackPanels(std::move(ranges));
+  m_yAxis = m_panels.back().axis.y1;
+  if (m_run.equity.nFills > 0 && m_run.nOrdered >= 0) {
+    std::vector<LedgerFill> fills;
+    AddLedgerFills(m_session, m_run.orders, &fills);
+    ComputeEquity(m_session, m_ticks, std::move(fills), {m_run.nOrdered}, &m_curve);
+    m_yAxis += EquityPanelsHeight();
+  }
+  m_nHeight = static_cast<int>(m_yAxis) + kBottom;
+}
+
+std::vector<PriceRange> Chart::Gather() {
+  std::vector<PriceRange> ranges(m_panels.size());
   ranges[0].Add(m_run.fPrice1);
   ranges[0].Add(m_run.fPrice2);
   for (const Tick& tick : m_ticks) {
@@ -221,7 +251,7 @@ void Chart::Lay() {
       m_time.Add(e.t);
     }
   }
-  Range& orders = ranges.back();
+  PriceRange& orders = ranges.back();
   for (const OrderFill& o : m_run.orders) {
     if (o.bHasSendPrice || !o.bMarket) orders.Add(SendPrice(o));
     if (o.nFilledLots > 0) {
@@ -229,75 +259,81 @@ void Chart::Lay() {
       m_time.Add(o.tFill);
     }
   }
-  m_time.Lay(kLeft, PlotRight());
+  return ranges;
+}
+
+void Chart::StackPanels(std::vector<PriceRange> ranges) {
   double y = kTop;
   for (size_t i = 0; i < m_panels.size(); ++i) {
     Panel& panel = m_panels[i];
-    const int nDP = panel.nSymbol < 0 ? 2 : m_session.symbols[panel.nSymbol].kit.nDP;
+    const int nDP = SymbolDecimals(m_session, panel.nSymbol);
     if (ranges[i].fMin > ranges[i].fMax) ranges[i].Add(0);
     panel.axis.Fit(ranges[i].fMin, ranges[i].fMax, nDP);
     panel.axis.y0 = y;
     panel.axis.y1 = y + (i == 0 ? kMainHeight : kSecondHeight);
     y = panel.axis.y1 + kPanelGap;
   }
-  m_yAxis = m_panels.back().axis.y1;
-  if (m_run.equity.nFills > 0 && m_run.nOrdered >= 0) {
-    std::vector<LedgerFill> fills;
-    AddLedgerFills(m_session, m_run.orders, &fills);
-    ComputeEquity(m_session, m_ticks, std::move(fills), {m_run.nOrdered}, &m_curve);
-    m_yAxis += EquityPanelsHeight();
-  }
-  m_nHeight = static_cast<int>(m_yAxis) + kBottom;
 }
 
 void Chart::DrawAxes(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
+  DrawDayGaps(out);
+  for (const Panel& panel : m_panels) DrawPanelFrame(out, panel);
+  DrawTimeLabels(out);
+}
+
+void Chart::DrawDayGaps(std::ostream& out) {
+  const double yTop = PlotTop(), yBottom = m_yAxis;
   const std::vector<TimeAxis::Day>& days = m_time.Days();
   for (size_t i = 0; i + 1 < days.size(); ++i) {
     out << "<rect class=\"day-gap\" x=\"" << Num(days[i].x1) << "\" y=\"" << yTop << "\" width=\""
         << Num(days[i + 1].x0 - days[i].x1) << "\" height=\"" << Num(yBottom - yTop)
         << "\" fill=\"#eceff1\"/>\n";
   }
-  for (const Panel& panel : m_panels) {
-    const PriceAxis& a = panel.axis;
-    for (int k = 0;; ++k) {
-      const double f = a.fLow + k * a.fStep;
-      if (f > a.fHigh + a.fStep * 1e-6) break;
-      char sz[48];
-      snprintf(sz, sizeof sz, "%.*f", a.nDecimals, std::fabs(f) < a.fStep * 1e-6 ? 0.0 : f);
-      out << "<line class=\"grid\" x1=\"" << kLeft << "\" x2=\"" << Num(PlotRight()) << "\" y1=\""
-          << Num(a.Y(f)) << "\" y2=\"" << Num(a.Y(f)) << "\" stroke=\"#e5e8e8\"/>\n"
-          << "<text class=\"price-label\" x=\"" << kLeft - 6 << "\" y=\"" << Num(a.Y(f) + 4)
-          << "\" text-anchor=\"end\" fill=\"#555\">" << sz << "</text>\n";
-    }
-    // A frame for each day while the gaps are wide enough to tell them apart, else one.
-    const bool bFrames = m_time.Gap() >= 4;
-    for (size_t i = 0; i < (bFrames ? days.size() : 1); ++i) {
-      const double x0 = bFrames ? days[i].x0 : kLeft, x1 = bFrames ? days[i].x1 : PlotRight();
-      out << "<rect x=\"" << Num(x0) << "\" y=\"" << Num(a.y0) << "\" width=\"" << Num(x1 - x0)
-          << "\" height=\"" << Num(a.y1 - a.y0) << "\" fill=\"none\" stroke=\"#aab7b8\"/>\n";
-    }
-    // Above the panel, where it covers nothing.
-    std::string strTitle = SymbolTitle(panel.nSymbol);
-    if (m_panels.size() > 1)
-      strTitle += &panel == &m_panels.front() ? "  (trigger)" : "  (ordered)";
-    out << "<text class=\"panel-title\" x=\"" << kLeft + 4 << "\" y=\"" << Num(a.y0 - 7)
-        << "\" font-weight=\"bold\" fill=\"#34495e\">" << MarkupEscape(strTitle) << "</text>\n";
-  }
+}
 
-  // Time labels at round steps of the clock, dates below at the start of each day.
+void Chart::DrawPanelFrame(std::ostream& out, const Panel& panel) {
+  const PriceAxis& a = panel.axis;
+  for (int k = 0;; ++k) {
+    const double f = a.fLow + k * a.fStep;
+    if (f > a.fHigh + a.fStep * 1e-6) break;
+    char sz[48];
+    snprintf(sz, sizeof sz, "%.*f", a.nDecimals, std::fabs(f) < a.fStep * 1e-6 ? 0.0 : f);
+    out << "<line class=\"grid\" x1=\"" << kLeft << "\" x2=\"" << Num(PlotRight()) << "\" y1=\""
+        << Num(a.Y(f)) << "\" y2=\"" << Num(a.Y(f)) << "\" stroke=\"#e5e8e8\"/>\n"
+        << "<text class=\"price-label\" x=\"" << kLeft - 6 << "\" y=\"" << Num(a.Y(f) + 4)
+        << "\" text-anchor=\"end\" fill=\"#555\">" << sz << "</text>\n";
+  }
+  // A frame for each day while the gaps are wide enough to tell them apart, else one.
+  const std::vector<TimeAxis::Day>& days = m_time.Days();
+  const bool bFrames = m_time.Gap() >= 4;
+  for (size_t i = 0; i < (bFrames ? days.size() : 1); ++i) {
+    const double x0 = bFrames ? days[i].x0 : kLeft, x1 = bFrames ? days[i].x1 : PlotRight();
+    out << "<rect x=\"" << Num(x0) << "\" y=\"" << Num(a.y0) << "\" width=\"" << Num(x1 - x0)
+        << "\" height=\"" << Num(a.y1 - a.y0) << "\" fill=\"none\" stroke=\"#aab7b8\"/>\n";
+  }
+  // Above the panel, where it covers nothing.
+  std::string strTitle = SymbolTitle(panel.nSymbol);
+  if (m_panels.size() > 1) strTitle += &panel == &m_panels.front() ? "  (trigger)" : "  (ordered)";
+  out << "<text class=\"panel-title\" x=\"" << kLeft + 4 << "\" y=\"" << Num(a.y0 - 7)
+      << "\" font-weight=\"bold\" fill=\"#34495e\">" << MarkupEscape(strTitle) << "</text>\n";
+}
+
+// The shortest round step of the clock whose labels lie kMinLabelGap apart; 0 when none does.
+int LabelStep(double fScale) {
   static const int kSteps[] = {1,   2,   5,    10,   15,   30,    60,    120,   300,
                                600, 900, 1800, 3600, 7200, 10800, 14400, 21600, 43200};
-  int nStep = 0;
   for (int n : kSteps) {
-    if (n * m_time.Scale() >= kMinLabelGap) {
-      nStep = n;
-      break;
-    }
+    if (n * fScale >= kMinLabelGap) return n;
   }
+  return 0;
+}
+
+void Chart::DrawTimeLabels(std::ostream& out) {
+  const double yTop = PlotTop(), yBottom = m_yAxis;
+  const int nStep = LabelStep(m_time.Scale());
   const double yLabel = yBottom + 16, yDate = yBottom + 32;
   double xLastLabel = -1e9, xLastDate = -1e9;
-  for (const TimeAxis::Day& day : days) {
+  for (const TimeAxis::Day& day : m_time.Days()) {
     struct tm tm;
     if (!AfxLocalTime64(day.t0, &tm)) continue;
     char sz[32];
@@ -386,7 +422,12 @@ void Chart::DrawLevels(std::ostream& out) {
 }
 
 void Chart::DrawMarks(std::ostream& out) {
-  const double yTop = m_panels.front().axis.y0, yBottom = m_yAxis;
+  const std::vector<std::pair<double, double>> labels = DrawAnswersAndRestarts(out);
+  if (m_run.bFired) DrawFired(out, labels);
+}
+
+std::vector<std::pair<double, double>> Chart::DrawAnswersAndRestarts(std::ostream& out) {
+  const double yTop = PlotTop(), yBottom = m_yAxis;
   std::vector<std::pair<double, double>> labels;
   for (const Event& e : m_events) {
     std::string strLabel;
@@ -411,10 +452,13 @@ void Chart::DrawMarks(std::ostream& out) {
         << "<text x=\"" << Num(x + 4) << "\" y=\"" << Num(y) << "\" fill=\"#566573\"" << kHalo
         << ">" << strLabel << " " << SessionTime(e.t) << "</text>\n";
   }
-  if (!m_run.bFired) return;
+  return labels;
+}
+
+void Chart::DrawFired(std::ostream& out, const std::vector<std::pair<double, double>>& labels) {
   const PriceAxis& a = m_panels.front().axis;
   const double x = m_time.X(m_run.tFired), y = a.Y(m_run.fFiredAt);
-  const int nDP = m_run.nTrigger < 0 ? 2 : m_session.symbols[m_run.nTrigger].kit.nDP;
+  const int nDP = SymbolDecimals(m_session, m_run.nTrigger);
   out << "<circle class=\"fired\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
       << "\" r=\"7\" fill=\"none\" stroke=\"" << kFiredColour << "\" stroke-width=\"2.5\"/>\n";
   // Above the ring when it fired on Price 1 (the path came from below), under it on Price 2,
@@ -467,7 +511,7 @@ double Chart::Place(double x, double y) {
 
 void Chart::DrawOrders(std::ostream& out) {
   const PriceAxis& a = OrderPanel().axis;
-  const int nDP = m_run.nOrdered < 0 ? 2 : m_session.symbols[m_run.nOrdered].kit.nDP;
+  const int nDP = SymbolDecimals(m_session, m_run.nOrdered);
   auto leader = [&](double x, double xAt, double y) {
     if (xAt - x < 1) return;
     out << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(xAt) << "\" y1=\"" << Num(y) << "\" y2=\""

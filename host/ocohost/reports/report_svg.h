@@ -12,6 +12,8 @@
 
 namespace ocohost {
 
+// Writes one SVG document to out, as tall as the panels it holds; reads the timeline and the
+// ticks only.
 void WriteSvg(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
 
 }  // namespace ocohost

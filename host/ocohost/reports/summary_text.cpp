@@ -14,10 +14,6 @@ namespace {
 // Orders listed one per line in the timeline; the CSV has them all.
 const size_t kOrderLines = 20;
 
-int DecimalsOf(const Session& session, int nSymbol) {
-  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
-}
-
 std::string Signed(double f, int nDecimals) {
   const std::string str = PriceText(std::fabs(f) < 1e-12 ? 0.0 : f, nDecimals);
   return str[0] == '-' ? str : "+" + str;
@@ -51,6 +47,10 @@ std::string Label(const char* pszIndent, const char* pszLabel) {
 }  // namespace
 
 std::string Money(double f, int nDecimals) { return Signed(f, nDecimals); }
+
+int SymbolDecimals(const Session& session, int nSymbol) {
+  return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
+}
 
 void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, int nOrders,
                       const char* pszIndent) {
@@ -102,66 +102,123 @@ std::string PriceText(double f, int nDecimals) {
   return str;
 }
 
-void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& s,
-                      const char* pszIndent) {
-  const int nTriggerDP = DecimalsOf(session, s.nTrigger);
-  const int nOrderDP = DecimalsOf(session, s.nOrdered);
-  auto line = [&](const char* pszLabel) -> std::ostream& {
-    char sz[16];
-    snprintf(sz, sizeof sz, "%-10s", pszLabel);
-    return out << pszIndent << sz;
-  };
-  const std::string strTrigger = s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID;
-  const std::string strOrdered = s.nOrdered < 0 ? "?" : session.symbols[s.nOrdered].kit.strID;
-  if (s.tStart == 0 && !(s.fPrice1 > s.fPrice2)) {
-    // The plug-in says it in its own language only.
-    line("no task") << "Price 1 " << session.panel.strPrice1 << " must lie above Price 2 "
-                    << session.panel.strPrice2 << ": the plug-in refuses the condition\n";
-  }
-  if (s.bFired) {
-    line("fired") << (s.nSide == 1 ? "Price 1 " : "Price 2 ")
-                  << (s.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2)
-                  << " reached at " << PriceText(s.fFiredAt, nTriggerDP) << " at "
-                  << SessionTime(s.tFired) << ", " << Duration(s.tFired - s.tStart)
-                  << " after the start\n";
-    if (s.nSendMode == 2) {
-      line("confirm");
-      if (s.bAnswered) {
-        out << (s.bAccepted ? "confirmed " : "refused ") << Duration(s.tAnswer - s.tFired)
-            << " after the firing\n";
-      } else {
-        out << "never answered\n";
-      }
-    }
+namespace {
+
+// The timeline's summary block of one run, a line or a few per topic, in the order it prints them.
+class SummaryLines {
+ public:
+  SummaryLines(std::ostream& out, const Session& session, const RunSummary& s,
+               const char* pszIndent)
+      : m_out(out),
+        m_session(session),
+        m_s(s),
+        m_pszIndent(pszIndent),
+        m_nTriggerDP(SymbolDecimals(session, s.nTrigger)),
+        m_nOrderDP(SymbolDecimals(session, s.nOrdered)),
+        m_strTrigger(s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID),
+        m_strOrdered(s.nOrdered < 0 ? "?" : session.symbols[s.nOrdered].kit.strID) {}
+
+  void Write();
+
+ private:
+  std::ostream& Line(const char* pszLabel) { return m_out << Label(m_pszIndent, pszLabel); }
+  // Why no task was made, when the plug-in refused the prices.
+  void WriteRefusal();
+  // When and where the condition fired, and the user's answer when it asked for one.
+  void WriteFired();
+  // How far the trigger's prices stayed from both levels.
+  void WriteNotFired();
+  // The trigger's ticks left out of the evaluation and why; nothing when none were.
+  void WriteTickCounts();
+  // The orders' outcomes counted, and the lots filled.
+  void WriteFills();
+  void WriteSlippage();
+  void WritePosition();
+  // The first orders one a line, then how many more the CSV holds.
+  void WriteOrders();
+
+  std::ostream& m_out;
+  const Session& m_session;
+  const RunSummary& m_s;
+  const char* m_pszIndent;
+  const int m_nTriggerDP, m_nOrderDP;
+  const std::string m_strTrigger, m_strOrdered;
+};
+
+void SummaryLines::Write() {
+  if (m_s.tStart == 0 && !(m_s.fPrice1 > m_s.fPrice2)) WriteRefusal();
+  if (m_s.bFired) {
+    WriteFired();
   } else {
-    line("not fired");
-    if (s.bRange) {
-      out << strTrigger << " traded from " << PriceText(s.fLow, nTriggerDP) << " ("
-          << SessionTime(s.tLow) << ") to " << PriceText(s.fHigh, nTriggerDP) << " ("
-          << SessionTime(s.tHigh) << "); Price 1 " << session.panel.strPrice1 << " is "
-          << PriceText(s.fPrice1 - s.fHigh, nTriggerDP) << " above the high, Price 2 "
-          << session.panel.strPrice2 << " is " << PriceText(s.fLow - s.fPrice2, nTriggerDP)
-          << " below the low\n";
-    } else {
-      out << strTrigger << " never traded\n";
-    }
+    WriteNotFired();
   }
+  WriteTickCounts();
+  if (m_s.nOrders == 0) return;
+  WriteFills();
+  if (m_s.fSlipSend) WriteSlippage();
+  WritePosition();
+  WriteEquityLines(m_out, m_s.equity, m_nOrderDP, m_s.nOrders, m_pszIndent);
+  WriteOrders();
+}
+
+void SummaryLines::WriteRefusal() {
+  // The plug-in says it in its own language only.
+  Line("no task") << "Price 1 " << m_session.panel.strPrice1 << " must lie above Price 2 "
+                  << m_session.panel.strPrice2 << ": the plug-in refuses the condition\n";
+}
+
+void SummaryLines::WriteFired() {
+  const RunSummary& s = m_s;
+  Line("fired") << (s.nSide == 1 ? "Price 1 " : "Price 2 ")
+                << (s.nSide == 1 ? m_session.panel.strPrice1 : m_session.panel.strPrice2)
+                << " reached at " << PriceText(s.fFiredAt, m_nTriggerDP) << " at "
+                << SessionTime(s.tFired) << ", " << Duration(s.tFired - s.tStart)
+                << " after the start\n";
+  if (s.nSendMode != 2) return;
+  Line("confirm");
+  if (s.bAnswered) {
+    m_out << (s.bAccepted ? "confirmed " : "refused ") << Duration(s.tAnswer - s.tFired)
+          << " after the firing\n";
+  } else {
+    m_out << "never answered\n";
+  }
+}
+
+void SummaryLines::WriteNotFired() {
+  const RunSummary& s = m_s;
+  Line("not fired");
+  if (!s.bRange) {
+    m_out << m_strTrigger << " never traded\n";
+    return;
+  }
+  m_out << m_strTrigger << " traded from " << PriceText(s.fLow, m_nTriggerDP) << " ("
+        << SessionTime(s.tLow) << ") to " << PriceText(s.fHigh, m_nTriggerDP) << " ("
+        << SessionTime(s.tHigh) << "); Price 1 " << m_session.panel.strPrice1 << " is "
+        << PriceText(s.fPrice1 - s.fHigh, m_nTriggerDP) << " above the high, Price 2 "
+        << m_session.panel.strPrice2 << " is " << PriceText(s.fLow - s.fPrice2, m_nTriggerDP)
+        << " below the low\n";
+}
+
+void SummaryLines::WriteTickCounts() {
+  const RunSummary& s = m_s;
   const int nRefused = s.nOutsideWindows + s.nSettlement + s.nZeroPrice;
-  if (nRefused > 0) {
-    line("ticks") << s.nTriggerTicks - nRefused << " of " << s.nTriggerTicks << " ticks of "
-                  << strTrigger << " evaluated; not:";
-    const char* pszSep = " ";
-    auto reason = [&](int n, const char* pszWhy) {
-      if (n == 0) return;
-      out << pszSep << n << " " << pszWhy;
-      pszSep = ", ";
-    };
-    reason(s.nOutsideWindows, "outside the trading windows");
-    reason(s.nSettlement, "with a settlement code that stops trading");
-    reason(s.nZeroPrice, "at a price of 0");
-    out << "\n";
-  }
-  if (s.nOrders == 0) return;
+  if (nRefused == 0) return;
+  Line("ticks") << s.nTriggerTicks - nRefused << " of " << s.nTriggerTicks << " ticks of "
+                << m_strTrigger << " evaluated; not:";
+  const char* pszSep = " ";
+  auto reason = [&](int n, const char* pszWhy) {
+    if (n == 0) return;
+    m_out << pszSep << n << " " << pszWhy;
+    pszSep = ", ";
+  };
+  reason(s.nOutsideWindows, "outside the trading windows");
+  reason(s.nSettlement, "with a settlement code that stops trading");
+  reason(s.nZeroPrice, "at a price of 0");
+  m_out << "\n";
+}
+
+void SummaryLines::WriteFills() {
+  const RunSummary& s = m_s;
   int nPartly = 0, nCancelled = 0, nResting = 0, nExpired = 0, nRejected = 0;
   for (const OrderFill& o : s.orders) {
     nPartly += o.eOutcome == FillOutcome::PARTLY_FILLED;
@@ -170,49 +227,65 @@ void WriteSummaryText(std::ostream& out, const Session& session, const RunSummar
     nExpired += o.eOutcome == FillOutcome::EXPIRED;
     nRejected += o.eOutcome == FillOutcome::REJECTED;
   }
-  line("fills") << s.nFilledOrders << " of " << Plural(s.nOrders, "order", "orders") << " filled";
-  if (nPartly > 0) out << ", " << nPartly << " partly";
-  if (nCancelled > 0) out << ", " << nCancelled << " cancelled";
-  if (nResting > 0) out << ", " << nResting << " resting";
-  if (nExpired > 0) out << ", " << nExpired << " expired";
-  if (nRejected > 0) out << ", " << nRejected << " rejected (outside the trading windows)";
-  out << "; " << s.nFilledLots << " of " << Plural(s.nLots, "lot", "lots");
-  if (s.fAverageFill) out << " at " << PriceText(*s.fAverageFill, nOrderDP) << " on average";
-  out << "\n";
-  if (s.fSlipSend) {
-    line("slippage");
-    if (s.fSlipLevel) {
-      out << Signed(*s.fSlipLevel, nOrderDP) << " against Price " << s.nSide << ", ";
-    }
-    out << Signed(*s.fSlipSend, nOrderDP) << " against the price at the send (+: a cost)\n";
+  Line("fills") << s.nFilledOrders << " of " << Plural(s.nOrders, "order", "orders") << " filled";
+  if (nPartly > 0) m_out << ", " << nPartly << " partly";
+  if (nCancelled > 0) m_out << ", " << nCancelled << " cancelled";
+  if (nResting > 0) m_out << ", " << nResting << " resting";
+  if (nExpired > 0) m_out << ", " << nExpired << " expired";
+  if (nRejected > 0) m_out << ", " << nRejected << " rejected (outside the trading windows)";
+  m_out << "; " << s.nFilledLots << " of " << Plural(s.nLots, "lot", "lots");
+  if (s.fAverageFill) m_out << " at " << PriceText(*s.fAverageFill, m_nOrderDP) << " on average";
+  m_out << "\n";
+}
+
+void SummaryLines::WriteSlippage() {
+  Line("slippage");
+  if (m_s.fSlipLevel) {
+    m_out << Signed(*m_s.fSlipLevel, m_nOrderDP) << " against Price " << m_s.nSide << ", ";
   }
-  line("position") << (s.nPosition > 0 ? "+" : "") << Plural(s.nPosition, "lot", "lots") << " of "
-                   << strOrdered;
+  m_out << Signed(*m_s.fSlipSend, m_nOrderDP) << " against the price at the send (+: a cost)\n";
+}
+
+void SummaryLines::WritePosition() {
+  const RunSummary& s = m_s;
+  Line("position") << (s.nPosition > 0 ? "+" : "") << Plural(s.nPosition, "lot", "lots") << " of "
+                   << m_strOrdered;
   if (s.fMark) {
-    out << "; at its last price " << PriceText(*s.fMark, nOrderDP) << " (" << SessionTime(s.tMark)
-        << ") P&L " << Signed(s.fPnL, nOrderDP) << " (price x " << s.nLotSize
-        << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
+    m_out << "; at its last price " << PriceText(*s.fMark, m_nOrderDP) << " ("
+          << SessionTime(s.tMark) << ") P&L " << Signed(s.fPnL, m_nOrderDP) << " (price x "
+          << s.nLotSize << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
   }
-  out << "\n";
-  WriteEquityLines(out, s.equity, nOrderDP, s.nOrders, pszIndent);
-  for (size_t i = 0; i < s.orders.size() && i < kOrderLines; ++i) {
-    const OrderFill& o = s.orders[i];
+  m_out << "\n";
+}
+
+void SummaryLines::WriteOrders() {
+  const std::vector<OrderFill>& orders = m_s.orders;
+  for (size_t i = 0; i < orders.size() && i < kOrderLines; ++i) {
+    const OrderFill& o = orders[i];
     const std::string strLabel = "order " + std::to_string(o.nSequence);
-    line(strLabel.c_str()) << SessionTime(o.tArrive) << " " << o.order.cSide << " "
+    Line(strLabel.c_str()) << SessionTime(o.tArrive) << " " << o.order.cSide << " "
                            << Plural(o.order.nLots, "lot", "lots") << " "
-                           << (o.bMarket ? "at market" : "@ " + PriceText(o.order.fPrice, nOrderDP))
+                           << (o.bMarket ? "at market"
+                                         : "@ " + PriceText(o.order.fPrice, m_nOrderDP))
                            << " " << TimeInForceWord(o.order.cTimeInForce) << ": "
                            << FillOutcomeName(o.eOutcome);
     if (o.nFilledLots > 0) {
-      if (o.eOutcome != FillOutcome::FILLED) out << " " << o.nFilledLots;
-      out << " " << SessionTime(o.tFill) << " @ " << PriceText(o.fFillPrice, nOrderDP);
+      if (o.eOutcome != FillOutcome::FILLED) m_out << " " << o.nFilledLots;
+      m_out << " " << SessionTime(o.tFill) << " @ " << PriceText(o.fFillPrice, m_nOrderDP);
     }
-    out << "\n";
+    m_out << "\n";
   }
-  if (s.orders.size() > kOrderLines) {
-    out << pszIndent << "... " << s.orders.size() - kOrderLines
-        << " more orders (--orders-csv lists them all)\n";
+  if (orders.size() > kOrderLines) {
+    m_out << m_pszIndent << "... " << orders.size() - kOrderLines
+          << " more orders (--orders-csv lists them all)\n";
   }
+}
+
+}  // namespace
+
+void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& s,
+                      const char* pszIndent) {
+  SummaryLines(out, session, s, pszIndent).Write();
 }
 
 void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& s) {
@@ -220,7 +293,7 @@ void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary&
          "outcome,filled_lots,fill_time,fill_price\n";
   for (const OrderFill& o : s.orders) {
     const int nSymbol = session.FindSymbol(o.order.strSymbol);
-    const int nDP = DecimalsOf(session, nSymbol);
+    const int nDP = SymbolDecimals(session, nSymbol);
     out << CsvField(o.order.strBatch) << "," << o.nSequence << "," << SessionTime(o.tArrive, true)
         << "," << CsvField(o.order.strSymbol) << "," << o.order.cSide << "," << o.order.nLots << ","
         << WordOr(PriceTypeWord(o.order.nPriceType), o.order.nPriceType) << ","

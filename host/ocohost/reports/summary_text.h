@@ -13,7 +13,9 @@
 
 namespace ocohost {
 
-// The summary's lines for the timeline, each after pszIndent, UTF-8.
+// Writes the summary's lines for the timeline to out, each after pszIndent, UTF-8: the firing
+// or how far the prices stayed from it, the ticks left out, and when orders went out their fills,
+// position, P&L and the first orders one a line.
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
                       const char* pszIndent);
 
@@ -28,6 +30,8 @@ std::string Money(double f, int nDecimals);
 // One row per order: the header line, then the orders in send order.
 void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& summary);
 
+// The decimals of symbol nSymbol's prices; 2 for no symbol (nSymbol < 0).
+int SymbolDecimals(const Session& session, int nSymbol);
 // "3 s", "4 min 05 s", "2 h 03 min 10 s", "1 d 02 h 03 min".
 std::string Duration(long long nSeconds);
 // A price with the symbol's decimals, more when it has more (an average).

@@ -37,13 +37,68 @@ std::string Price(double f, int nDecimals) {
 
 std::string Batch(const std::string& str) { return str.size() > 8 ? str.substr(0, 8) : str; }
 
+void WriteFired(std::ostream& out, const Session& session, const Event& e) {
+  out << (e.nSide == 1 ? "Price 1 " : "Price 2 ")
+      << (e.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2) << " reached at "
+      << Price(e.fPrice, SymbolDecimals(session, session.TriggerSymbol())) << ", batch "
+      << Batch(e.strBatch)
+      << (e.nSendMode == 1   ? ", sending at once"
+          : e.nSendMode == 2 ? ", asking the user"
+                             : "")
+      << "\n";
+}
+
+void WriteSend(std::ostream& out, const Session& session, const Event& e) {
+  const int nOrderDP =
+      SymbolDecimals(session, session.FindSymbol(hostkit::Bytes(session.order.m_strProdID)));
+  out << e.orders.size() << (e.orders.size() == 1 ? " order" : " orders");
+  for (size_t i = 0; i < e.orders.size(); ++i) {
+    const SentOrder& o = e.orders[i];
+    out << (i == 0 ? ": " : ", ") << SessionTime(o.tSend) << " " << o.cSide << " " << o.nLots
+        << (o.nLots == 1 ? " lot @ " : " lots @ ") << Price(o.fPrice, nOrderDP);
+  }
+  out << "\n";
+}
+
+void WriteRow(std::ostream& out, const RowTexts& r) {
+  out << r.strStatus << " | " << r.strRule << " | " << r.strSendMode << "\n";
+  out << kIndent << "trigger   " << Flatten(r.strTrigger, " / ") << "\n";
+  out << kIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
+  out << kIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
+      << Flatten(r.strOrderDesc, "  ") << "\n";
+  out << kIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
+      << r.nSentVolume << "\n";
+}
+
+void WriteFailure(std::ostream& out, const Event& e) {
+  // No HRESULT: the host's own fault (a write of its --state folder), told as it is.
+  if (e.nHResult == 0) {
+    out << e.strText << "\n";
+    return;
+  }
+  char sz[16];
+  snprintf(sz, sizeof sz, "0x%08X", e.nHResult);
+  const char* pszName = e.nHResult == 0x80004005u   ? " (E_FAIL)"
+                        : e.nHResult == 0x80070057u ? " (E_INVALIDARG)"
+                                                    : "";
+  out << e.strText << " failed with " << sz << pszName << "\n";
+}
+
+void WriteSummary(std::ostream& out, const Session& session, const Event& e) {
+  out << e.nOrders << (e.nOrders == 1 ? " order, " : " orders, ") << e.nLots
+      << (e.nLots == 1 ? " lot" : " lots");
+  if (e.nOrders > 0) {
+    out << "; first send " << SessionTime(e.tFirst) << ", last send " << SessionTime(e.tLast);
+  }
+  out << "\n";
+  if (e.pRun) WriteSummaryText(out, session, *e.pRun, kIndent);
+}
+
 }  // namespace
 
+// One case per kind of event, as a table: the kinds told in a line stay here, the longer ones
+// have a writer of their own above.
 void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
-  const int nTrigger = session.TriggerSymbol();
-  const int nTriggerDP = nTrigger < 0 ? 2 : session.symbols[nTrigger].kit.nDP;
-  const int nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
-  const int nOrderDP = nOrdered < 0 ? 2 : session.symbols[nOrdered].kit.nDP;
   char szHead[64];
   snprintf(szHead, sizeof szHead, "%s  %-8s ", SessionTime(e.t).c_str(), EventKindName(e.eKind));
   out << szHead;
@@ -67,71 +122,33 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
       out << e.strText << " (" << e.nPrevStatus << " -> " << e.nStatus << ")\n";
       break;
     case EventKind::FIRED:
-      out << (e.nSide == 1 ? "Price 1 " : "Price 2 ")
-          << (e.nSide == 1 ? session.panel.strPrice1 : session.panel.strPrice2) << " reached at "
-          << Price(e.fPrice, nTriggerDP) << ", batch " << Batch(e.strBatch)
-          << (e.nSendMode == 1   ? ", sending at once"
-              : e.nSendMode == 2 ? ", asking the user"
-                                 : "")
-          << "\n";
+      WriteFired(out, session, e);
       break;
     case EventKind::CONFIRM:
       out << "the user " << (e.bAccepted ? "confirms" : "refuses") << " batch " << Batch(e.strBatch)
           << "\n";
       break;
-    case EventKind::SEND: {
-      out << e.orders.size() << (e.orders.size() == 1 ? " order" : " orders");
-      for (size_t i = 0; i < e.orders.size(); ++i) {
-        const SentOrder& o = e.orders[i];
-        out << (i == 0 ? ": " : ", ") << SessionTime(o.tSend) << " " << o.cSide << " " << o.nLots
-            << (o.nLots == 1 ? " lot @ " : " lots @ ") << Price(o.fPrice, nOrderDP);
-      }
-      out << "\n";
+    case EventKind::SEND:
+      WriteSend(out, session, e);
       break;
-    }
     case EventKind::PROGRESS: {
       const size_t at = e.strText.find("_#F08=");
       out << "stored " << (at == std::string::npos ? e.strText : e.strText.substr(at)) << "\n";
       break;
     }
-    case EventKind::ROW: {
-      const RowTexts& r = e.row;
-      out << r.strStatus << " | " << r.strRule << " | " << r.strSendMode << "\n";
-      out << kIndent << "trigger   " << Flatten(r.strTrigger, " / ") << "\n";
-      out << kIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
-      out << kIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
-          << Flatten(r.strOrderDesc, "  ") << "\n";
-      out << kIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
-          << r.nSentVolume << "\n";
+    case EventKind::ROW:
+      WriteRow(out, e.row);
       break;
-    }
     case EventKind::RESTART:
       out << "the workstation restarts: task and rule released, rule opened again, task rebuilt"
           << (e.bSending ? " (sending)" : "") << "\n"
           << kIndent << "from " << e.strText << "\n";
       break;
-    case EventKind::FAILURE: {
-      // No HRESULT: the host's own fault (a write of its --state folder), told as it is.
-      if (e.nHResult == 0) {
-        out << e.strText << "\n";
-        break;
-      }
-      char sz[16];
-      snprintf(sz, sizeof sz, "0x%08X", e.nHResult);
-      const char* pszName = e.nHResult == 0x80004005u   ? " (E_FAIL)"
-                            : e.nHResult == 0x80070057u ? " (E_INVALIDARG)"
-                                                        : "";
-      out << e.strText << " failed with " << sz << pszName << "\n";
+    case EventKind::FAILURE:
+      WriteFailure(out, e);
       break;
-    }
     case EventKind::SUMMARY:
-      out << e.nOrders << (e.nOrders == 1 ? " order, " : " orders, ") << e.nLots
-          << (e.nLots == 1 ? " lot" : " lots");
-      if (e.nOrders > 0) {
-        out << "; first send " << SessionTime(e.tFirst) << ", last send " << SessionTime(e.tLast);
-      }
-      out << "\n";
-      if (e.pRun) WriteSummaryText(out, session, *e.pRun, kIndent);
+      WriteSummary(out, session, e);
       break;
   }
 }

@@ -9,7 +9,10 @@
 
 namespace ocohost {
 
+// Writes one event's lines to out: its time and kind, then what happened; the summary event adds
+// the summary's block.
 void WriteEventText(std::ostream& out, const Session& session, const Event& event);
+// Writes every event of the timeline, in its order, as WriteEventText does.
 void WriteTimelineText(std::ostream& out, const Timeline& timeline);
 // A live sink that prints each event as it comes and flushes, so a long replay shows as it goes.
 Timeline::Sink TextSink(std::ostream& out);

@@ -32,8 +32,56 @@ void Release(HWND h, bool inside) {
   if (inside) Click(h);
 }
 
+LRESULT GetCheck(const Window& w) { return IsCheckBox(w) ? w.check : BST_UNCHECKED; }
+
+void SetCheck(HWND h, Window& w, WPARAM wp) {
+  if (!IsCheckBox(w)) return;
+  // Two-state boxes take anything nonzero as checked, as Win32 clamps to the type's maximum.
+  const int check = wp ? BST_CHECKED : BST_UNCHECKED;
+  if (check == w.check) return;
+  w.check = check;
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+LRESULT GetState(HWND h, const Window& w) {
+  return (IsCheckBox(w) ? w.check : 0) | (w.pushed ? BST_PUSHED : 0) |
+         (GetFocus() == h ? BST_FOCUS : 0);
+}
+
+LRESULT GetImage(const Window& w, WPARAM wp) {
+  return wp == IMAGE_BITMAP && (w.style & BS_BITMAP) ? reinterpret_cast<LRESULT>(w.image) : 0;
+}
+
+// The image shown before; the button owns neither.
+LRESULT SetImage(HWND h, Window& w, WPARAM wp, LPARAM lp) {
+  if (wp != IMAGE_BITMAP) return 0;
+  HANDLE old = w.image;
+  w.image = reinterpret_cast<HANDLE>(lp);
+  InvalidateRect(h, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+void Push(HWND h, Window& w) {
+  w.pushed = true;
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+// The mouse takes the focus first, which may destroy the button.
+void PushByMouse(HWND h) {
+  SetFocus(h);
+  if (Window* w = FindWindowRecord(h)) Push(h, *w);
+}
+
+void ReleaseByMouse(HWND h, LPARAM lp) {
+  RECT r;
+  GetClientRect(h, &r);
+  const int x = static_cast<SHORT>(LOWORD(lp)), y = static_cast<SHORT>(HIWORD(lp));
+  Release(h, x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+}
+
 }  // namespace
 
+// One case per message, as a table: each names what the message does to the button.
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = FindWindowRecord(h);
   if (!w) return 0;
@@ -41,51 +89,28 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (HandleCommonControlMessage(*w, msg, wp, lp, &result)) return result;
   switch (msg) {
     case BM_GETCHECK:
-      return IsCheckBox(*w) ? w->check : BST_UNCHECKED;
-    case BM_SETCHECK: {
-      if (!IsCheckBox(*w)) return 0;
-      // Two-state boxes take anything nonzero as checked, as Win32 clamps to the type's maximum.
-      const int check = wp ? BST_CHECKED : BST_UNCHECKED;
-      if (check != w->check) {
-        w->check = check;
-        InvalidateRect(h, nullptr, FALSE);
-      }
+      return GetCheck(*w);
+    case BM_SETCHECK:
+      SetCheck(h, *w, wp);
       return 0;
-    }
     case BM_GETSTATE:
-      return (IsCheckBox(*w) ? w->check : 0) | (w->pushed ? BST_PUSHED : 0) |
-             (GetFocus() == h ? BST_FOCUS : 0);
+      return GetState(h, *w);
     case BM_GETIMAGE:
-      return wp == IMAGE_BITMAP && (w->style & BS_BITMAP) ? reinterpret_cast<LRESULT>(w->image) : 0;
-    case BM_SETIMAGE: {
-      if (wp != IMAGE_BITMAP) return 0;
-      HANDLE old = w->image;
-      w->image = reinterpret_cast<HANDLE>(lp);
-      InvalidateRect(h, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
+      return GetImage(*w, wp);
+    case BM_SETIMAGE:
+      return SetImage(h, *w, wp, lp);
     case BM_CLICK:
       SendMessageA(h, WM_LBUTTONDOWN, 0, 0);
       SendMessageA(h, WM_LBUTTONUP, 0, 0);
       return 0;
     case WM_LBUTTONDOWN:
-      SetFocus(h);
-      if ((w = FindWindowRecord(h)) == nullptr) return 0;
-      w->pushed = true;
-      InvalidateRect(h, nullptr, TRUE);
+      PushByMouse(h);
       return 0;
-    case WM_LBUTTONUP: {
-      RECT r;
-      GetClientRect(h, &r);
-      const int x = static_cast<SHORT>(LOWORD(lp)), y = static_cast<SHORT>(HIWORD(lp));
-      Release(h, x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+    case WM_LBUTTONUP:
+      ReleaseByMouse(h, lp);
       return 0;
-    }
     case WM_KEYDOWN:
-      if (wp == VK_SPACE && !w->pushed) {
-        w->pushed = true;
-        InvalidateRect(h, nullptr, TRUE);
-      }
+      if (wp == VK_SPACE && !w->pushed) Push(h, *w);
       return 0;
     case WM_KEYUP:
       if (wp == VK_SPACE) Release(h, true);

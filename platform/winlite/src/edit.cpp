@@ -120,8 +120,35 @@ void OnKeyDown(HWND h, Window& w, WPARAM vk) {
   }
 }
 
+// Both ends of the selection, lower first, into the DWORDs wp and lp point at (when they do) and
+// in one value.
+LRESULT GetSel(const Window& w, WPARAM wp, LPARAM lp) {
+  const DWORD a = static_cast<DWORD>(std::min(w.sel_start, w.sel_end));
+  const DWORD b = static_cast<DWORD>(std::max(w.sel_start, w.sel_end));
+  if (wp) *reinterpret_cast<DWORD*>(wp) = a;
+  if (lp) *reinterpret_cast<DWORD*>(lp) = b;
+  return MAKELONG(a, b);
+}
+
+// EM_SETSEL: a start of -1 removes the selection, an end of -1 selects to the end.
+void SetSelMessage(Window& w, WPARAM wp, LPARAM lp) {
+  const int start = static_cast<int>(static_cast<INT_PTR>(wp));
+  const int end = static_cast<int>(lp);
+  if (start < 0) {
+    w.sel_start = w.sel_end;
+    return;
+  }
+  SetSel(w, start, end < 0 ? static_cast<int>(w.text.size()) : end);
+}
+
+void Paint(HWND h, const Window& w) {
+  const bool grey = !IsWindowEnabled(h) || (w.style & ES_READONLY);
+  PaintControlBackground(h, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+}
+
 }  // namespace
 
+// One case per message, as a table: each names what the message does to the edit.
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = FindWindowRecord(h);
   if (!w) return 0;
@@ -138,24 +165,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       OnKeyDown(h, *w, wp);
       return 0;
-    case EM_GETSEL: {
-      const DWORD a = static_cast<DWORD>(std::min(w->sel_start, w->sel_end));
-      const DWORD b = static_cast<DWORD>(std::max(w->sel_start, w->sel_end));
-      if (wp) *reinterpret_cast<DWORD*>(wp) = a;
-      if (lp) *reinterpret_cast<DWORD*>(lp) = b;
-      return MAKELONG(a, b);
-    }
-    case EM_SETSEL: {
-      const int start = static_cast<int>(static_cast<INT_PTR>(wp));
-      const int end = static_cast<int>(lp);
-      const int n = static_cast<int>(w->text.size());
-      if (start < 0) {
-        w->sel_start = w->sel_end;  // -1 removes the selection
-      } else {
-        SetSel(*w, start, end < 0 ? n : end);
-      }
+    case EM_GETSEL:
+      return GetSel(*w, wp, lp);
+    case EM_SETSEL:
+      SetSelMessage(*w, wp, lp);
       return 0;
-    }
     case EM_REPLACESEL:
       if (ReplaceSel(*w, lp ? reinterpret_cast<const char*>(lp) : "")) {
         InvalidateRect(h, nullptr, TRUE);
@@ -171,11 +185,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_PAINT: {
-      const bool grey = !IsWindowEnabled(h) || (w->style & ES_READONLY);
-      PaintControlBackground(h, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    case WM_PAINT:
+      Paint(h, *w);
       return 0;
-    }
   }
   return DefWindowProcA(h, msg, wp, lp);
 }

@@ -133,6 +133,18 @@ void SendPaintTree(HWND h) {
   for (HWND c : children) SendPaintTree(c);
 }
 
+// The other keys that give a character: without Shift, then with it.
+const struct {
+  WPARAM vk;
+  char plain, shifted;
+} kCharKeys[] = {
+    {VK_BACK, 8, 8},         {VK_TAB, 9, 9},           {VK_RETURN, 13, 13},
+    {VK_ESCAPE, 27, 27},     {VK_SPACE, ' ', ' '},     {VK_MULTIPLY, '*', '*'},
+    {VK_ADD, '+', '+'},      {VK_SUBTRACT, '-', '-'},  {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},   {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+    {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
+};
+
 // The character of a key under the US layout, or 0.
 int KeyChar(WPARAM vk) {
   const bool shift = S().keys[VK_SHIFT] & 0x80;
@@ -146,37 +158,37 @@ int KeyChar(WPARAM vk) {
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
     return (S().keys[VK_NUMLOCK] & 1) ? int('0' + vk - VK_NUMPAD0) : 0;
   }
-  switch (vk) {
-    case VK_BACK:
-      return 8;
-    case VK_TAB:
-      return 9;
-    case VK_RETURN:
-      return 13;
-    case VK_ESCAPE:
-      return 27;
-    case VK_SPACE:
-      return ' ';
-    case VK_MULTIPLY:
-      return '*';
-    case VK_ADD:
-      return '+';
-    case VK_SUBTRACT:
-      return '-';
-    case VK_DECIMAL:
-      return '.';
-    case VK_DIVIDE:
-      return '/';
-    case VK_OEM_MINUS:
-      return shift ? '_' : '-';
-    case VK_OEM_PERIOD:
-      return shift ? '>' : '.';
-    case VK_OEM_PLUS:
-      return shift ? '+' : '=';
-    case VK_OEM_COMMA:
-      return shift ? '<' : ',';
+  for (const auto& key : kCharKeys) {
+    if (key.vk == vk) return shift ? key.shifted : key.plain;
   }
   return 0;
+}
+
+// WM_GETTEXT: at most wp - 1 bytes and a terminator into lp; the bytes copied.
+LRESULT CopyText(const Window& w, WPARAM wp, LPARAM lp) {
+  if (wp == 0 || !lp) return 0;
+  auto* buf = reinterpret_cast<char*>(lp);
+  size_t n = std::min(w.text.size(), static_cast<size_t>(wp) - 1);
+  std::copy(w.text.begin(), w.text.begin() + n, buf);
+  buf[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+// WM_ERASEBKGND: the client area in the class's background brush; 0 when it has none.
+LRESULT EraseBackground(HWND h, const Window& w, HDC dc) {
+  ClassRecord* c = FindClass(w.class_name.c_str());
+  if (!c || !c->wc.hbrBackground) return 0;
+  RECT r;
+  GetClientRect(h, &r);
+  FillRect(dc, &r, c->wc.hbrBackground);
+  return 1;
+}
+
+// WM_CTLCOLORxxx: the system's text colour on the background colour given, and its brush.
+LRESULT ControlColour(HDC dc, int background) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(background));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 }  // namespace
@@ -509,6 +521,7 @@ LRESULT DispatchMessageA(const MSG* m) {
   return SendMessageA(m->hwnd, m->message, m->wParam, m->lParam);
 }
 
+// One case per message, as a table: the default processing Win32 documents for each.
 LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = FindWindowRecord(h);
   if (!w) return 0;
@@ -521,14 +534,8 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT:
       w->text = lp ? reinterpret_cast<const char*>(lp) : "";
       return TRUE;
-    case WM_GETTEXT: {
-      if (wp == 0 || !lp) return 0;
-      auto* buf = reinterpret_cast<char*>(lp);
-      size_t n = std::min(w->text.size(), static_cast<size_t>(wp) - 1);
-      std::copy(w->text.begin(), w->text.begin() + n, buf);
-      buf[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+      return winlite::CopyText(*w, wp, lp);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
@@ -537,27 +544,17 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: {
-      winlite::ClassRecord* c = winlite::FindClass(w->class_name.c_str());
-      if (!c || !c->wc.hbrBackground) return 0;
-      RECT r;
-      GetClientRect(h, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, c->wc.hbrBackground);
-      return 1;
-    }
+    case WM_ERASEBKGND:
+      return winlite::EraseBackground(h, *w, reinterpret_cast<HDC>(wp));
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-      SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOW));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      return winlite::ControlColour(reinterpret_cast<HDC>(wp), COLOR_WINDOW);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_3DFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));
+      return winlite::ControlColour(reinterpret_cast<HDC>(wp), COLOR_3DFACE);
     case WM_CLOSE:
       DestroyWindow(h);
       return 0;
