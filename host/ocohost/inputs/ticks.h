@@ -31,14 +31,14 @@
 namespace ocohost {
 
 struct Tick {
-  __time64_t t;      // the whole second, on the session's clock: the plug-in's clock has no less
-  int nDate;         // yyyymmdd
-  int nTime;         // HHMMSS
-  int nRaw;          // the price in units of 10^-decimals of the symbol
-  int32_t nSymbol;   // index into Session::symbols
-  int nLine;         // in its tick file
-  uint16_t nMilli;   // the fraction of the second, kept for the order of ticks within it
-  char cSettlement;  // the settlement code's character
+  __time64_t t;     // the whole second, on the session's clock: the plug-in's clock has no less
+  int nDate;        // yyyymmdd
+  int nTime;        // HHMMSS
+  int nRaw;         // the price in units of 10^-decimals of the symbol
+  int32_t nSymbol;  // index into Session::symbols
+  int nLine;        // in its tick file
+  uint16_t nMilli;  // the fraction of the second, kept for the order of ticks within it
+  char cSettlement = '0';  // the settlement code's character; '0' when the row gives none
 };
 
 // The moment on the session's clock of a date yyyymmdd and a time HHMMSS; below 0 outside the
