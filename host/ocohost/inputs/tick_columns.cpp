@@ -1,6 +1,6 @@
-// The columns of a tick file, one row each: the names a header gives it and how its field goes
-// into the tick. The general reader (TakeRow) parses every field by it; the rows read in one go
-// (tick_fast.cpp) first try the column's read in place, then the same parse.
+// Each column's field parsed into the tick, as the table of columns (tick_reader.h) names them:
+// the general reader (TakeRow) parses every field so; the rows read in one go (tick_fast.cpp)
+// fall back on the same parse wherever their read in place is not sure.
 #include <string.h>
 
 #include "host/ocohost/inputs/tick_fields.h"
@@ -8,142 +8,12 @@
 
 namespace ocohost {
 
-// clang-format off
-const TickReader::ColumnRule TickReader::kColumns[OTHER] = {
-  // names                               needed  parse                         in place                  fills
-  {{"date"},                             true,   &TickReader::ReadDate,        &TickReader::DateAt},     // nDate
-  {{"time"},                             true,   &TickReader::ReadTime,        &TickReader::TimeAt},     // nTime, nMilli
-  {{"datetime", "timestamp", "epoch"},   false,  &TickReader::ReadEpoch,       nullptr},                 // nDate, nTime, nMilli
-  {{"symbol"},                           true,   &TickReader::ReadSymbol,      &TickReader::SymbolAt},   // nSymbol
-  {{"price"},                            true,   &TickReader::ReadPrice,       &TickReader::PriceAt},    // nRaw
-  {{"settlement"},                       false,  &TickReader::ReadSettlement,  nullptr},                 // cSettlement
-};
-// clang-format on
-
 namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
 
 // The usual fix of a moment written in a form not read here.
 const char kDateFormatHint[] = " (pandas: to_csv(date_format=\"%Y-%m-%d %H:%M:%S\"))";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// HH:MM:SS from the 8 bytes at p, all at once; false leaves them to the byte-by-byte reading.
-bool ClockWord(const char* p, int* pH, int* pM, int* pS) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  uint64_t w;
-  memcpy(&w, p, 8);
-  const uint64_t kDigits = 0x0F0F000F0F000F0Full, kHigh = 0xF0F000F0F000F0F0ull;
-  // Digits where they belong (a high nibble of 3, a low one of at most 9), colons between.
-  if ((w & 0x0000FF0000FF0000ull) != 0x00003A00003A0000ull ||
-      (w & kHigh) != 0x3030003030003030ull || (((w & kDigits) + 0x0606000606000606ull) & kHigh)) {
-    return false;
-  }
-  const uint64_t d = w & kDigits;
-  *pH = static_cast<int>((d & 0xFF) * 10 + (d >> 8 & 0xFF));
-  *pM = static_cast<int>((d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF));
-  *pS = static_cast<int>((d >> 48 & 0xFF) * 10 + (d >> 56));
-  return true;
-#else
-  (void)p, (void)pH, (void)pM, (void)pS;
-  return false;
-#endif
-}
-
-// H:MM:SS or HH:MM:SS at p, one byte at a time, to where it ends; null at anything else. Every
-// byte is looked at only when those before it matched, so the piece's closing zero stops it.
-const char* ClockBytes(const char* p, int* pH, int* pM, int* pS) {
-  if (!IsDigit(p[0])) return nullptr;
-  int h = p[0] - '0';
-  ++p;
-  if (*p != ':') {
-    if (!IsDigit(*p) || p[1] != ':') return nullptr;
-    h = h * 10 + (*p++ - '0');
-  }
-  if (!IsDigit(p[1]) || !IsDigit(p[2]) || p[3] != ':' || !IsDigit(p[4]) || !IsDigit(p[5])) {
-    return nullptr;
-  }
-  *pH = h;
-  *pM = (p[1] - '0') * 10 + (p[2] - '0');
-  *pS = (p[4] - '0') * 10 + (p[5] - '0');
-  return p + 6;
-}
-
-// ParseTime's H:MM:SS or HH:MM:SS with a fraction of up to nine digits, from p in a piece that
-// ends at pPieceEnd, to where it ends; null at anything else.
-const char* ClockAt(const char* p, const char* pPieceEnd, int* pTime, uint16_t* pMilli) {
-  int h = 0, m = 0, s = 0;
-  if (pPieceEnd - p >= 8 && ClockWord(p, &h, &m, &s)) {
-    p += 8;
-  } else if ((p = ClockBytes(p, &h, &m, &s)) == nullptr) {
-    return nullptr;
-  }
-  if (h > 23 || m > 59 || s > 59) return nullptr;
-  int nMilli = 0;
-  if (*p == '.') {
-    static const int kPlace[] = {100, 10, 1, 0, 0, 0, 0, 0, 0};
-    int k = 0;
-    for (++p; IsDigit(*p); ++p, ++k) {
-      if (k == 9) return nullptr;
-      nMilli += (*p - '0') * kPlace[k];
-    }
-    if (k == 0) return nullptr;
-  }
-  *pTime = h * 10000 + m * 100 + s;
-  *pMilli = static_cast<uint16_t>(nMilli);
-  return p;
-}
-
-// Digits from p with at most nDP decimals and no sign, as ParsePrice reads them, to where they
-// end; null leaves the text to ParsePrice.
-const char* PriceDigits(const char* p, int nDP, bool bDecimalComma, int* pRaw) {
-  static const uint64_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                     100000, 1000000, 10000000, 100000000, 1000000000};
-  const char* q = p;
-  uint64_t v = 0;  // wraps only past nine digits, which are left to ParsePrice
-  while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
-  long nDigits = q - p, nDecimals = 0;
-  if (*q == '.' || (*q == ',' && bDecimalComma)) {
-    const char* pPoint = ++q;
-    while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
-    nDecimals = q - pPoint;
-    nDigits += nDecimals;
-  }
-  if (nDigits == 0 || nDigits > 9 || nDecimals > nDP || nDP > 9) return nullptr;
-  v *= kPowers[nDP - nDecimals];
-  if (v > 0x7FFFFFFF) return nullptr;
-  *pRaw = static_cast<int>(v);
-  return q;
-}
-
-// Whether the n bytes at p are those of s; stops at the first that differs.
-bool SameBytes(const char* p, const char* s, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] != s[i]) return false;
-  }
-  return true;
-}
-
-void SetWords(TickReader::Words* pWords, const char* p, size_t n) {
-  *pWords = TickReader::Words();
-  pWords->pText = p;
-  pWords->n = n;
-  if (n > sizeof pWords->w) return;
-  memcpy(pWords->w, p, n);
-  memset(pWords->mask, 0xFF, n);
-}
-
-// Whether the bytes at p, in a piece that ends at pEnd, begin with the words' text.
-bool Match(const TickReader::Words& words, const char* p, const char* pEnd) {
-  if (words.n <= sizeof words.w && pEnd - p >= static_cast<long>(sizeof words.w)) {
-    uint64_t a, b;
-    memcpy(&a, p, 8);
-    memcpy(&b, p + 8, 8);
-    return (((a ^ words.w[0]) & words.mask[0]) | ((b ^ words.w[1]) & words.mask[1])) == 0;
-  }
-  return SameBytes(p, words.pText, words.n);
-}
 
 }  // namespace
 
@@ -169,15 +39,9 @@ bool TickReader::ReadDate(std::string_view field, Tick* pTick) {
     return Fail(pTick->nLine, "date", Quoted(field) + " is no date YYYY-MM-DD" + kDateFormatHint);
   }
   memcpy(m_dateText, field.data(), field.size());
-  SetWords(&m_dateWords, m_dateText, field.size());
+  m_dateWords.Set(m_dateText, field.size());
   m_nDate = pTick->nDate;
   return true;
-}
-
-const char* TickReader::DateAt(const char* p, Tick* pTick) {
-  if (m_dateWords.n == 0 || !Match(m_dateWords, p, m_pEnd)) return nullptr;
-  pTick->nDate = m_nDate;
-  return p + m_dateWords.n;
 }
 
 bool TickReader::ReadTime(std::string_view field, Tick* pTick) {
@@ -196,10 +60,6 @@ bool TickReader::ReadTime(std::string_view field, Tick* pTick) {
     return Fail(pTick->nLine, "date", "outside the clock's range");
   }
   return true;
-}
-
-const char* TickReader::TimeAt(const char* p, Tick* pTick) {
-  return ClockAt(p, m_pEnd, &pTick->nTime, &pTick->nMilli);
 }
 
 bool TickReader::ReadEpoch(std::string_view field, Tick* pTick) {
@@ -232,13 +92,7 @@ void TickReader::KnowSymbolWords() {
   const std::string& strID = m_session.symbols[m_nLastSymbol].kit.strID;
   bool bPlain = !strID.empty() && !IsBlank(strID.front()) && !IsBlank(strID.back());
   for (char c : strID) bPlain = bPlain && c != m_cSeparator && c != '"' && c != '\n' && c != 0;
-  if (bPlain) SetWords(&m_symbolWords, strID.data(), strID.size());
-}
-
-const char* TickReader::SymbolAt(const char* p, Tick* pTick) {
-  if (m_symbolWords.n == 0 || !Match(m_symbolWords, p, m_pEnd)) return nullptr;
-  pTick->nSymbol = m_nLastSymbol;
-  return p + m_symbolWords.n;
+  if (bPlain) m_symbolWords.Set(strID.data(), strID.size());
 }
 
 bool TickReader::ReadPrice(std::string_view price, Tick* pTick) {
@@ -264,11 +118,6 @@ bool TickReader::ReadPrice(std::string_view price, Tick* pTick) {
                     " cannot trade: only a spread (ordered as option_spread or two_leg) can");
   }
   return true;
-}
-
-const char* TickReader::PriceAt(const char* p, Tick* pTick) {
-  return PriceDigits(p, m_session.symbols[pTick->nSymbol].kit.nDP, m_cSeparator != ',',
-                     &pTick->nRaw);
 }
 
 bool TickReader::ReadSettlement(std::string_view field, Tick* pTick) {

@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <ostream>
 #include <string>
@@ -47,13 +48,6 @@ struct Row {
 
 class TickReader {
  public:
-  // A short text as two words, matched against a row's bytes at once.
-  struct Words {
-    uint64_t w[2] = {}, mask[2] = {};
-    const char* pText = nullptr;
-    size_t n = 0;
-  };
-
   TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pTicks);
 
   // Appends the file's rows to the ticks; false at the first row refused, with Error() naming
@@ -82,6 +76,36 @@ class TickReader {
   // A file without a header: its columns, of which the last may be left off.
   static constexpr Column kUsualOrder[] = {DATE, TIME, SYMBOL, PRICE, SETTLEMENT};
   static constexpr size_t kUsualFewest = 4;
+
+  // A short text as two words, matched against a row's bytes at once.
+  struct Words {
+    uint64_t w[2] = {}, mask[2] = {};
+    const char* pText = nullptr;  // the text, which outlives the words
+    size_t n = 0;                 // 0: none, which matches nothing
+
+    void Set(const char* p, size_t nText) {
+      *this = Words();
+      pText = p;
+      n = nText;
+      if (n > sizeof w) return;
+      memcpy(w, p, n);
+      memset(mask, 0xFF, n);
+    }
+    // Whether the bytes at p, in a piece that ends at pEnd, begin with the text.
+    bool At(const char* p, const char* pEnd) const {
+      if (n == 0) return false;
+      if (n <= sizeof w && pEnd - p >= static_cast<long>(sizeof w)) {
+        uint64_t a, b;
+        memcpy(&a, p, 8);
+        memcpy(&b, p + 8, 8);
+        return (((a ^ w[0]) & mask[0]) | ((b ^ w[1]) & mask[1])) == 0;
+      }
+      for (size_t i = 0; i < n; ++i) {
+        if (p[i] != pText[i]) return false;
+      }
+      return true;
+    }
+  };
 
   enum class NextResult { ROW, END, FAILED };
   enum State { RECORD_START, COMMENT, FIELD_START, UNQUOTED, QUOTED, QUOTE_SEEN, AFTER_QUOTE };
@@ -165,6 +189,8 @@ class TickReader {
   bool FastRow();
   // The line's fields into the tick, each read as it comes when the columns come in the order
   // they are read, else kept in m_fastFields for FastParseKept; false at anything unusual.
+  // kUsual: the usual columns, their rules known when compiled (the calls direct).
+  template <bool kUsual>
   bool FastFields(const char* p, const char** ppEol, Tick* pTick);
   // One field from p by its column (null: a column not read), to where its value ends; null
   // at anything unusual.
@@ -233,8 +259,9 @@ class TickReader {
   static const size_t kFastFields = 16;
   const ColumnRule* m_fastColumns[kFastFields] = {};
   size_t m_nFastColumns = 0;
-  size_t m_nFastFewest = 0;     // fields a row may have
-  bool m_bFastInOrder = false;  // the columns come in the order of kColumns
+  size_t m_nFastFewest = 0;  // fields a row may have
+  // The usual columns in the usual order; others in the order of kColumns; or else.
+  enum class FastOrder { USUAL, IN_ORDER, KEPT } m_fastOrder = FastOrder::USUAL;
   bool m_bFastSetUp = false;
   std::string_view m_fastFields[OTHER];  // by column, when they do not come in order
   // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
@@ -242,6 +269,21 @@ class TickReader {
   int m_nCachedHour = -1;
   __time64_t m_tCachedHour = 0;
 };
+
+// The columns, one row each. A row's fields are read in this order; the general reader parses
+// each, the rows read in one go first try the read in place (tick_fast.cpp). clang-format leaves
+// it a table.
+// clang-format off
+inline constexpr TickReader::ColumnRule TickReader::kColumns[OTHER] = {
+  // names                               needed  parse                         in place                  fills
+  {{"date"},                             true,   &TickReader::ReadDate,        &TickReader::DateAt},     // nDate
+  {{"time"},                             true,   &TickReader::ReadTime,        &TickReader::TimeAt},     // nTime, nMilli
+  {{"datetime", "timestamp", "epoch"},   false,  &TickReader::ReadEpoch,       nullptr},                 // nDate, nTime, nMilli
+  {{"symbol"},                           true,   &TickReader::ReadSymbol,      &TickReader::SymbolAt},   // nSymbol
+  {{"price"},                            true,   &TickReader::ReadPrice,       &TickReader::PriceAt},    // nRaw
+  {{"settlement"},                       false,  &TickReader::ReadSettlement,  nullptr},                 // cSettlement
+};
+// clang-format on
 
 }  // namespace ocohost
 
