@@ -71,7 +71,8 @@ bool SeparatorFromText(const std::string& strText, char* pcSeparator);
 // What --help says of tick files.
 const char* TickFileHelp();
 
-// The files that a tick path names: the file itself, or a folder's *.csv files in name order.
+// Appends the files that a tick path names to *pFiles: the file itself, or a folder's *.csv
+// files in name order; false with *pError filled, *pFiles untouched, when a folder holds none.
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError);
 
 // Reads and checks the tick files (or folders) in order as one session. On failure returns false
