@@ -1,7 +1,7 @@
 // TickReader: the rows of tick files, split into fields and checked against the session, one
 // file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp;
 // the usual rows are split and read in one go in tick_fast.cpp; both read each field by the one
-// table of columns in tick_columns.cpp.
+// table of columns at the end of this header, whose parses are in tick_columns.cpp.
 #ifndef HOST_OCOHOST_INPUTS_TICK_READER_H_
 #define HOST_OCOHOST_INPUTS_TICK_READER_H_
 
@@ -118,7 +118,8 @@ class TickReader {
 
   bool Fail(int nLine, const std::string& strField, const std::string& strMessage);
 
-  // tick_columns.cpp: a field of each column into the tick (kColumns).
+  // tick_columns.cpp: each column's field parsed into the tick, as kColumns names them.
+  // The column that a header's name gives, in any letter case; OTHER when none.
   static Column ColumnNamed(std::string strName);
   bool ReadDate(std::string_view field, Tick* pTick);
   bool ReadTime(std::string_view field, Tick* pTick);
@@ -126,11 +127,13 @@ class TickReader {
   bool ReadSymbol(std::string_view field, Tick* pTick);
   bool ReadPrice(std::string_view field, Tick* pTick);
   bool ReadSettlement(std::string_view field, Tick* pTick);
+  // The last symbol's ID as words to match, when the file's separator leaves it whole.
+  void KnowSymbolWords();
+
+  // tick_fast.cpp: the same reads in place, for the rows read in one go.
   const char* DateAt(const char* p, Tick* pTick);
   const char* TimeAt(const char* p, Tick* pTick);
   const char* SymbolAt(const char* p, Tick* pTick);
-  // The last symbol's ID as words to match, when the file's separator leaves it whole.
-  void KnowSymbolWords();
   const char* PriceAt(const char* p, Tick* pTick);
 
   // tick_rows.cpp
