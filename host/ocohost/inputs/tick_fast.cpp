@@ -103,6 +103,17 @@ const char* PriceDigits(const char* p, int nDP, bool bDecimalComma, int* pRaw) {
   return q;
 }
 
+// The place of the lowest bit set.
+int LowestBit(unsigned bits) {
+#if defined(__GNUC__)
+  return __builtin_ctz(bits);
+#else
+  int n = 0;
+  for (; (bits & 1u) == 0; bits >>= 1) ++n;
+  return n;
+#endif
+}
+
 }  // namespace
 
 const char* TickReader::DateAt(const char* p, Tick* pTick) {
@@ -127,33 +138,40 @@ const char* TickReader::PriceAt(const char* p, Tick* pTick) {
 }
 
 void TickReader::SetUpFast() {
+  static_assert(ColumnsComeAfterWhatTheyTake(), "a column's read takes one that is read later");
   m_bFastSetUp = true;
   m_nFastColumns = 0;
+  m_fastKept = 0;
   KnowSymbolWords();
   for (std::string_view& field : m_fastFields) field = std::string_view();
   // The separator must be none of a value's own characters.
   if (m_options.bGeneralRowsOnly || m_cSeparator == 0 || strchr(",;\t|", m_cSeparator) == nullptr) {
     return;
   }
-  const bool bUsual =
-      m_header.empty() ||
-      (m_header.size() >= kUsualFewest && m_header.size() <= std::size(kUsualOrder) &&
-       std::equal(m_header.begin(), m_header.end(), std::begin(kUsualOrder)));
-  if (bUsual) {
+  m_bFastUsual = m_header.empty() ||
+                 (m_header.size() >= kUsualFewest && m_header.size() <= std::size(kUsualOrder) &&
+                  std::equal(m_header.begin(), m_header.end(), std::begin(kUsualOrder)));
+  if (m_bFastUsual) {
     m_nFastColumns = m_header.empty() ? std::size(kUsualOrder) : m_header.size();
     m_nFastFewest = m_header.empty() ? kUsualFewest : m_header.size();
-    m_fastOrder = FastOrder::USUAL;
     return;
   }
-  if (m_header.size() > kFastFields) return;
-  m_fastOrder = FastOrder::IN_ORDER;
-  int nLast = -1;
+  if (m_header.size() > kFastFields ||
+      std::find(m_header.begin(), m_header.end(), DATETIME) != m_header.end()) {
+    return;
+  }
+  unsigned read = 0;  // the columns read by the field before
   for (size_t i = 0; i < m_header.size(); ++i) {
-    if (m_header[i] == DATETIME) return;
-    m_fastColumns[i] = m_header[i] == OTHER ? nullptr : &kColumns[m_header[i]];
-    if (m_header[i] == OTHER) continue;
-    if (m_header[i] < nLast) m_fastOrder = FastOrder::KEPT;
-    nLast = m_header[i];
+    const Column column = m_header[i];
+    m_fastColumns[i] = column == OTHER ? nullptr : &kColumns[column];
+    if (column == OTHER) continue;
+    const Column after = kColumns[column].after;
+    if (after != OTHER && (read & 1u << after) == 0 &&
+        std::find(m_header.begin(), m_header.end(), after) != m_header.end()) {
+      m_fastKept |= 1u << column;
+    } else {
+      read |= 1u << column;
+    }
   }
   m_nFastColumns = m_nFastFewest = m_header.size();
 }
@@ -182,7 +200,6 @@ inline const char* TickReader::FastField(const ColumnRule* pRule, const char* p,
 template <bool kUsual>
 bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
   const char cSeparator = m_cSeparator;
-  const bool bKept = !kUsual && m_fastOrder == FastOrder::KEPT;
   const size_t nColumns = kUsual ? std::size(kUsualOrder) : m_nFastColumns;
 #if defined(__GNUC__)
 #pragma GCC unroll 8
@@ -190,9 +207,10 @@ bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
   for (size_t i = 0; i < nColumns; ++i) {
     while (IsBlank(*p)) ++p;
     const ColumnRule* pRule = kUsual ? &kColumns[kUsualOrder[i]] : m_fastColumns[i];
-    const char* pEnd = bKept ? FastScan(p) : FastField(pRule, p, pTick);
+    const unsigned bit = kUsual || pRule == nullptr ? 0 : 1u << (pRule - kColumns);
+    const char* pEnd = (m_fastKept & bit) != 0 ? FastScan(p) : FastField(pRule, p, pTick);
     if (pEnd == nullptr) return false;
-    if (bKept && pRule != nullptr) m_fastFields[pRule - kColumns] = {p, size_t(pEnd - p)};
+    if ((m_fastKept & bit) != 0) m_fastFields[pRule - kColumns] = {p, size_t(pEnd - p)};
     for (p = pEnd; IsBlank(*p);) ++p;
     if (*p == '\n') {
       *ppEol = p;
@@ -205,15 +223,10 @@ bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
 }
 
 bool TickReader::FastParseKept(Tick* pTick) {
-  for (int c = 0; c < OTHER; ++c) {
+  for (unsigned kept = m_fastKept; kept != 0; kept &= kept - 1) {
+    const int c = LowestBit(kept);
     const std::string_view s = m_fastFields[c];
-    const ColumnRule& rule = kColumns[c];
-    if (s.empty()) {
-      if (rule.bNeeded) return false;
-      continue;
-    }
-    const char* pEnd = rule.at != nullptr ? (this->*rule.at)(s.data(), pTick) : nullptr;
-    if (pEnd != s.data() + s.size() && !(this->*rule.parse)(s, pTick)) return false;
+    if (FastField(&kColumns[c], s.data(), pTick) != s.data() + s.size()) return false;
   }
   return true;
 }
@@ -295,10 +308,9 @@ bool TickReader::FastRow() {
   Tick& tick = m_ticks.emplace_back();
   tick.nLine = m_nLine;
   const char* pEol = nullptr;
-  const bool bRead = m_fastOrder == FastOrder::USUAL
-                         ? FastFields<true>(p, &pEol, &tick)
-                         : FastFields<false>(p, &pEol, &tick) &&
-                               (m_fastOrder != FastOrder::KEPT || FastParseKept(&tick));
+  const bool bRead = m_bFastUsual ? FastFields<true>(p, &pEol, &tick)
+                                  : FastFields<false>(p, &pEol, &tick) &&
+                                        (m_fastKept == 0 || FastParseKept(&tick));
   if (!bRead || GoesBack(tick) || !SetSecond(&tick)) {
     m_ticks.pop_back();
     return false;

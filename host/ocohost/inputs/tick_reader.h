@@ -66,6 +66,7 @@ class TickReader {
   struct ColumnRule {
     const char* names[3];  // in lower case, the first as messages name the field
     bool bNeeded;          // an empty field is "missing"; else it leaves the tick's default
+    Column after;          // the column whose value its read takes, which comes before it here
     // Reads a field, trimmed and not empty, into the tick; false with m_error filled.
     bool (TickReader::*parse)(std::string_view field, Tick* pTick);
     // The same read where the field lies in a piece, for the rows read in one go: where its
@@ -76,6 +77,8 @@ class TickReader {
   // A file without a header: its columns, of which the last may be left off.
   static constexpr Column kUsualOrder[] = {DATE, TIME, SYMBOL, PRICE, SETTLEMENT};
   static constexpr size_t kUsualFewest = 4;
+  // Whether each column comes after the one its read takes, as the general reader needs.
+  static constexpr bool ColumnsComeAfterWhatTheyTake();
 
   // A short text as two words, matched against a row's bytes at once.
   struct Words {
@@ -190,15 +193,15 @@ class TickReader {
   // false leaves it, untouched, to NextRow and TakeRow, which then read it, or refuse it, as
   // they would any row.
   bool FastRow();
-  // The line's fields into the tick, each read as it comes when the columns come in the order
-  // they are read, else kept in m_fastFields for FastParseKept; false at anything unusual.
+  // The line's fields into the tick, each read as it comes but those of m_fastKept, which go to
+  // m_fastFields for FastParseKept; false at anything unusual.
   // kUsual: the usual columns, their rules known when compiled (the calls direct).
   template <bool kUsual>
   bool FastFields(const char* p, const char** ppEol, Tick* pTick);
   // One field from p by its column (null: a column not read), to where its value ends; null
   // at anything unusual.
   const char* FastField(const ColumnRule* pRule, const char* p, Tick* pTick);
-  // The fields FastFields kept, read in the order of kColumns.
+  // The fields FastFields kept, read in the order of kColumns; false at anything unusual.
   bool FastParseKept(Tick* pTick);
   bool SameMoment(const Tick& tick) const;
   // A new moment, its first row's fields in m_momentFirst or, when pLine is not null, still to
@@ -262,31 +265,40 @@ class TickReader {
   static const size_t kFastFields = 16;
   const ColumnRule* m_fastColumns[kFastFields] = {};
   size_t m_nFastColumns = 0;
-  size_t m_nFastFewest = 0;  // fields a row may have
-  // The usual columns in the usual order; others in the order of kColumns; or else.
-  enum class FastOrder { USUAL, IN_ORDER, KEPT } m_fastOrder = FastOrder::USUAL;
+  size_t m_nFastFewest = 0;   // fields a row may have
+  bool m_bFastUsual = false;  // the usual columns in the usual order
+  // The columns whose fields come before those their read takes (bits by Column): kept in
+  // m_fastFields and read once the line is split.
+  unsigned m_fastKept = 0;
   bool m_bFastSetUp = false;
-  std::string_view m_fastFields[OTHER];  // by column, when they do not come in order
+  std::string_view m_fastFields[OTHER];  // by column
   // The epoch of the last (date, hour) seen: ticks come in order, so one entry serves.
   int m_nCachedDate = 0;
   int m_nCachedHour = -1;
   __time64_t m_tCachedHour = 0;
 };
 
-// The columns, one row each. A row's fields are read in this order; the general reader parses
-// each, the rows read in one go first try the read in place (tick_fast.cpp). clang-format leaves
-// it a table.
+// The columns, one row each. A row's fields are read in this order, so a column comes after the
+// one its read takes; the general reader parses each, the rows read in one go first try the read
+// in place (tick_fast.cpp). clang-format leaves it a table.
 // clang-format off
 inline constexpr TickReader::ColumnRule TickReader::kColumns[OTHER] = {
-  // names                               needed  parse                         in place                  fills
-  {{"date"},                             true,   &TickReader::ReadDate,        &TickReader::DateAt},     // nDate
-  {{"time"},                             true,   &TickReader::ReadTime,        &TickReader::TimeAt},     // nTime, nMilli
-  {{"datetime", "timestamp", "epoch"},   false,  &TickReader::ReadEpoch,       nullptr},                 // nDate, nTime, nMilli
-  {{"symbol"},                           true,   &TickReader::ReadSymbol,      &TickReader::SymbolAt},   // nSymbol
-  {{"price"},                            true,   &TickReader::ReadPrice,       &TickReader::PriceAt},    // nRaw
-  {{"settlement"},                       false,  &TickReader::ReadSettlement,  nullptr},                 // cSettlement
+  // names                               needed  after   parse                         in place                  fills
+  {{"date"},                             true,   OTHER,  &TickReader::ReadDate,        &TickReader::DateAt},     // nDate
+  {{"time"},                             true,   DATE,   &TickReader::ReadTime,        &TickReader::TimeAt},     // nTime, nMilli; an offset moves nDate
+  {{"datetime", "timestamp", "epoch"},   false,  OTHER,  &TickReader::ReadEpoch,       nullptr},                 // nDate, nTime, nMilli
+  {{"symbol"},                           true,   OTHER,  &TickReader::ReadSymbol,      &TickReader::SymbolAt},   // nSymbol
+  {{"price"},                            true,   SYMBOL, &TickReader::ReadPrice,       &TickReader::PriceAt},    // nRaw, to the symbol's decimals
+  {{"settlement"},                       false,  OTHER,  &TickReader::ReadSettlement,  nullptr},                 // cSettlement
 };
 // clang-format on
+
+constexpr bool TickReader::ColumnsComeAfterWhatTheyTake() {
+  for (int c = 0; c < OTHER; ++c) {
+    if (kColumns[c].after != OTHER && kColumns[c].after >= c) return false;
+  }
+  return true;
+}
 
 }  // namespace ocohost
 
