@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/tick_fields.h"
 #include "host/ocohost/os/content_hash.h"
 
@@ -16,33 +15,14 @@ namespace ocohost {
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
-
 // Repeats are looked for among this many rows of one moment.
 const size_t kMomentRows = 64;
-
-// The usual fix of a moment written in a form not read here.
-const char kDateFormatHint[] = " (pandas: to_csv(date_format=\"%Y-%m-%d %H:%M:%S\"))";
 
 }  // namespace
 
 TickReader::TickReader(const Session& session, const TickOptions& options,
                        std::vector<Tick>* pTicks)
-    : m_session(session), m_options(options), m_ticks(*pTicks), m_negative(session.symbols.size()) {
-  m_index.reserve(session.symbols.size() * 2);
-  for (size_t s = 0; s < session.symbols.size(); ++s) {
-    m_index.emplace(session.symbols[s].kit.strID, static_cast<int>(s));
-  }
-  // A spread is quoted as the difference of its legs, which may fall below zero; nothing else
-  // trades there.
-  auto spread = [&](const hostkit::KitOrderSettings& order) {
-    if (order.m_eType != 3 && order.m_eType != 6) return;
-    const int n = session.FindSymbol(hostkit::Bytes(order.m_strProdID));
-    if (n >= 0) m_negative[n] = true;
-  };
-  spread(session.order);
-  for (const SessionCondition& condition : session.conditions) spread(condition.order);
-}
+    : m_options(options), m_ticks(*pTicks), m_columns(session) {}
 
 bool TickReader::Read(Source& source, const std::string& strFile) {
   m_strFile = &strFile;
@@ -83,7 +63,7 @@ bool TickReader::TakeHeader(const Row& row) {
   bool bNamed = false;
   int nCount[OTHER] = {};
   for (size_t i = 0; i < row.Count(); ++i) {
-    const Column column = ColumnNamed(std::string(row.Field(i)));
+    const Column column = TickColumns::Named(std::string(row.Field(i)));
     if (column != OTHER) {
       bNamed = true;
       if (++nCount[column] > 1) {
@@ -105,11 +85,12 @@ bool TickReader::HeaderHasNeeded(const Row& row, const int* nCount) {
     return Fail(row.nLine, "header", "give datetime, or date and time, not both");
   }
   for (int c = 0; c < OTHER; ++c) {
-    if (!kColumns[c].bNeeded || nCount[c] > 0 || (bDateTime && (c == DATE || c == TIME))) {
+    if (!TickColumns::kColumns[c].bNeeded || nCount[c] > 0 ||
+        (bDateTime && (c == DATE || c == TIME))) {
       continue;
     }
     return Fail(row.nLine, "header",
-                std::string("no \"") + kColumns[c].names[0] +
+                std::string("no \"") + TickColumns::kColumns[c].names[0] +
                     "\" column (date, time, symbol and price are needed, settlement is "
                     "optional, other columns are ignored)");
   }
@@ -132,16 +113,18 @@ bool TickReader::TakeRow(const Row& row) {
   }
   if (!FieldsOf(row, fields, bHave)) return false;
   for (int c = 0; c < OTHER; ++c) {
-    if (kColumns[c].bNeeded && bHave[c] && fields[c].empty()) {
-      return Fail(row.nLine, kColumns[c].names[0], "missing");
+    if (TickColumns::kColumns[c].bNeeded && bHave[c] && fields[c].empty()) {
+      return Fail(row.nLine, TickColumns::kColumns[c].names[0], "missing");
     }
   }
   Tick tick{};
   tick.nLine = row.nLine;
   for (int c = 0; c < OTHER; ++c) {
     // An empty field of a column a row may leave out leaves the tick's default.
-    const ColumnRule& rule = kColumns[c];
-    if (!fields[c].empty() && !(this->*rule.parse)(fields[c], &tick)) return false;
+    const TickColumns::Rule& rule = TickColumns::kColumns[c];
+    if (!fields[c].empty() && !(m_columns.*rule.parse)(fields[c], &tick)) {
+      return Fail(row.nLine, m_columns.RefusedField(), m_columns.Refusal());
+    }
   }
   if (!Stamp(row, fields, &tick)) return false;
   NoteDuplicate(row.fields.data(), row.fields.size(), !row.strText.empty(), row.nLine, tick);
@@ -162,15 +145,16 @@ bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave)
       bHave[m_header[i]] = true;
     }
   } else {
-    if (row.Count() < kUsualFewest || row.Count() > std::size(kUsualOrder)) {
+    if (row.Count() < TickColumns::kUsualFewest ||
+        row.Count() > std::size(TickColumns::kUsualOrder)) {
       return Fail(row.nLine, "",
                   std::to_string(row.Count()) + (row.Count() == 1 ? " field" : " fields") +
                       " where date, time, symbol, price and an optional settlement are "
                       "expected");
     }
     for (size_t i = 0; i < row.Count(); ++i) {
-      fields[kUsualOrder[i]] = row.Field(i);
-      bHave[kUsualOrder[i]] = true;
+      fields[TickColumns::kUsualOrder[i]] = row.Field(i);
+      bHave[TickColumns::kUsualOrder[i]] = true;
     }
   }
   return !bHave[DATETIME] || SplitDateTime(row, fields, bHave);

@@ -1,29 +1,24 @@
 // TickReader: the rows of tick files, split into fields and checked against the session, one
 // file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp;
 // the usual rows are split and read in one go in tick_fast.cpp; both read each field by the one
-// table of columns at the end of this header, whose parses are in tick_columns.cpp.
+// table of columns (tick_columns.h).
 #ifndef HOST_OCOHOST_INPUTS_TICK_READER_H_
 #define HOST_OCOHOST_INPUTS_TICK_READER_H_
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/ocohost/inputs/session.h"
+#include "host/ocohost/inputs/tick_columns.h"
 #include "host/ocohost/inputs/ticks.h"
 
 namespace ocohost {
-
-// A tick file's columns, in the order a row's fields are read: a time's offset moves the date
-// read before it, and a price is read to its symbol's decimals.
-enum Column { DATE, TIME, DATETIME, SYMBOL, PRICE, SETTLEMENT, OTHER };
 
 // The bytes of a tick file, a piece at a time.
 class Source {
@@ -61,55 +56,6 @@ class TickReader {
   void WarnOfDuplicates(std::ostream* pOut) const;
 
  private:
-  // One column: the names a header gives it, and how its field goes into the tick. Both the
-  // general reader and the rows read in one go read every field by it.
-  struct ColumnRule {
-    const char* names[3];  // in lower case, the first as messages name the field
-    bool bNeeded;          // an empty field is "missing"; else it leaves the tick's default
-    Column after;          // the column whose value its read takes, which comes before it here
-    // Reads a field, trimmed and not empty, into the tick; false with m_error filled.
-    bool (TickReader::*parse)(std::string_view field, Tick* pTick);
-    // The same read where the field lies in a piece, for the rows read in one go: where its
-    // value ends, or null to leave the field to parse. Null: the field is always parsed.
-    const char* (TickReader::*at)(const char* p, Tick* pTick);
-  };
-  static const ColumnRule kColumns[OTHER];
-  // A file without a header: its columns, of which the last may be left off.
-  static constexpr Column kUsualOrder[] = {DATE, TIME, SYMBOL, PRICE, SETTLEMENT};
-  static constexpr size_t kUsualFewest = 4;
-  // Whether each column comes after the one its read takes, as the general reader needs.
-  static constexpr bool ColumnsComeAfterWhatTheyTake();
-
-  // A short text as two words, matched against a row's bytes at once.
-  struct Words {
-    uint64_t w[2] = {}, mask[2] = {};
-    const char* pText = nullptr;  // the text, which outlives the words
-    size_t n = 0;                 // 0: none, which matches nothing
-
-    void Set(const char* p, size_t nText) {
-      *this = Words();
-      pText = p;
-      n = nText;
-      if (n > sizeof w) return;
-      memcpy(w, p, n);
-      memset(mask, 0xFF, n);
-    }
-    // Whether the bytes at p, in a piece that ends at pEnd, begin with the text.
-    bool At(const char* p, const char* pEnd) const {
-      if (n == 0) return false;
-      if (n <= sizeof w && pEnd - p >= static_cast<long>(sizeof w)) {
-        uint64_t a, b;
-        memcpy(&a, p, 8);
-        memcpy(&b, p + 8, 8);
-        return (((a ^ w[0]) & mask[0]) | ((b ^ w[1]) & mask[1])) == 0;
-      }
-      for (size_t i = 0; i < n; ++i) {
-        if (p[i] != pText[i]) return false;
-      }
-      return true;
-    }
-  };
-
   enum class NextResult { ROW, END, FAILED };
   enum State { RECORD_START, COMMENT, FIELD_START, UNQUOTED, QUOTED, QUOTE_SEEN, AFTER_QUOTE };
   // Where the byte-by-byte reading of a row stands.
@@ -121,32 +67,10 @@ class TickReader {
 
   bool Fail(int nLine, const std::string& strField, const std::string& strMessage);
 
-  // tick_columns.cpp: each column's field parsed into the tick, as kColumns names them.
-  // The column that a header's name gives, in any letter case; OTHER when none.
-  static Column ColumnNamed(std::string strName);
-  bool ReadDate(std::string_view field, Tick* pTick);
-  bool ReadTime(std::string_view field, Tick* pTick);
-  bool ReadEpoch(std::string_view field, Tick* pTick);
-  bool ReadSymbol(std::string_view field, Tick* pTick);
-  bool ReadPrice(std::string_view field, Tick* pTick);
-  bool ReadSettlement(std::string_view field, Tick* pTick);
-  // The last symbol's ID as words to match, when the file's separator leaves it whole.
-  void KnowSymbolWords();
-
-  // tick_fast.cpp: the same reads in place, for the rows read in one go.
-  const char* DateAt(const char* p, Tick* pTick);
-  const char* TimeAt(const char* p, Tick* pTick);
-  const char* SymbolAt(const char* p, Tick* pTick);
-  const char* PriceAt(const char* p, Tick* pTick);
-
   // tick_rows.cpp
   // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
   bool Fill();
-  // Most bytes are past the blanks: one comparison tells them.
-  bool IsBlank(char c) const {
-    return static_cast<unsigned char>(c) <= ' ' &&
-           (c == ' ' || c == '\r' || (c == '\t' && m_cSeparator != '\t'));
-  }
+  bool IsBlank(char c) const { return IsBlankFor(c, m_cSeparator); }
   void EndField(Row* pRow, size_t nKeep);
   bool SplitPlainLine(Row* pRow, bool* pbRow);
   // Copies the moment's first row out of the piece before the piece is reused.
@@ -200,7 +124,7 @@ class TickReader {
   bool FastFields(const char* p, const char** ppEol, Tick* pTick);
   // One field from p by its column (null: a column not read), to where its value ends; null
   // at anything unusual.
-  const char* FastField(const ColumnRule* pRule, const char* p, Tick* pTick);
+  const char* FastField(const TickColumns::Rule* pRule, const char* p, Tick* pTick);
   // The fields FastFields kept, read in the order of kColumns; false at anything unusual.
   bool FastParseKept(Tick* pTick);
   bool SameMoment(const Tick& tick) const;
@@ -213,11 +137,8 @@ class TickReader {
   // A field's bytes from p up to a separator or the line's end, less the blanks they end with.
   const char* FastScan(const char* p) const;
 
-  const Session& m_session;
   const TickOptions& m_options;
   std::vector<Tick>& m_ticks;
-  std::vector<bool> m_negative;  // per symbol: may trade below zero
-  std::unordered_map<std::string, int> m_index;
   InputError m_error;
 
   const std::string* m_strFile = nullptr;
@@ -234,14 +155,7 @@ class TickReader {
   std::string_view m_fields[OTHER];
   bool m_bHave[OTHER] = {};
 
-  // The last symbol a row named; its ID as words when splitting and trimming a row leaves it
-  // whole (else no words), to be matched against the bytes of the rows to come.
-  int m_nLastSymbol = -1;
-  Words m_symbolWords;
-  // The last date text read, as words, and its value.
-  char m_dateText[10] = {};  // ParseDate reads at most 10 bytes
-  Words m_dateWords;
-  int m_nDate = 0;
+  TickColumns m_columns;  // what the rows before leave for the next: the last date and symbol
 
   // The rows of the last tick's moment, by a hash of their fields (a few: enough for repeats).
   std::vector<uint64_t> m_momentRows;
@@ -263,7 +177,7 @@ class TickReader {
   // The columns of the fields of a row read in one go (null: a column not read); none: read
   // every row by NextRow.
   static const size_t kFastFields = 16;
-  const ColumnRule* m_fastColumns[kFastFields] = {};
+  const TickColumns::Rule* m_fastColumns[kFastFields] = {};
   size_t m_nFastColumns = 0;
   size_t m_nFastFewest = 0;   // fields a row may have
   bool m_bFastUsual = false;  // the usual columns in the usual order
@@ -277,28 +191,6 @@ class TickReader {
   int m_nCachedHour = -1;
   __time64_t m_tCachedHour = 0;
 };
-
-// The columns, one row each. A row's fields are read in this order, so a column comes after the
-// one its read takes; the general reader parses each, the rows read in one go first try the read
-// in place (tick_fast.cpp). clang-format leaves it a table.
-// clang-format off
-inline constexpr TickReader::ColumnRule TickReader::kColumns[OTHER] = {
-  // names                               needed  after   parse                         in place                  fills
-  {{"date"},                             true,   OTHER,  &TickReader::ReadDate,        &TickReader::DateAt},     // nDate
-  {{"time"},                             true,   DATE,   &TickReader::ReadTime,        &TickReader::TimeAt},     // nTime, nMilli; an offset moves nDate
-  {{"datetime", "timestamp", "epoch"},   false,  OTHER,  &TickReader::ReadEpoch,       nullptr},                 // nDate, nTime, nMilli
-  {{"symbol"},                           true,   OTHER,  &TickReader::ReadSymbol,      &TickReader::SymbolAt},   // nSymbol
-  {{"price"},                            true,   SYMBOL, &TickReader::ReadPrice,       &TickReader::PriceAt},    // nRaw, to the symbol's decimals
-  {{"settlement"},                       false,  OTHER,  &TickReader::ReadSettlement,  nullptr},                 // cSettlement
-};
-// clang-format on
-
-constexpr bool TickReader::ColumnsComeAfterWhatTheyTake() {
-  for (int c = 0; c < OTHER; ++c) {
-    if (kColumns[c].after != OTHER && kColumns[c].after >= c) return false;
-  }
-  return true;
-}
 
 }  // namespace ocohost
 

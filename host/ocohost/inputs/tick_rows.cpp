@@ -16,6 +16,7 @@ bool TickReader::Fill() {
       m_bFirstPiece = false;
       if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
       m_cSeparator = m_options.cSeparator != 0 ? m_options.cSeparator : FindSeparator(m_p, m_pEnd);
+      m_columns.SetSeparator(m_cSeparator);
     }
   } while (m_p == m_pEnd);
   return true;
