@@ -49,6 +49,7 @@ class TickReader {
   // it (the ticks already appended stay).
   bool Read(Source& source, const std::string& strFile);
 
+  // The row that Read refused last: file, line, field and message.
   const InputError& Error() const { return m_error; }
 
   // Writes "ocohost: warning: ..." to *pOut when rows repeat an earlier row of their moment;
