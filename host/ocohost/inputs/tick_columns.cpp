@@ -1,13 +1,13 @@
 // Each column's field read into the tick, as the table of columns (tick_columns.h) names them:
 // parsed from its trimmed text, or read where it lies in the piece when that is sure.
+#include "host/ocohost/inputs/tick_columns.h"
+
 #include <string.h>
 
 #include <utility>
 
-#include "host/ocohost/inputs/tick_fields.h"
-#include "host/ocohost/inputs/tick_columns.h"
-
 #include "host/kit/host_objects.h"
+#include "host/ocohost/inputs/tick_fields.h"
 
 namespace ocohost {
 

@@ -47,7 +47,7 @@ void TickReader::SetUpFast() {
       std::find(m_header.begin(), m_header.end(), DATETIME) != m_header.end()) {
     return;
   }
-  unsigned read = 0;  // the columns read by the field before
+  unsigned read = 0;  // the columns of the fields before, read as they came
   for (size_t i = 0; i < m_header.size(); ++i) {
     const Column column = m_header[i];
     m_fastColumns[i] = column == OTHER ? nullptr : &TickColumns::kColumns[column];
@@ -97,10 +97,10 @@ bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
     const TickColumns::Rule* pRule =
         kUsual ? &TickColumns::kColumns[TickColumns::kUsualOrder[i]] : m_fastColumns[i];
     const unsigned bit = kUsual || pRule == nullptr ? 0 : 1u << (pRule - TickColumns::kColumns);
-    const char* pEnd = (m_fastKept & bit) != 0 ? FastScan(p) : FastField(pRule, p, pTick);
+    const bool bKept = (m_fastKept & bit) != 0;
+    const char* pEnd = bKept ? FastScan(p) : FastField(pRule, p, pTick);
     if (pEnd == nullptr) return false;
-    if ((m_fastKept & bit) != 0)
-      m_fastFields[pRule - TickColumns::kColumns] = {p, size_t(pEnd - p)};
+    if (bKept) m_fastFields[pRule - TickColumns::kColumns] = {p, static_cast<size_t>(pEnd - p)};
     for (p = pEnd; IsBlank(*p);) ++p;
     if (*p == '\n') {
       *ppEol = p;
