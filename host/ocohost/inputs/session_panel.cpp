@@ -24,6 +24,38 @@ bool IsPriceText(const std::string& str) {
   return nDigits > 0;
 }
 
+// trade_symbol, when given: its two texts into the panel's edits.
+void ReadTradeSymbol(TableReader& table, SessionPanel* pPanel) {
+  const toml::node* p = table.Get("trade_symbol");
+  if (p == nullptr) return;
+  const toml::array* pTexts = p->as_array();
+  if (pTexts == nullptr || pTexts->size() != 2 || !(*pTexts)[0].is_string() ||
+      !(*pTexts)[1].is_string()) {
+    table.Throw(p, "trade_symbol", "must be its two texts, like [\"2330\", \"TW\"]");
+  }
+  pPanel->strTradeFirst = std::string((*pTexts)[0].as_string()->get());
+  pPanel->strTradeSecond = std::string((*pTexts)[1].as_string()->get());
+}
+
+// A trigger symbol typed into the panel: keys a keyboard has, naming a symbol of the session.
+void CheckTypedTrigger(TableReader& table, const toml::node* pTyped, const Session& session,
+                       const std::string& strTyped) {
+  for (char c : strTyped) {
+    const bool bKey = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                      c == '.' || c == '-' || c == ' ';
+    if (!bKey) {
+      table.Throw(pTyped, "trigger",
+                  "no key types \"" + Echo(std::string(1, c)) +
+                      "\": use letters, digits, \".\", \"-\" "
+                      "and blanks");
+    }
+  }
+  if (session.SymbolForText(Trim(strTyped)) < 0) {
+    table.Throw(pTyped, "trigger",
+                "unknown symbol \"" + Echo(strTyped) + "\": no symbol has this id or code");
+  }
+}
+
 }  // namespace
 
 void SessionReader::ReadPanel(TableReader table, const hostkit::KitOrderSettings& order,
@@ -34,15 +66,7 @@ void SessionReader::ReadPanel(TableReader table, const hostkit::KitOrderSettings
   const size_t dot = strID.rfind('.');
   panel.strTradeFirst = strID.substr(0, dot);
   panel.strTradeSecond = strID.substr(dot + 1);
-  if (const toml::node* p = table.Get("trade_symbol")) {
-    const toml::array* pTexts = p->as_array();
-    if (pTexts == nullptr || pTexts->size() != 2 || !(*pTexts)[0].is_string() ||
-        !(*pTexts)[1].is_string()) {
-      table.Throw(p, "trade_symbol", "must be its two texts, like [\"2330\", \"TW\"]");
-    }
-    panel.strTradeFirst = std::string((*pTexts)[0].as_string()->get());
-    panel.strTradeSecond = std::string((*pTexts)[1].as_string()->get());
-  }
+  ReadTradeSymbol(table, &panel);
   panel.bOwnTrigger = table.Bool("own_trigger").value_or(false);
   const toml::node* pTyped = table.Get("trigger");
   const toml::node* pSearch = table.Get("trigger_search");
@@ -60,21 +84,7 @@ void SessionReader::ReadPanel(TableReader table, const hostkit::KitOrderSettings
     }
     if (pTyped != nullptr) {
       panel.strTriggerTyped = *table.Str("trigger");
-      for (char c : panel.strTriggerTyped) {
-        const bool bKey = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                          (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == ' ';
-        if (!bKey) {
-          table.Throw(pTyped, "trigger",
-                      "no key types \"" + Echo(std::string(1, c)) +
-                          "\": use letters, digits, \".\", \"-\" "
-                          "and blanks");
-        }
-      }
-      if (m_session.SymbolForText(Trim(panel.strTriggerTyped)) < 0) {
-        table.Throw(pTyped, "trigger",
-                    "unknown symbol \"" + Echo(panel.strTriggerTyped) +
-                        "\": no symbol has this id or code");
-      }
+      CheckTypedTrigger(table, pTyped, m_session, panel.strTriggerTyped);
     } else {
       panel.strTriggerSearch = SymbolID(table, "trigger_search", true);
     }

@@ -20,6 +20,51 @@ int ParseClock(const std::string& str) {
   return h * 100 + m;
 }
 
+// The symbol's id, code and exchange into *pKit; the exchange, of the session's, it names.
+const hostkit::KitExchange* ReadSymbolID(TableReader& table, const toml::node* pID,
+                                         const Session& session, hostkit::KitSymbol* pKit) {
+  pKit->strID = *table.Str("id");
+  const size_t dot = pKit->strID.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == pKit->strID.size()) {
+    table.Throw(pID, "id", "must be code.exchange, like 2330.TW");
+  }
+  pKit->strCode = table.Str("code").value_or(pKit->strID.substr(0, dot));
+  pKit->strExchange = table.Str("exchange").value_or(pKit->strID.substr(dot + 1));
+  if (pKit->strCode + "." + pKit->strExchange != pKit->strID) {
+    table.Throw(pID, "id", "is not code.exchange of its code and exchange");
+  }
+  if (pKit->strCode.size() > static_cast<size_t>(QUOTE_CODE_LENGTH) ||
+      pKit->strCode.find_first_of(" \t@") != std::string::npos) {
+    table.Throw(pID, "id", "a code has 1 to 21 characters, no blanks and no \"@\"");
+  }
+  const hostkit::KitExchange* pExchange = nullptr;
+  for (const hostkit::KitExchange& exchange : session.exchanges) {
+    if (exchange.strCode == pKit->strExchange) pExchange = &exchange;
+  }
+  if (pExchange == nullptr) {
+    table.Throw(pID, "exchange", "unknown exchange \"" + Echo(pKit->strExchange) + "\"");
+  }
+  return pExchange;
+}
+
+// A symbol's trading windows, "HH:MM-HH:MM" each, into *pKit.
+void ReadWindows(TableReader& table, const toml::node* pWindows, const toml::array& windows,
+                 hostkit::KitSymbol* pKit) {
+  if (windows.size() > 4) table.Throw(pWindows, "windows", "at most four trading windows");
+  for (size_t w = 0; w < windows.size(); ++w) {
+    const std::string strKeyW = "windows[" + std::to_string(w + 1) + "]";
+    const std::string str =
+        windows[w].is_string() ? std::string(windows[w].as_string()->get()) : "";
+    const size_t dash = str.find('-');
+    const int nStart = dash == std::string::npos ? -1 : ParseClock(str.substr(0, dash));
+    const int nEnd = dash == std::string::npos ? -1 : ParseClock(str.substr(dash + 1));
+    if (nStart < 0 || nEnd < 0) {
+      table.Throw(&windows[w], strKeyW, "must be \"HH:MM-HH:MM\", like \"09:00-13:30\"");
+    }
+    pKit->arrWindows[w] = nStart * 10000 + nEnd;
+  }
+}
+
 }  // namespace
 
 void SessionReader::ReadExchanges(TableReader& top, const toml::node* p) {
@@ -105,27 +150,7 @@ void SessionReader::ReadSymbols(TableReader& top, const toml::node* p) {
     SessionSymbol symbol;
     hostkit::KitSymbol& kit = symbol.kit;
     const toml::node* pID = table.Need("id");
-    kit.strID = *table.Str("id");
-    const size_t dot = kit.strID.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == kit.strID.size()) {
-      table.Throw(pID, "id", "must be code.exchange, like 2330.TW");
-    }
-    kit.strCode = table.Str("code").value_or(kit.strID.substr(0, dot));
-    kit.strExchange = table.Str("exchange").value_or(kit.strID.substr(dot + 1));
-    if (kit.strCode + "." + kit.strExchange != kit.strID) {
-      table.Throw(pID, "id", "is not code.exchange of its code and exchange");
-    }
-    if (kit.strCode.size() > static_cast<size_t>(QUOTE_CODE_LENGTH) ||
-        kit.strCode.find_first_of(" \t@") != std::string::npos) {
-      table.Throw(pID, "id", "a code has 1 to 21 characters, no blanks and no \"@\"");
-    }
-    const hostkit::KitExchange* pExchange = nullptr;
-    for (const hostkit::KitExchange& exchange : m_session.exchanges) {
-      if (exchange.strCode == kit.strExchange) pExchange = &exchange;
-    }
-    if (pExchange == nullptr) {
-      table.Throw(pID, "exchange", "unknown exchange \"" + Echo(kit.strExchange) + "\"");
-    }
+    const hostkit::KitExchange* pExchange = ReadSymbolID(table, pID, m_session, &kit);
     symbol.nExchangeCode = pExchange->nCode;
     kit.nExchangeID =
         static_cast<int>(table.Int("exchange_id", 0, 1 << 30).value_or(pExchange->nCode));
@@ -151,19 +176,7 @@ void SessionReader::ReadSymbols(TableReader& top, const toml::node* p) {
     }
     if (const toml::node* pWindows = table.Get("windows")) {
       const toml::array& windows = Array(table, "windows", pWindows);
-      if (windows.size() > 4) table.Throw(pWindows, "windows", "at most four trading windows");
-      for (size_t w = 0; w < windows.size(); ++w) {
-        const std::string strKeyW = "windows[" + std::to_string(w + 1) + "]";
-        const std::string str =
-            windows[w].is_string() ? std::string(windows[w].as_string()->get()) : "";
-        const size_t dash = str.find('-');
-        const int nStart = dash == std::string::npos ? -1 : ParseClock(str.substr(0, dash));
-        const int nEnd = dash == std::string::npos ? -1 : ParseClock(str.substr(dash + 1));
-        if (nStart < 0 || nEnd < 0) {
-          table.Throw(&windows[w], strKeyW, "must be \"HH:MM-HH:MM\", like \"09:00-13:30\"");
-        }
-        kit.arrWindows[w] = nStart * 10000 + nEnd;
-      }
+      ReadWindows(table, pWindows, windows, &kit);
     }
     table.Finish();
     m_session.symbolIndex.emplace(kit.strID, static_cast<int>(m_session.symbols.size()));

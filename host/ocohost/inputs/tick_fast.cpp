@@ -3,124 +3,24 @@
 // which gives its tick or its message as it gives every other.
 #include <string.h>
 
-#include "host/ocohost/inputs/tick_fields.h"
+#include <algorithm>
+#include <iterator>
+
 #include "host/ocohost/inputs/tick_reader.h"
 
 namespace ocohost {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// HH:MM:SS from the 8 bytes at p, all at once; false leaves them to the byte-by-byte reading.
-bool ClockWord(const char* p, int* pH, int* pM, int* pS) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  uint64_t w;
-  memcpy(&w, p, 8);
-  const uint64_t kDigits = 0x0F0F000F0F000F0Full, kHigh = 0xF0F000F0F000F0F0ull;
-  // Digits where they belong (a high nibble of 3, a low one of at most 9), colons between.
-  if ((w & 0x0000FF0000FF0000ull) != 0x00003A00003A0000ull ||
-      (w & kHigh) != 0x3030003030003030ull || (((w & kDigits) + 0x0606000606000606ull) & kHigh)) {
-    return false;
-  }
-  const uint64_t d = w & kDigits;
-  *pH = static_cast<int>((d & 0xFF) * 10 + (d >> 8 & 0xFF));
-  *pM = static_cast<int>((d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF));
-  *pS = static_cast<int>((d >> 48 & 0xFF) * 10 + (d >> 56));
-  return true;
+// The place of the lowest bit set.
+int LowestBit(unsigned bits) {
+#if defined(__GNUC__)
+  return __builtin_ctz(bits);
 #else
-  (void)p, (void)pH, (void)pM, (void)pS;
-  return false;
+  int n = 0;
+  for (; (bits & 1u) == 0; bits >>= 1) ++n;
+  return n;
 #endif
-}
-
-// ParseTime's H:MM:SS or HH:MM:SS with a fraction of up to nine digits, from p to *ppEnd, in a
-// piece that ends at pPieceEnd. Every byte is looked at only when those before it matched, so
-// the piece's closing zero stops it.
-bool TimeAt(const char* p, const char* pPieceEnd, const char** ppEnd, int* pTime,
-            uint16_t* pMilli) {
-  int h = 0, m = 0, s = 0;
-  if (pPieceEnd - p >= 8 && ClockWord(p, &h, &m, &s)) {
-    p += 8;
-  } else {
-    if (!IsDigit(p[0])) return false;
-    h = p[0] - '0';
-    ++p;
-    if (*p != ':') {
-      if (!IsDigit(*p) || p[1] != ':') return false;
-      h = h * 10 + (*p++ - '0');
-    }
-    if (!IsDigit(p[1]) || !IsDigit(p[2]) || p[3] != ':' || !IsDigit(p[4]) || !IsDigit(p[5])) {
-      return false;
-    }
-    m = (p[1] - '0') * 10 + (p[2] - '0'), s = (p[4] - '0') * 10 + (p[5] - '0');
-    p += 6;
-  }
-  if (h > 23 || m > 59 || s > 59) return false;
-  int nMilli = 0;
-  if (*p == '.') {
-    static const int kPlace[] = {100, 10, 1, 0, 0, 0, 0, 0, 0};
-    int k = 0;
-    for (++p; IsDigit(*p); ++p, ++k) {
-      if (k == 9) return false;
-      nMilli += (*p - '0') * kPlace[k];
-    }
-    if (k == 0) return false;
-  }
-  *ppEnd = p;
-  *pTime = h * 10000 + m * 100 + s;
-  *pMilli = static_cast<uint16_t>(nMilli);
-  return true;
-}
-
-// Digits from p with at most nDP decimals and no sign, as ParsePrice reads them, to where they
-// end; null leaves the text to ParsePrice.
-const char* PriceDigits(const char* p, int nDP, bool bDecimalComma, int* pRaw) {
-  static const uint64_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                     100000, 1000000, 10000000, 100000000, 1000000000};
-  const char* q = p;
-  uint64_t v = 0;  // wraps only past nine digits, which are left to ParsePrice
-  while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
-  long nDigits = q - p, nDecimals = 0;
-  if (*q == '.' || (*q == ',' && bDecimalComma)) {
-    const char* pPoint = ++q;
-    while (IsDigit(*q)) v = v * 10 + (*q++ - '0');
-    nDecimals = q - pPoint;
-    nDigits += nDecimals;
-  }
-  if (nDigits == 0 || nDigits > 9 || nDecimals > nDP || nDP > 9) return nullptr;
-  v *= kPowers[nDP - nDecimals];
-  if (v > 0x7FFFFFFF) return nullptr;
-  *pRaw = static_cast<int>(v);
-  return q;
-}
-
-// Whether the n bytes at p are those of s; stops at the first that differs.
-bool SameBytes(const char* p, const char* s, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] != s[i]) return false;
-  }
-  return true;
-}
-
-void SetWords(TickReader::Words* pWords, const char* p, size_t n) {
-  *pWords = TickReader::Words();
-  pWords->pText = p;
-  pWords->n = n;
-  if (n > sizeof pWords->w) return;
-  memcpy(pWords->w, p, n);
-  memset(pWords->mask, 0xFF, n);
-}
-
-// Whether the bytes at p, in a piece that ends at pEnd, begin with the words' text.
-bool Match(const TickReader::Words& words, const char* p, const char* pEnd) {
-  if (words.n <= sizeof words.w && pEnd - p >= static_cast<long>(sizeof words.w)) {
-    uint64_t a, b;
-    memcpy(&a, p, 8);
-    memcpy(&b, p + 8, 8);
-    return (((a ^ words.w[0]) & words.mask[0]) | ((b ^ words.w[1]) & words.mask[1])) == 0;
-  }
-  return SameBytes(p, words.pText, words.n);
 }
 
 }  // namespace
@@ -128,25 +28,37 @@ bool Match(const TickReader::Words& words, const char* p, const char* pEnd) {
 void TickReader::SetUpFast() {
   m_bFastSetUp = true;
   m_nFastColumns = 0;
-  m_nFastSymbol = -1;
+  m_fastKept = 0;
+  for (std::string_view& field : m_fastFields) field = std::string_view();
   // The separator must be none of a value's own characters.
   if (m_options.bGeneralRowsOnly || m_cSeparator == 0 || strchr(",;\t|", m_cSeparator) == nullptr) {
     return;
   }
-  if (m_header.empty()) {
-    // The settlement may be left off.
-    for (int c = DATE; c <= SETTLEMENT; ++c) m_fastColumns[c] = static_cast<Column>(c);
-    m_nFastColumns = SETTLEMENT + 1;
-    m_nFastFewest = SETTLEMENT;
-    m_bFastInOrder = true;
+  m_bFastUsual = m_header.empty() || (m_header.size() >= TickColumns::kUsualFewest &&
+                                      m_header.size() <= std::size(TickColumns::kUsualOrder) &&
+                                      std::equal(m_header.begin(), m_header.end(),
+                                                 std::begin(TickColumns::kUsualOrder)));
+  if (m_bFastUsual) {
+    m_nFastColumns = m_header.empty() ? std::size(TickColumns::kUsualOrder) : m_header.size();
+    m_nFastFewest = m_header.empty() ? TickColumns::kUsualFewest : m_header.size();
     return;
   }
-  if (m_header.size() > kFastFields) return;
-  m_bFastInOrder = m_header.size() <= SETTLEMENT + 1;
+  if (m_header.size() > kFastFields ||
+      std::find(m_header.begin(), m_header.end(), DATETIME) != m_header.end()) {
+    return;
+  }
+  unsigned read = 0;  // the columns of the fields before, read as they came
   for (size_t i = 0; i < m_header.size(); ++i) {
-    if (m_header[i] == DATETIME) return;
-    m_fastColumns[i] = m_header[i];
-    m_bFastInOrder = m_bFastInOrder && m_header[i] == static_cast<Column>(i);
+    const Column column = m_header[i];
+    m_fastColumns[i] = column == OTHER ? nullptr : &TickColumns::kColumns[column];
+    if (column == OTHER) continue;
+    const Column after = TickColumns::kColumns[column].after;
+    if (after != OTHER && (read & 1u << after) == 0 &&
+        std::find(m_header.begin(), m_header.end(), after) != m_header.end()) {
+      m_fastKept |= 1u << column;
+    } else {
+      read |= 1u << column;
+    }
   }
   m_nFastColumns = m_nFastFewest = m_header.size();
 }
@@ -159,140 +71,52 @@ const char* TickReader::FastScan(const char* p) const {
   return p;
 }
 
-bool TickReader::FastDate(const char* p, const char** ppEnd, Tick* pTick) {
-  if (m_fastDate.n > 0 && Match(m_fastDate, p, m_pEnd)) {
-    pTick->nDate = m_nFastDate;
-    *ppEnd = p + m_fastDate.n;
-    return true;
+// Inlined into FastFields: with the usual columns, pRule is known when compiled, and so the
+// calls it makes.
+inline const char* TickReader::FastField(const TickColumns::Rule* pRule, const char* p,
+                                         Tick* pTick) {
+  if (pRule == nullptr) return FastScan(p);
+  if (pRule->at != nullptr) {
+    const char* pEnd = (m_columns.*pRule->at)(p, m_pEnd, pTick);
+    if (pEnd != nullptr) return pEnd;
   }
   const char* pEnd = FastScan(p);
-  const std::string_view date(p, pEnd - p);
-  if (!ParseDate(date, &pTick->nDate)) return false;
-  memcpy(m_fastDateText, date.data(), date.size());  // ParseDate takes at most 10 bytes
-  SetWords(&m_fastDate, m_fastDateText, date.size());
-  m_nFastDate = pTick->nDate;
-  *ppEnd = pEnd;
-  return true;
+  if (pEnd == p) return pRule->bNeeded ? nullptr : pEnd;
+  return (m_columns.*pRule->parse)(std::string_view(p, pEnd - p), pTick) ? pEnd : nullptr;
 }
 
-bool TickReader::FastSymbol(const char* p, const char** ppEnd, Tick* pTick) {
-  if (m_nFastSymbol >= 0 && Match(m_fastSymbol, p, m_pEnd)) {
-    pTick->nSymbol = m_nFastSymbol;
-    *ppEnd = p + m_fastSymbol.n;
-    return true;
-  }
-  const char* pEnd = FastScan(p);
-  if (pEnd == p) return false;
-  const auto it = m_index.find(std::string(p, pEnd - p));
-  if (it == m_index.end()) return false;
-  pTick->nSymbol = it->second;
-  // Matched as bytes in the rows to come only when splitting and trimming a row leaves it whole.
-  const std::string& strID = it->first;
-  bool bPlain = !strID.empty() && !IsBlank(strID.front()) && !IsBlank(strID.back());
-  for (char c : strID) bPlain = bPlain && c != m_cSeparator && c != '"' && c != '\n' && c != 0;
-  m_nFastSymbol = bPlain ? it->second : -1;
-  SetWords(&m_fastSymbol, strID.data(), strID.size());
-  *ppEnd = pEnd;
-  return true;
-}
-
-bool TickReader::FastPrice(const char* p, const char** ppEnd, Tick* pTick) {
-  const int nDP = m_session.symbols[pTick->nSymbol].kit.nDP;
-  const bool bDecimalComma = m_cSeparator != ',';
-  const char* pEnd = PriceDigits(p, nDP, bDecimalComma, &pTick->nRaw);
-  if (pEnd == nullptr) {
-    pEnd = FastScan(p);
-    if (ParsePrice(std::string_view(p, pEnd - p), nDP, bDecimalComma, &pTick->nRaw) !=
-            PriceResult::OK ||
-        (pTick->nRaw < 0 && !m_negative[pTick->nSymbol])) {
-      return false;
-    }
-  }
-  *ppEnd = pEnd;
-  return true;
-}
-
-const char* TickReader::FastNext(const char* pEnd) const {
-  while (IsBlank(*pEnd)) ++pEnd;
-  if (*pEnd != m_cSeparator) return nullptr;
-  for (++pEnd; IsBlank(*pEnd);) ++pEnd;
-  return pEnd;
-}
-
-bool TickReader::FastInOrder(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick) {
-  const char* pEnd = nullptr;
-  if (!FastDate(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr ||
-      !TimeAt(p, m_pEnd, &pEnd, &pTick->nTime, &pTick->nMilli) || (p = FastNext(pEnd)) == nullptr ||
-      !FastSymbol(p, &pEnd, pTick) || (p = FastNext(pEnd)) == nullptr) {
-    return false;
-  }
-  pEnd =
-      PriceDigits(p, m_session.symbols[pTick->nSymbol].kit.nDP, m_cSeparator != ',', &pTick->nRaw);
-  if (pEnd == nullptr && !FastPrice(p, &pEnd, pTick)) return false;
-  for (p = pEnd; IsBlank(*p);) ++p;
-  pTick->cSettlement = '0';
-  *pnFields = 4;
-  if (*p != '\n') {
-    if (*p != m_cSeparator || m_nFastColumns < 5) return false;
-    for (++p; IsBlank(*p);) ++p;
-    const char c = *p;
-    if (c != '\n') {
-      if (c < '!' || c > '~' || c == '"' || c == m_cSeparator) return false;
-      pTick->cSettlement = c;
-      ++p;
-    }
-    while (IsBlank(*p)) ++p;
-    if (*p != '\n') return false;
-    *pnFields = 5;
-  }
-  *ppEol = p;
-  return *pnFields >= m_nFastFewest;
-}
-
-bool TickReader::FastFields(const char* p, const char** ppEol, size_t* pnFields, Tick* pTick) {
+template <bool kUsual>
+bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
   const char cSeparator = m_cSeparator;
-  for (size_t i = 0;; ++i) {
+  const size_t nColumns = kUsual ? std::size(TickColumns::kUsualOrder) : m_nFastColumns;
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+  for (size_t i = 0; i < nColumns; ++i) {
     while (IsBlank(*p)) ++p;
-    const char* pEnd = p;
-    switch (m_fastColumns[i]) {
-      case DATE:
-        if (!FastDate(p, &pEnd, pTick)) return false;
-        break;
-      case TIME:
-        if (!TimeAt(p, m_pEnd, &pEnd, &pTick->nTime, &pTick->nMilli)) return false;
-        break;
-      case SYMBOL:
-        if (!FastSymbol(p, &pEnd, pTick)) return false;
-        break;
-      default:
-        pEnd = FastScan(p);
-        break;
-    }
-    m_fastFields[i] = std::string_view(p, pEnd - p);
+    const TickColumns::Rule* pRule =
+        kUsual ? &TickColumns::kColumns[TickColumns::kUsualOrder[i]] : m_fastColumns[i];
+    const unsigned bit = kUsual || pRule == nullptr ? 0 : 1u << (pRule - TickColumns::kColumns);
+    const bool bKept = (m_fastKept & bit) != 0;
+    const char* pEnd = bKept ? FastScan(p) : FastField(pRule, p, pTick);
+    if (pEnd == nullptr) return false;
+    if (bKept) m_fastFields[pRule - TickColumns::kColumns] = {p, static_cast<size_t>(pEnd - p)};
     for (p = pEnd; IsBlank(*p);) ++p;
     if (*p == '\n') {
       *ppEol = p;
-      *pnFields = i + 1;
       return i + 1 >= m_nFastFewest;
     }
     if (*p != cSeparator || i + 1 == m_nFastColumns) return false;
     ++p;
   }
+  return false;
 }
 
-bool TickReader::FastPriceAndSettlement(size_t nFields, Tick* pTick) {
-  pTick->cSettlement = '0';
-  for (size_t i = 0; i < nFields; ++i) {
-    const std::string_view s = m_fastFields[i];
-    const char* pEnd = nullptr;
-    if (m_fastColumns[i] == PRICE &&
-        (!FastPrice(s.data(), &pEnd, pTick) || pEnd != s.data() + s.size())) {
-      return false;
-    }
-    if (m_fastColumns[i] == SETTLEMENT && !s.empty()) {
-      if (s.size() != 1 || s[0] < '!' || s[0] > '~') return false;
-      pTick->cSettlement = s[0];
-    }
+bool TickReader::FastParseKept(Tick* pTick) {
+  for (unsigned kept = m_fastKept; kept != 0; kept &= kept - 1) {
+    const int c = LowestBit(kept);
+    const std::string_view s = m_fastFields[c];
+    if (FastField(&TickColumns::kColumns[c], s.data(), pTick) != s.data() + s.size()) return false;
   }
   return true;
 }
@@ -372,12 +196,12 @@ bool TickReader::FastRow() {
   // Made in its place in the array: a copy of a tick just written field by field waits for
   // the fields to reach the cache.
   Tick& tick = m_ticks.emplace_back();
+  tick.nLine = m_nLine;
   const char* pEol = nullptr;
-  size_t nFields = 0;
-  if ((m_bFastInOrder
-           ? !FastInOrder(p, &pEol, &nFields, &tick)
-           : !FastFields(p, &pEol, &nFields, &tick) || !FastPriceAndSettlement(nFields, &tick)) ||
-      (tick.nLine = m_nLine, GoesBack(tick) || !SetSecond(&tick))) {
+  const bool bRead = m_bFastUsual ? FastFields<true>(p, &pEol, &tick)
+                                  : FastFields<false>(p, &pEol, &tick) &&
+                                        (m_fastKept == 0 || FastParseKept(&tick));
+  if (!bRead || GoesBack(tick) || !SetSecond(&tick)) {
     m_ticks.pop_back();
     return false;
   }

@@ -26,6 +26,18 @@ int Digits(const char* p, int n) {
 
 }  // namespace
 
+namespace {
+
+// Whether y-m-d is a day of the years a date may have.
+bool IsRealDay(int y, int m, int d) {
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1971 || y > 2999 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return false;
+  const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m != 2 || d != 29 || bLeap;
+}
+
+}  // namespace
+
 bool ParseDate(std::string_view s, int* pDate) {
   if (s.size() < 8 || s.size() > 10 || (s[4] != '-' && s[4] != '/')) return false;
   // Spreadsheets write 2024/1/2: the month and the day may have one digit.
@@ -36,10 +48,7 @@ bool ParseDate(std::string_view s, int* pDate) {
   }
   const int y = Digits(s.data(), 4), m = Digits(s.data() + 5, static_cast<int>(nSecond - 5));
   const int d = Digits(s.data() + nSecond + 1, static_cast<int>(s.size() - nSecond - 1));
-  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1971 || y > 2999 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return false;
-  const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !bLeap) return false;
+  if (!IsRealDay(y, m, d)) return false;
   *pDate = y * 10000 + m * 100 + d;
   return true;
 }
@@ -164,25 +173,52 @@ bool ParseEpoch(std::string_view s, int* pDate, int* pTime, uint16_t* pMilli) {
   return true;
 }
 
+namespace {
+
+// A time's rest after its seconds: nothing, or a point and one to nine digits, read to the
+// millisecond; -1 when it is anything else.
+int FractionMilli(std::string_view rest) {
+  if (rest.empty()) return 0;
+  if (rest[0] != '.' || rest.size() < 2 || rest.size() > 10) return -1;
+  int nMilli = 0;
+  for (size_t i = 1; i < rest.size(); ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return -1;
+    if (i <= 3) nMilli += (rest[i] - '0') * (i == 1 ? 100 : i == 2 ? 10 : 1);
+  }
+  return nMilli;
+}
+
+}  // namespace
+
 bool ParseTime(std::string_view s, int* pTime, uint16_t* pMilli) {
   const size_t nHour = s.size() > 1 && s[1] == ':' ? 1 : 2;
   if (s.size() < nHour + 6 || s[nHour] != ':' || s[nHour + 3] != ':') return false;
   const int h = Digits(s.data(), static_cast<int>(nHour));
   const int m = Digits(s.data() + nHour + 1, 2), sec = Digits(s.data() + nHour + 4, 2);
   if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-  int nMilli = 0;
-  std::string_view rest = s.substr(nHour + 6);
-  if (!rest.empty()) {
-    if (rest[0] != '.' || rest.size() < 2 || rest.size() > 10) return false;
-    for (size_t i = 1; i < rest.size(); ++i) {
-      if (rest[i] < '0' || rest[i] > '9') return false;
-      if (i <= 3) nMilli += (rest[i] - '0') * (i == 1 ? 100 : i == 2 ? 10 : 1);
-    }
-  }
+  const int nMilli = FractionMilli(s.substr(nHour + 6));
+  if (nMilli < 0) return false;
   *pTime = h * 10000 + m * 100 + sec;
   *pMilli = static_cast<uint16_t>(nMilli);
   return true;
 }
+
+namespace {
+
+const long long kLargestRaw = 0x7FFFFFFFLL;
+
+// v, in units of the symbol's last decimal, moved by the decimals past them (fRest, as a
+// fraction of that unit) to the price within 1e-9 of the text; TOO_PRECISE when none is.
+PriceResult RoundRest(double fRest, int nDP, long long* pV) {
+  if (fRest <= 0.0) return PriceResult::OK;
+  double fTolerance = 1e-9;
+  for (int k = 0; k < nDP; ++k) fTolerance *= 10.0;
+  if (fRest <= fTolerance) return PriceResult::OK;
+  if (1.0 - fRest > fTolerance) return PriceResult::TOO_PRECISE;
+  return ++*pV > kLargestRaw ? PriceResult::TOO_LARGE : PriceResult::OK;
+}
+
+}  // namespace
 
 PriceResult ParsePrice(std::string_view s, int nDP, bool bDecimalComma, int* pRaw) {
   size_t i = 0;
@@ -198,37 +234,22 @@ PriceResult ParsePrice(std::string_view s, int nDP, bool bDecimalComma, int* pRa
     const char c = s[i];
     if ((c == '.' || (c == ',' && bDecimalComma)) && !bPoint) {
       bPoint = true;
-    } else if (c >= '0' && c <= '9') {
-      ++nDigits;
-      if (bPoint) {
-        if (++nDecimals > nDP) {
-          fRest += (c - '0') * fPlace;
-          fPlace /= 10.0;
-          continue;
-        }
-      }
-      v = v * 10 + (c - '0');
-      if (v > 0x7FFFFFFFLL) return PriceResult::TOO_LARGE;
-    } else {
+    } else if (c < '0' || c > '9') {
       return PriceResult::NOT_A_NUMBER;
+    } else if (++nDigits, bPoint && ++nDecimals > nDP) {
+      fRest += (c - '0') * fPlace;
+      fPlace /= 10.0;
+    } else if ((v = v * 10 + (c - '0')) > kLargestRaw) {
+      return PriceResult::TOO_LARGE;
     }
   }
   if (nDigits == 0) return PriceResult::NOT_A_NUMBER;
   for (int k = nDecimals < nDP ? nDecimals : nDP; k < nDP; ++k) {
     v *= 10;
-    if (v > 0x7FFFFFFFLL) return PriceResult::TOO_LARGE;
+    if (v > kLargestRaw) return PriceResult::TOO_LARGE;
   }
-  if (fRest > 0.0) {
-    // Within 1e-9 of a price of the symbol's decimals: that price.
-    double fTolerance = 1e-9;
-    for (int k = 0; k < nDP; ++k) fTolerance *= 10.0;
-    if (fRest <= fTolerance) {
-    } else if (1.0 - fRest <= fTolerance) {
-      if (++v > 0x7FFFFFFFLL) return PriceResult::TOO_LARGE;
-    } else {
-      return PriceResult::TOO_PRECISE;
-    }
-  }
+  const PriceResult result = RoundRest(fRest, nDP, &v);
+  if (result != PriceResult::OK) return result;
   *pRaw = static_cast<int>(bNegative ? -v : v);
   return PriceResult::OK;
 }

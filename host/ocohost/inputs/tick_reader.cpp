@@ -6,8 +6,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <iterator>
 
-#include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/tick_fields.h"
 #include "host/ocohost/os/content_hash.h"
 
@@ -15,35 +15,14 @@ namespace ocohost {
 
 namespace {
 
-const char* const kColumnNames[] = {"date", "time", "symbol", "price", "settlement", "datetime"};
-
-std::string Quoted(std::string_view s) { return "\"" + Echo(s) + "\""; }
-
-// The usual fix of a moment written in a form not read here.
 // Repeats are looked for among this many rows of one moment.
 const size_t kMomentRows = 64;
-
-const char kDateFormatHint[] = " (pandas: to_csv(date_format=\"%Y-%m-%d %H:%M:%S\"))";
 
 }  // namespace
 
 TickReader::TickReader(const Session& session, const TickOptions& options,
                        std::vector<Tick>* pTicks)
-    : m_session(session), m_options(options), m_ticks(*pTicks), m_negative(session.symbols.size()) {
-  m_index.reserve(session.symbols.size() * 2);
-  for (size_t s = 0; s < session.symbols.size(); ++s) {
-    m_index.emplace(session.symbols[s].kit.strID, static_cast<int>(s));
-  }
-  // A spread is quoted as the difference of its legs, which may fall below zero; nothing else
-  // trades there.
-  auto spread = [&](const hostkit::KitOrderSettings& order) {
-    if (order.m_eType != 3 && order.m_eType != 6) return;
-    const int n = session.FindSymbol(hostkit::Bytes(order.m_strProdID));
-    if (n >= 0) m_negative[n] = true;
-  };
-  spread(session.order);
-  for (const SessionCondition& condition : session.conditions) spread(condition.order);
-}
+    : m_options(options), m_ticks(*pTicks), m_columns(session) {}
 
 bool TickReader::Read(Source& source, const std::string& strFile) {
   m_strFile = &strFile;
@@ -84,16 +63,7 @@ bool TickReader::TakeHeader(const Row& row) {
   bool bNamed = false;
   int nCount[OTHER] = {};
   for (size_t i = 0; i < row.Count(); ++i) {
-    std::string strName(row.Field(i));
-    for (char& c : strName) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    Column column = OTHER;
-    for (int k = 0; k < OTHER; ++k) {
-      if (strName == kColumnNames[k]) column = static_cast<Column>(k);
-    }
-    if (column == DATETIME && strName != "datetime") column = OTHER;
-    if (strName == "timestamp" || strName == "epoch") column = DATETIME;
+    const Column column = TickColumns::Named(std::string(row.Field(i)));
     if (column != OTHER) {
       bNamed = true;
       if (++nCount[column] > 1) {
@@ -103,22 +73,27 @@ bool TickReader::TakeHeader(const Row& row) {
     columns.push_back(column);
   }
   if (!bNamed) return true;
+  if (!HeaderHasNeeded(row, nCount)) return false;
+  m_header = columns;
+  m_nHeaderLine = row.nLine;
+  return true;
+}
+
+bool TickReader::HeaderHasNeeded(const Row& row, const int* nCount) {
   const bool bDateTime = nCount[DATETIME] > 0;
   if (bDateTime && (nCount[DATE] > 0 || nCount[TIME] > 0)) {
     return Fail(row.nLine, "header", "give datetime, or date and time, not both");
   }
-  const Column need[] = {DATE, TIME, SYMBOL, PRICE};
-  for (Column column : need) {
-    if (bDateTime && (column == DATE || column == TIME)) continue;
-    if (nCount[column] == 0) {
-      return Fail(row.nLine, "header",
-                  std::string("no \"") + kColumnNames[column] +
-                      "\" column (date, time, symbol and price are needed, settlement is "
-                      "optional, other columns are ignored)");
+  for (int c = 0; c < OTHER; ++c) {
+    if (!TickColumns::kColumns[c].bNeeded || nCount[c] > 0 ||
+        (bDateTime && (c == DATE || c == TIME))) {
+      continue;
     }
+    return Fail(row.nLine, "header",
+                std::string("no \"") + TickColumns::kColumns[c].names[0] +
+                    "\" column (date, time, symbol and price are needed, settlement is "
+                    "optional, other columns are ignored)");
   }
-  m_header = columns;
-  m_nHeaderLine = row.nLine;
   return true;
 }
 
@@ -137,51 +112,19 @@ bool TickReader::TakeRow(const Row& row) {
     bHave[c] = false;
   }
   if (!FieldsOf(row, fields, bHave)) return false;
-  // A datetime column of numbers leaves the date and the time to the epoch.
-  const bool bEpoch = bHave[DATETIME] && !bHave[DATE];
-  for (int c = bEpoch ? SYMBOL : DATE; c < 4; ++c) {
-    if (fields[c].empty()) return Fail(row.nLine, kColumnNames[c], "missing");
+  for (int c = 0; c < OTHER; ++c) {
+    if (TickColumns::kColumns[c].bNeeded && bHave[c] && fields[c].empty()) {
+      return Fail(row.nLine, TickColumns::kColumns[c].names[0], "missing");
+    }
   }
   Tick tick{};
   tick.nLine = row.nLine;
-  if (!Moment(row, fields, bEpoch, &tick)) return false;
-  const std::string_view id = fields[SYMBOL];
-  if (m_nLastSymbol < 0 || m_session.symbols[m_nLastSymbol].kit.strID != id) {
-    const auto it = m_index.find(std::string(id));
-    if (it == m_index.end()) {
-      return Fail(row.nLine, "symbol", "unknown symbol " + Quoted(id) + ": not in the session");
+  for (int c = 0; c < OTHER; ++c) {
+    // An empty field of a column a row may leave out leaves the tick's default.
+    const TickColumns::Rule& rule = TickColumns::kColumns[c];
+    if (!fields[c].empty() && !(m_columns.*rule.parse)(fields[c], &tick)) {
+      return Fail(row.nLine, m_columns.RefusedField(), m_columns.Refusal());
     }
-    m_nLastSymbol = it->second;
-  }
-  tick.nSymbol = m_nLastSymbol;
-  const std::string& strID = m_session.symbols[m_nLastSymbol].kit.strID;
-  const int nDP = m_session.symbols[m_nLastSymbol].kit.nDP;
-  const std::string_view price = fields[PRICE];
-  switch (ParsePrice(price, nDP, m_cSeparator != ',', &tick.nRaw)) {
-    case PriceResult::OK:
-      break;
-    case PriceResult::NOT_A_NUMBER:
-      return Fail(row.nLine, "price", Quoted(price) + " is no number");
-    case PriceResult::TOO_PRECISE:
-      return Fail(row.nLine, "price",
-                  Echo(price) + " has more decimals than " + strID + "'s " + std::to_string(nDP) +
-                      "; round the prices to " + std::to_string(nDP) +
-                      " (pandas: to_csv(float_format=\"%." + std::to_string(nDP) + "f\"))");
-    case PriceResult::TOO_LARGE:
-      return Fail(row.nLine, "price", Echo(price) + " is too large for a quote");
-  }
-  if (tick.nRaw < 0 && !m_negative[m_nLastSymbol]) {
-    return Fail(row.nLine, "price",
-                Echo(price) + " is below zero, where " + strID +
-                    " cannot trade: only a spread (ordered as option_spread or two_leg) can");
-  }
-  tick.cSettlement = '0';
-  if (bHave[SETTLEMENT] && !fields[SETTLEMENT].empty()) {
-    const std::string_view s = fields[SETTLEMENT];
-    if (s.size() != 1 || s[0] < '!' || s[0] > '~') {
-      return Fail(row.nLine, "settlement", Quoted(s) + " is not one character");
-    }
-    tick.cSettlement = s[0];
   }
   if (!Stamp(row, fields, &tick)) return false;
   NoteDuplicate(row.fields.data(), row.fields.size(), !row.strText.empty(), row.nLine, tick);
@@ -202,30 +145,36 @@ bool TickReader::FieldsOf(const Row& row, std::string_view* fields, bool* bHave)
       bHave[m_header[i]] = true;
     }
   } else {
-    if (row.Count() < 4 || row.Count() > 5) {
+    if (row.Count() < TickColumns::kUsualFewest ||
+        row.Count() > std::size(TickColumns::kUsualOrder)) {
       return Fail(row.nLine, "",
                   std::to_string(row.Count()) + (row.Count() == 1 ? " field" : " fields") +
                       " where date, time, symbol, price and an optional settlement are "
                       "expected");
     }
     for (size_t i = 0; i < row.Count(); ++i) {
-      fields[i] = row.Field(i);
-      bHave[i] = true;
+      fields[TickColumns::kUsualOrder[i]] = row.Field(i);
+      bHave[TickColumns::kUsualOrder[i]] = true;
     }
   }
-  if (bHave[DATETIME]) {
-    const std::string_view s = fields[DATETIME];
-    const size_t nSplit = s.find_first_of(" T");
-    if (s.empty()) return Fail(row.nLine, "datetime", "missing");
-    if (IsEpochText(s)) return true;
-    if (nSplit == std::string_view::npos) {
-      return Fail(row.nLine, "datetime",
-                  Quoted(s) + " is no moment YYYY-MM-DD HH:MM:SS" + kDateFormatHint);
-    }
-    fields[DATE] = s.substr(0, nSplit);
-    fields[TIME] = s.substr(nSplit + 1);
-    bHave[DATE] = bHave[TIME] = true;
+  return !bHave[DATETIME] || SplitDateTime(row, fields, bHave);
+}
+
+bool TickReader::SplitDateTime(const Row& row, std::string_view* fields, bool* bHave) {
+  const std::string_view s = fields[DATETIME];
+  if (s.empty()) return Fail(row.nLine, "datetime", "missing");
+  // A datetime column of numbers leaves the date and the time to the epoch.
+  if (IsEpochText(s)) return true;
+  const size_t nSplit = s.find_first_of(" T");
+  if (nSplit == std::string_view::npos) {
+    return Fail(row.nLine, "datetime",
+                Quoted(s) + " is no moment YYYY-MM-DD HH:MM:SS" + kDateFormatHint);
   }
+  fields[DATE] = s.substr(0, nSplit);
+  fields[TIME] = s.substr(nSplit + 1);
+  bHave[DATE] = bHave[TIME] = true;
+  fields[DATETIME] = std::string_view();
+  bHave[DATETIME] = false;
   return true;
 }
 
@@ -288,45 +237,6 @@ void TickReader::WarnOfDuplicates(std::ostream* pOut) const {
         << (m_nDuplicates == 1 ? " row repeats" : " rows repeat")
         << " a row of the same moment field for field (the first at " << m_strFirstDuplicate
         << "); played as the file has them, each a tick\n";
-}
-
-bool TickReader::Moment(const Row& row, const std::string_view* fields, bool bEpoch, Tick* pTick) {
-  Tick& tick = *pTick;
-  if (bEpoch) {
-    if (!ParseEpoch(fields[DATETIME], &tick.nDate, &tick.nTime, &tick.nMilli)) {
-      return Fail(row.nLine, "datetime",
-                  Quoted(fields[DATETIME]) +
-                      " is no moment: as a number, seconds or milliseconds since 1970 (UTC) "
-                      "from 1971 to 2999");
-    }
-    return true;
-  }
-  // Rows of one day write their date alike: it is read once.
-  const std::string_view date = fields[DATE];
-  if (date.size() == m_nCachedDateText && memcmp(date.data(), m_cachedDateText, date.size()) == 0) {
-    tick.nDate = m_nCachedDateValue;
-  } else if (ParseDate(date, &tick.nDate)) {
-    m_nCachedDateText = date.size();
-    memcpy(m_cachedDateText, date.data(), date.size());
-    m_nCachedDateValue = tick.nDate;
-  } else {
-    return Fail(row.nLine, "date",
-                Quoted(fields[DATE]) + " is no date YYYY-MM-DD" + kDateFormatHint);
-  }
-  std::string_view time = fields[TIME];
-  bool bOffset = false;
-  int nOffset = 0;
-  // A time that reads as it is has no offset: ParseTime takes no sign and no Z.
-  if (ParseTime(time, &tick.nTime, &tick.nMilli)) return true;
-  if (!SplitOffset(&time, &bOffset, &nOffset) || !ParseTime(time, &tick.nTime, &tick.nMilli)) {
-    return Fail(row.nLine, "time",
-                Quoted(fields[TIME]) + " is no time HH:MM:SS (fractions as HH:MM:SS.fff)" +
-                    kDateFormatHint);
-  }
-  if (bOffset && !ToSessionTime(nOffset, &tick.nDate, &tick.nTime)) {
-    return Fail(row.nLine, "date", "outside the clock's range");
-  }
-  return true;
 }
 
 bool TickReader::Stamp(const Row& row, const std::string_view* fields, Tick* pTick) {

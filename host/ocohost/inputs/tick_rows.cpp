@@ -16,6 +16,7 @@ bool TickReader::Fill() {
       m_bFirstPiece = false;
       if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;
       m_cSeparator = m_options.cSeparator != 0 ? m_options.cSeparator : FindSeparator(m_p, m_pEnd);
+      m_columns.SetSeparator(m_cSeparator);
     }
   } while (m_p == m_pEnd);
   return true;
@@ -81,97 +82,102 @@ TickReader::NextResult TickReader::NextRow(Row* pRow) {
   while ((m_p != m_pEnd || Fill()) && SplitPlainLine(pRow, &bRow)) {
     if (bRow) return NextResult::ROW;
   }
-  State state = RECORD_START;
-  size_t nKeep = 0;  // the end of the last quoted part: blanks before it are the field's own
-  int nQuoteLine = 0;
+  Scan scan;
   while (true) {
-    if (m_p == m_pEnd && !Fill()) {
-      switch (state) {
-        case RECORD_START:
-        case COMMENT:
-          return NextResult::END;
-        case QUOTED:
-          Fail(nQuoteLine, "", "the quote opened here is never closed");
-          return NextResult::FAILED;
-        default:
-          EndField(pRow, nKeep);
-          ViewFields(pRow);
-          return NextResult::ROW;
-      }
-    }
+    if (m_p == m_pEnd && !Fill()) return EndOfText(scan, pRow);
     const char c = *m_p++;
-    if (c == '\n') {
-      ++m_nLine;
-      if (state == QUOTED) {
-        pRow->strText += c;
-        continue;
-      }
-      if (state == RECORD_START || state == COMMENT) {
-        state = RECORD_START;
-        continue;
-      }
-      EndField(pRow, nKeep);
+    if (c != '\n') {
+      if (!ScanByte(c, &scan, pRow)) return NextResult::FAILED;
+      continue;
+    }
+    ++m_nLine;
+    if (scan.state == QUOTED) {
+      pRow->strText += c;
+    } else if (scan.state == RECORD_START || scan.state == COMMENT) {
+      scan.state = RECORD_START;
+    } else {
+      EndField(pRow, scan.nKeep);
       ViewFields(pRow);
       return NextResult::ROW;
     }
-    switch (state) {
-      case RECORD_START:
-        if (IsBlank(c)) break;
-        if (c == '#') {
-          state = COMMENT;
-          break;
-        }
-        pRow->nLine = m_nLine;
-        state = FIELD_START;
-        [[fallthrough]];
-      case FIELD_START:
-        if (c == m_cSeparator) {
-          EndField(pRow, nKeep);
-        } else if (c == '"') {
-          state = QUOTED;
-          nQuoteLine = m_nLine;
-        } else if (!IsBlank(c)) {
-          pRow->strText += c;
-          state = UNQUOTED;
-        }
-        break;
-      case COMMENT:
-        break;
-      case UNQUOTED:
-        if (c == m_cSeparator) {
-          EndField(pRow, nKeep);
-          state = FIELD_START;
-        } else {
-          pRow->strText += c;
-        }
-        break;
-      case QUOTED:
-        if (c == '"') {
-          state = QUOTE_SEEN;
-        } else {
-          pRow->strText += c;
-        }
-        break;
-      case QUOTE_SEEN:
-        if (c == '"') {
-          pRow->strText += c;
-          state = QUOTED;
-          break;
-        }
-        nKeep = pRow->strText.size();
-        state = AFTER_QUOTE;
-        [[fallthrough]];
-      case AFTER_QUOTE:
-        if (c == m_cSeparator) {
-          EndField(pRow, nKeep);
-          state = FIELD_START;
-        } else if (!IsBlank(c)) {
-          Fail(m_nLine, "", "a quoted field goes on after its closing quote");
-          return NextResult::FAILED;
-        }
-        break;
-    }
   }
+}
+
+TickReader::NextResult TickReader::EndOfText(const Scan& scan, Row* pRow) {
+  switch (scan.state) {
+    case RECORD_START:
+    case COMMENT:
+      return NextResult::END;
+    case QUOTED:
+      Fail(scan.nQuoteLine, "", "the quote opened here is never closed");
+      return NextResult::FAILED;
+    default:
+      EndField(pRow, scan.nKeep);
+      ViewFields(pRow);
+      return NextResult::ROW;
+  }
+}
+
+// The states of RFC 4180's grammar, one case each: read as a table, it stays whole.
+bool TickReader::ScanByte(char c, Scan* pScan, Row* pRow) {
+  State& state = pScan->state;
+  switch (state) {
+    case RECORD_START:
+      if (IsBlank(c)) break;
+      if (c == '#') {
+        state = COMMENT;
+        break;
+      }
+      pRow->nLine = m_nLine;
+      state = FIELD_START;
+      [[fallthrough]];
+    case FIELD_START:
+      if (c == m_cSeparator) {
+        EndField(pRow, pScan->nKeep);
+      } else if (c == '"') {
+        state = QUOTED;
+        pScan->nQuoteLine = m_nLine;
+      } else if (!IsBlank(c)) {
+        pRow->strText += c;
+        state = UNQUOTED;
+      }
+      break;
+    case COMMENT:
+      break;
+    case UNQUOTED:
+      if (c == m_cSeparator) {
+        EndField(pRow, pScan->nKeep);
+        state = FIELD_START;
+      } else {
+        pRow->strText += c;
+      }
+      break;
+    case QUOTED:
+      if (c == '"') {
+        state = QUOTE_SEEN;
+      } else {
+        pRow->strText += c;
+      }
+      break;
+    case QUOTE_SEEN:
+      if (c == '"') {
+        pRow->strText += c;
+        state = QUOTED;
+        break;
+      }
+      pScan->nKeep = pRow->strText.size();
+      state = AFTER_QUOTE;
+      [[fallthrough]];
+    case AFTER_QUOTE:
+      if (c == m_cSeparator) {
+        EndField(pRow, pScan->nKeep);
+        state = FIELD_START;
+      } else if (!IsBlank(c)) {
+        return Fail(m_nLine, "", "a quoted field goes on after its closing quote");
+      }
+      break;
+  }
+  return true;
 }
 
 }  // namespace ocohost

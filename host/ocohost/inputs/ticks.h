@@ -31,14 +31,14 @@
 namespace ocohost {
 
 struct Tick {
-  __time64_t t;      // the whole second, on the session's clock: the plug-in's clock has no less
-  int nDate;         // yyyymmdd
-  int nTime;         // HHMMSS
-  int nRaw;          // the price in units of 10^-decimals of the symbol
-  int32_t nSymbol;   // index into Session::symbols
-  int nLine;         // in its tick file
-  uint16_t nMilli;   // the fraction of the second, kept for the order of ticks within it
-  char cSettlement;  // the settlement code's character
+  __time64_t t;     // the whole second, on the session's clock: the plug-in's clock has no less
+  int nDate;        // yyyymmdd
+  int nTime;        // HHMMSS
+  int nRaw;         // the price in units of 10^-decimals of the symbol
+  int32_t nSymbol;  // index into Session::symbols
+  int nLine;        // in its tick file
+  uint16_t nMilli;  // the fraction of the second, kept for the order of ticks within it
+  char cSettlement = '0';  // the settlement code's character; '0' when the row gives none
 };
 
 // The moment on the session's clock of a date yyyymmdd and a time HHMMSS; below 0 outside the
@@ -71,7 +71,8 @@ bool SeparatorFromText(const std::string& strText, char* pcSeparator);
 // What --help says of tick files.
 const char* TickFileHelp();
 
-// The files that a tick path names: the file itself, or a folder's *.csv files in name order.
+// Appends the files that a tick path names to *pFiles: the file itself, or a folder's *.csv
+// files in name order; false with *pError filled, *pFiles untouched, when a folder holds none.
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError);
 
 // Reads and checks the tick files (or folders) in order as one session. On failure returns false

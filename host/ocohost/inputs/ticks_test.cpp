@@ -145,6 +145,9 @@ const Export kExports[] = {
     {"unpadded dates and hours as a spreadsheet writes them",
      "datetime,symbol,price\n2024/1/2 9:00:00.25,8888.TW,101.5\n"
      "2024-1-02 9:00:01.5,IXF.TF,17500\n"},
+    {"each price before its symbol and each time before its date, one of them with an offset",
+     "price,time,note,symbol,date\n101.50,01:00:00.250Z,a,8888.TW,2024-01-02\n"
+     "17500,09:00:01.500,b,IXF.TF,2024-01-02\n"},
     {"binary floating point written out",
      "date,time,symbol,price\n2024-01-02,09:00:00.250,8888.TW,101.49999999999997\n"
      "2024-01-02,09:00:01.500,IXF.TF,17500.000000000004\n"},
