@@ -19,7 +19,7 @@
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/os/output_stream.h"
-#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/play_condition.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/market/run_summary.h"
 #include "host/ocohost/reports/summary_text.h"
@@ -63,27 +63,21 @@ class RunPlayer {
     FillRegistry(session);
     hostkit::KitRuleHost host;
     Timeline timeline(session);
-    AfxSetClockOverride(ticks.front().t);
-    int nResult = 1;
-    {
-      Workstation workstation(session, host, timeline);
-      if (!workstation.Open(m_strPlugin, pError)) {
-        AfxClearClockOverride();
-        return false;
-      }
-      Replay replay(session, ticks, workstation, host, timeline);
-      nResult = replay.Run(ReplayOptions());
-      workstation.Close();
+    PlayRequest request;
+    request.strModulePath = m_strPlugin;
+    const PlayResult played = PlayCondition(session, ticks, request, host, timeline);
+    if (!played.bStarted) {
+      *pError = played.strError;
+      return false;
     }
-    AfxClearClockOverride();
     TakeMessageBoxTexts();
-    *pRow = Row(u, session, timeline, nResult);
+    *pRow = Row(u, session, timeline, played.eEnd);
     return true;
   }
 
  private:
   std::string Row(const Unit& u, const Session& session, const Timeline& timeline,
-                  int nResult) const {
+                  PlayEnd eEnd) const {
     std::vector<std::string> f = {std::to_string(u.nRun),
                                   std::to_string(m_grid.Runs()),
                                   DateText(m_grid.days[u.nDay]),
@@ -94,7 +88,7 @@ class RunPlayer {
     const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
     const RunSummary* pRun =
         summaries.empty() || !summaries.back()->pRun ? nullptr : summaries.back()->pRun.get();
-    f.push_back(nResult == 0                               ? "ok"
+    f.push_back(eEnd == PlayEnd::kPlayed                   ? "ok"
                 : !timeline.Of(EventKind::NO_TASK).empty() ? "no_task"
                                                            : "error");
     if (pRun == nullptr) {
