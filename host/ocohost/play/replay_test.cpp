@@ -14,6 +14,7 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
 #include "host/ocohost/os/os.h"
+#include "host/ocohost/play/play_condition.h"
 #include "sdk/order.h"
 #include "sdk/quote_proxy.h"
 
@@ -350,6 +351,29 @@ TEST_F(ReplayTest, NoTaskMadeIsAFailedPlay) {
   EXPECT_EQ(Play(), PlayEnd::kPluginFailed);
   EXPECT_EQ(m_timeline->Of(EventKind::NO_TASK).size(), 1u);
   EXPECT_EQ(m_record.nChecks, 0);
+}
+
+// A clock pin left behind would make every later "now" of the process a session's moment.
+TEST(ScopedClockTest, PinsTheClockWhileItLivesAndClearsItWhenAnExceptionLeavesTheScope) {
+  const __time64_t kMoment = 1704157200;  // 2024-01-02, far from the test's own day
+  try {
+    ScopedClock clock(kMoment);
+    EXPECT_EQ(AfxGetCurrentTime64(), kMoment);
+    throw CHResultException(E_FAIL);
+  } catch (const CHResultException&) {
+  }
+  EXPECT_NEAR(static_cast<double>(AfxGetCurrentTime64()), static_cast<double>(AfxGetSystemTime64()),
+              5.0);
+}
+
+TEST_F(ReplayTest, APlayWhoseModuleCannotBeLoadedNeverStartsAndLeavesTheClockFree) {
+  Timeline timeline(m_session);
+  PlayRequest request;
+  request.strModulePath = "/nonexistent/no_such_module.so";
+  const PlayResult played = PlayCondition(m_session, m_ticks, request, m_host, timeline);
+  EXPECT_FALSE(played.bStarted);
+  EXPECT_NE(played.strError.find("no_such_module"), std::string::npos) << played.strError;
+  EXPECT_NE(AfxGetCurrentTime64(), m_ticks.front().t);
 }
 
 }  // namespace
