@@ -294,7 +294,8 @@ bool Replay::RunPassesBefore(__time64_t tLimit) {
   return true;
 }
 
-bool Replay::RunPass(__time64_t t) {
+// Out of line: RunPassesBefore runs on every tick and stays small enough to go inline there.
+__attribute__((noinline)) bool Replay::RunPass(__time64_t t) {
   SetClock(t);
   m_bInPass = true;
   struct EndPass {
