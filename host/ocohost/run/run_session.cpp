@@ -1,6 +1,6 @@
 // A run of one session: its inputs read and checked before anything is played, the --state
 // folder opened, then the single condition played here or the session's conditions handed to
-// PlayConditions, and the outputs written.
+// RunConditions, and the outputs written.
 #include "host/ocohost/run/run_session.h"
 
 #include <algorithm>
