@@ -107,20 +107,21 @@ bool PlayedAgainstOf(const Session& session, const std::vector<Tick>& ticks,
   return true;
 }
 
-// The --state folder, locked and checked against this session and its ticks: kExitPlayed, or
-// kExitRefused, or kExitWriteFailed when making or mending it failed to write.
-ExitCode OpenState(const RunOptions& options, const Session& session,
-                   const std::vector<Tick>& ticks, const std::vector<TickFileHash>& tickHashes,
-                   DurableState* pDurable, std::ostream& err) {
-  if (options.strState.empty()) return kExitPlayed;
+// The --state folder, locked and checked against this session and its ticks; false with
+// *pCode kExitRefused, or kExitWriteFailed when making or mending it failed to write.
+bool OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+               const std::vector<TickFileHash>& tickHashes, DurableState* pDurable, ExitCode* pCode,
+               std::ostream& err) {
+  if (options.strState.empty()) return true;
   std::string strError;
   PlayedAgainst played;
   if (!PlayedAgainstOf(session, ticks, tickHashes, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
-    return pDurable->WriteFailed() ? kExitWriteFailed : kExitRefused;
+    *pCode = pDurable->WriteFailed() ? kExitWriteFailed : kExitRefused;
+    return false;
   }
-  return kExitPlayed;
+  return true;
 }
 
 // Every output the run writes, with the files it reads: none may be another.
@@ -244,8 +245,8 @@ ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& 
   if (!session.conditions.empty() && !CheckManyOutputs(options, session, err)) return kExitRefused;
   if (!CheckOutputs(options, session, err)) return kExitRefused;
   DurableState durable;
-  const ExitCode eOpened = OpenState(options, session, ticks, tickHashes, &durable, err);
-  if (eOpened != kExitPlayed) return eOpened;
+  ExitCode eRefused = kExitRefused;
+  if (!OpenState(options, session, ticks, tickHashes, &durable, &eRefused, err)) return eRefused;
   DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
   FillRegistry(session);
