@@ -41,6 +41,7 @@ struct PlayResult {
   std::string strError;  // when !bStarted
 };
 
+// What a play of one condition runs against: the module, the GUIDs' seed, the replay's options.
 struct PlayRequest {
   std::string strModulePath;
   std::optional<uint64_t> nSeed;  // the GUIDs from this seed; none: the platform's
