@@ -8,6 +8,8 @@
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/market/fills.h"
 #include "host/ocohost/os/os.h"
+#include "host/ocohost/reports/outputs.h"
+#include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/run/run_session.h"
 #include "host/ocohost/sweep/sweep.h"
 
@@ -24,13 +26,9 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   RunOptions o;
   app.add_option("session", o.strSession,
                  "the session file (TOML); without one, the bundled examples/default.toml");
-  app.add_option("--json", o.strJson, "also write the events as JSON to this file");
-  app.add_option("--svg", o.strSvg, "also draw the trigger symbol's prices and the sends (SVG)");
-  app.add_option("--html", o.strHtml,
-                 "also write one self-contained page: the chart, the figures, the orders with "
-                 "their fills and the timeline (HTML)");
-  app.add_option("--orders-csv", o.strOrdersCsv,
-                 "also write one row per order sent, with its fill, to this file (CSV)");
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    app.add_option(OutputFormats()[i].pszOption, o.outputs[i], OutputFormats()[i].pszHelp);
+  }
   app.add_option("--log", o.strLog, "write the plug-in's log lines to this file");
   app.add_option("--seed", o.nSeed,
                  "make the task and batch GUIDs the plug-in receives from this seed, so that two "
@@ -69,8 +67,7 @@ output, the log): the run stopped there, and a --state folder resumes it.
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int nCode = app.exit(e, out, err);
-    return nCode == 0 ? 0 : 2;
+    return app.exit(e, out, err) == 0 ? kExitPlayed : kExitRefused;
   }
 
   return RunSession(o, out, err);

@@ -1,8 +1,7 @@
 // ocohost's command line: `ocohost [SESSION] [options]` runs a session (run/run_session.h),
 // `ocohost sweep ...` and `ocohost sweep-merge ...` the sweep's commands.
 //
-// Exit codes: 0 the session played to its end; 1 the plug-in could not be loaded, made no task
-// or let an error through; 2 the command line, the session or the tick file is wrong.
+// Exit codes: run/exit_code.h.
 #ifndef HOST_OCOHOST_COMMAND_LINE_H_
 #define HOST_OCOHOST_COMMAND_LINE_H_
 
@@ -11,6 +10,7 @@
 
 namespace ocohost {
 
+// Runs the command line argv with the process's streams; returns the process's exit code.
 int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace ocohost

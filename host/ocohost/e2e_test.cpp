@@ -20,7 +20,7 @@
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
-#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/play_condition.h"
 #include "host/ocohost/play/workstation.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/run/run_session.h"
@@ -507,14 +507,11 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     hostkit::QuoteProxy::Instance().Reset();
     Timeline timeline(alone);
     hostkit::KitRuleHost host;
-    AfxSetClockOverride(ticks.front().t);
-    Workstation workstation(alone, host, timeline);
-    std::string strError;
-    ASSERT_TRUE(workstation.Open(DefaultModulePath(), &strError)) << strError;
-    Replay replay(alone, ticks, workstation, host, timeline);
-    ASSERT_EQ(replay.Run(ReplayOptions()), 0);
-    workstation.Close();
-    AfxClearClockOverride();
+    PlayRequest request;
+    request.strModulePath = DefaultModulePath();
+    const PlayResult played = PlayCondition(alone, ticks, request, host, timeline);
+    ASSERT_TRUE(played.bStarted) << played.strError;
+    ASSERT_EQ(played.eEnd, PlayEnd::kPlayed);
     std::ostringstream json;
     WriteJson(json, timeline, ticks);
     EXPECT_EQ(events(KeyEvents(doc["conditions"][i])),

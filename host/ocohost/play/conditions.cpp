@@ -119,7 +119,7 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
   return true;
 }
 
-int ConditionSet::Run(int nDrainSeconds) {
+PlayEnd ConditionSet::Run(int nDrainSeconds) {
   bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
@@ -136,13 +136,13 @@ int ConditionSet::Run(int nDrainSeconds) {
   if (bFault) {
     for (auto& slot : m_slots) slot->replay->Halt();
   }
-  int nResult = 0;
+  PlayEnd eResult = PlayEnd::kPlayed;
   for (auto& slot : m_slots) {
-    if (nResult == 3) slot->replay->Halt();
-    const int nEnd = slot->replay->End(nDrainSeconds);
-    if (nEnd != 0 && nResult != 3) nResult = nEnd;
+    if (eResult == PlayEnd::kStateWriteFailed) slot->replay->Halt();
+    const PlayEnd eEnd = slot->replay->End(nDrainSeconds);
+    if (eEnd != PlayEnd::kPlayed && eResult != PlayEnd::kStateWriteFailed) eResult = eEnd;
   }
-  return nResult;
+  return eResult;
 }
 
 const Session& ConditionSet::SessionOf(size_t i) const { return m_slots[i]->session; }

@@ -18,6 +18,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/play/replay.h"
 #include "host/ocohost/state/state_store.h"
 
 namespace ocohost {
@@ -51,9 +52,9 @@ class ConditionSet {
   // *pError when the module cannot be had. pDurable may be null.
   bool Open(const std::string& strModulePath, std::string* pError,
             DurableState* pDurable = nullptr);
-  // Plays every condition to its end: 0, 1 when any of them failed, 3 when a write of the
-  // durable state failed (which stops them all). After Open.
-  int Run(int nDrainSeconds = 6 * 3600);
+  // Plays every condition to its end. Returns kPluginFailed when any of them failed,
+  // kStateWriteFailed when a write of the durable state failed (which stops them all). After Open.
+  PlayEnd Run(int nDrainSeconds = 6 * 3600);
 
   size_t Count() const { return m_slots.size(); }
   const Session& SessionOf(size_t i) const;

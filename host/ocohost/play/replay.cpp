@@ -26,6 +26,24 @@ std::string Utf8(const CString& str) {
   return Cp950ToUtf8(std::string(str.GetString(), str.GetLength()));
 }
 
+// The timeline's copy of an order sent: its side, lots, price and moment, with the symbol, price
+// type and time in force of settings (the order itself, or for a journaled order the session's
+// order settings, which the journal does not repeat).
+template <typename Settings>
+SentOrder SentOrderOf(const Settings& settings, __time64_t tSend, int nSide, int nLots,
+                      double fPrice, std::string strBatch) {
+  SentOrder order;
+  order.tSend = tSend;
+  order.cSide = static_cast<char>(nSide);
+  order.nLots = nLots;
+  order.fPrice = fPrice;
+  order.strBatch = std::move(strBatch);
+  order.strSymbol = hostkit::Bytes(settings.m_strProdID);
+  order.nPriceType = settings.m_ePT;
+  order.cTimeInForce = static_cast<char>(settings.m_eCond);
+  return order;
+}
+
 }  // namespace
 
 Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
@@ -81,7 +99,7 @@ void Replay::SetClock(__time64_t t) {
   AfxSetClockOverride(t);
 }
 
-int Replay::Run(const ReplayOptions& options) {
+PlayEnd Replay::Run(const ReplayOptions& options) {
   m_pProgress = options.pProgress;
   SetDurable(options.pDurable, options.nCondition);
   if (Begin()) {
@@ -143,10 +161,12 @@ bool Replay::Advance(size_t nTick) {
   return OnTick(tick);
 }
 
-int Replay::End(int nDrainSeconds) {
+PlayEnd Replay::End(int nDrainSeconds) {
   if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
   Finish();
-  return m_bDurableFault ? 3 : m_bFailed ? 1 : 0;
+  return m_bDurableFault ? PlayEnd::kStateWriteFailed
+         : m_bFailed     ? PlayEnd::kPluginFailed
+                         : PlayEnd::kPlayed;
 }
 
 bool Replay::Start() {
@@ -274,34 +294,47 @@ bool Replay::RunPassesBefore(__time64_t tLimit) {
   return true;
 }
 
-bool Replay::RunPass(__time64_t t) {
+// Out of line: RunPassesBefore runs on every tick and stays small enough to go inline there.
+__attribute__((noinline)) bool Replay::RunPass(__time64_t t) {
   SetClock(t);
   m_bInPass = true;
   struct EndPass {
     bool* pb;
     ~EndPass() { *pb = false; }
   } endPass{&m_bInPass};
-  if (m_bConfirmPending && m_pTask != nullptr && t >= m_tConfirm) {
-    m_bConfirmPending = false;
-    Event event{EventKind::CONFIRM};
-    event.t = t;
-    event.bAccepted = m_session.confirm->bAccept;
-    event.strBatch = std::string(m_strConfirmBatch.GetString(), m_strConfirmBatch.GetLength());
-    if (!m_answer) m_answer = StoredAnswer{t, event.bAccepted};
-    m_timeline.Add(std::move(event));
-    const bool bOk =
-        m_session.confirm->bAccept
-            ? Guard("ScheduleOrders", [&] { m_pTask->ScheduleOrders(&m_strConfirmBatch); })
-            : Guard("CancelOrder", [&] { m_pTask->CancelOrder(&m_strConfirmBatch); });
-    if (!bOk || !Observe()) return false;
+  if (m_bConfirmPending && m_pTask != nullptr && t >= m_tConfirm && !AnswerConfirmation(t)) {
+    return false;
   }
+  if (!RestartsAt(t)) return false;
+  return !Active() || SendPass(t);
+}
+
+bool Replay::AnswerConfirmation(__time64_t t) {
+  m_bConfirmPending = false;
+  Event event{EventKind::CONFIRM};
+  event.t = t;
+  event.bAccepted = m_session.confirm->bAccept;
+  event.strBatch = std::string(m_strConfirmBatch.GetString(), m_strConfirmBatch.GetLength());
+  if (!m_answer) m_answer = StoredAnswer{t, event.bAccepted};
+  m_timeline.Add(std::move(event));
+  const bool bOk =
+      m_session.confirm->bAccept
+          ? Guard("ScheduleOrders", [&] { m_pTask->ScheduleOrders(&m_strConfirmBatch); })
+          : Guard("CancelOrder", [&] { m_pTask->CancelOrder(&m_strConfirmBatch); });
+  return bOk && Observe();
+}
+
+bool Replay::RestartsAt(__time64_t t) {
   for (size_t i = 0; i < m_session.restarts.size(); ++i) {
     const __time64_t tAt = RestartMoment(i);
     if (tAt == kNever || tAt > t) continue;
     m_restartDone[i] = true;
     if (m_pTask != nullptr && !Restart()) return false;
   }
-  if (!Active()) return true;
+  return true;
+}
+
+bool Replay::SendPass(__time64_t t) {
   int nDate = 0, nTime = 0;
   if (!SessionDateTime(t, &nDate, &nTime)) return true;
   const int nSendsBefore = m_nSendCalls;
@@ -316,13 +349,15 @@ bool Replay::RunPass(__time64_t t) {
     if (!StoreProgress(summary)) return false;
   }
   if (!Observe()) return false;
-  if (m_nSendCalls > nSendsBefore) {
-    for (size_t i = 0; i < m_session.restarts.size(); ++i) {
-      const int nAfter = m_session.restarts[i].nAfterSends;
-      if (m_restartDone[i] || nAfter == 0 || nAfter > m_nSendCalls) continue;
-      m_restartDone[i] = true;
-      return Restart();
-    }
+  return m_nSendCalls <= nSendsBefore || RestartAfterSends();
+}
+
+bool Replay::RestartAfterSends() {
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const int nAfter = m_session.restarts[i].nAfterSends;
+    if (m_restartDone[i] || nAfter == 0 || nAfter > m_nSendCalls) continue;
+    m_restartDone[i] = true;
+    return Restart();
   }
   return true;
 }
@@ -449,15 +484,8 @@ void Replay::AddHistory() {
     if (!send.orders.empty() && send.t != entry.tAt) m_timeline.Add(std::move(send));
     if (send.orders.empty()) send = Event{EventKind::SEND};
     send.t = entry.tAt;
-    SentOrder order;
-    order.tSend = entry.tSend;
-    order.cSide = entry.cSide;
-    order.nLots = entry.nLots;
-    order.fPrice = entry.fPrice;
-    order.strSymbol = hostkit::Bytes(m_session.order.m_strProdID);
-    order.nPriceType = m_session.order.m_ePT;
-    order.cTimeInForce = static_cast<char>(m_session.order.m_eCond);
-    send.orders.push_back(order);
+    send.orders.push_back(SentOrderOf(m_session.order, entry.tSend, entry.cSide, entry.nLots,
+                                      entry.fPrice, std::string()));
   }
   if (!send.orders.empty()) m_timeline.Add(std::move(send));
 }
@@ -532,16 +560,9 @@ void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
     for (INT_PTR i = 0; i < pOrders->GetSize() && event.orders.size() < nReached; ++i) {
       const CZedodoOrder* pOrder = pOrders->GetAt(i);
       if (pOrder == nullptr) continue;
-      SentOrder order;
-      order.tSend = pOrder->m_tSendTime;
-      order.cSide = static_cast<char>(pOrder->m_eBS);
-      order.nLots = pOrder->m_nOrderVol;
-      order.fPrice = pOrder->m_fOrderPrice;
-      order.strBatch = std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength());
-      order.strSymbol = hostkit::Bytes(pOrder->m_strProdID);
-      order.nPriceType = pOrder->m_ePT;
-      order.cTimeInForce = static_cast<char>(pOrder->m_eCond);
-      event.orders.push_back(order);
+      event.orders.push_back(SentOrderOf(
+          *pOrder, pOrder->m_tSendTime, pOrder->m_eBS, pOrder->m_nOrderVol, pOrder->m_fOrderPrice,
+          std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength())));
     }
   }
   m_timeline.Add(std::move(event));

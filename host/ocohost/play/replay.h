@@ -7,8 +7,8 @@
 // workstation restarted as the session says.
 //
 // Errors that the plug-in lets through (CHResultException: E_FAIL, E_INVALIDARG) are caught,
-// reported on the timeline and end the replay with exit code 1; a write of the durable state
-// that fails stops it with exit code 3. One thread.
+// reported on the timeline and end the replay (PlayEnd::kPluginFailed); a write of the durable
+// state that fails stops it (PlayEnd::kStateWriteFailed). One thread.
 #ifndef HOST_OCOHOST_PLAY_REPLAY_H_
 #define HOST_OCOHOST_PLAY_REPLAY_H_
 
@@ -39,6 +39,13 @@ class TaskMaker {
   virtual ITradeTask* RemakeTask(const CString& strStored, int* pbSending) = 0;
 };
 
+// How a replay ended.
+enum class PlayEnd {
+  kPlayed,            // the session played to its end
+  kPluginFailed,      // the plug-in made no task or let an error through
+  kStateWriteFailed,  // a write of the durable state failed: the play stopped there
+};
+
 struct ReplayOptions {
   // A progress bar on this stream (a terminal) while the ticks play; null: none.
   std::ostream* pProgress = nullptr;
@@ -54,9 +61,8 @@ class Replay {
   Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
          hostkit::KitRuleHost& host, Timeline& timeline);
 
-  // Plays the whole session. 0 when it ran to its end, 1 when the plug-in made no task or let
-  // an error through, 3 when a write of the durable state failed.
-  int Run(const ReplayOptions& options);
+  // Plays the whole session and returns how it ended.
+  PlayEnd Run(const ReplayOptions& options);
 
   // Run in steps, for a caller that plays several replays on one clock and hands each only the
   // ticks of its symbols: SetDurable when it has a durable state, Begin at the first tick
@@ -66,12 +72,12 @@ class Replay {
   void SetDurable(DurableState* pDurable, size_t nCondition);
   bool Begin();
   bool Advance(size_t nTick);
-  int End(int nDrainSeconds);
+  PlayEnd End(int nDrainSeconds);
   size_t NextTick() const { return m_nNextTick; }
   bool DurableFault() const { return m_bDurableFault; }
   void Halt() { m_bFailed = true; }
   // A write of the durable state made for this replay failed (stores held for many): the
-  // replay stops, and End's result is 3.
+  // replay stops, and End's result is kStateWriteFailed.
   void FailDurable(const std::string& strError) { DurableFailed(strError); }
 
  private:
@@ -92,7 +98,14 @@ class Replay {
   double Price(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
+  // One simulated second: the confirmation answered when due, the restarts due at t, then the
+  // sending cycle while the task is sending. False once the replay has failed.
   bool RunPass(__time64_t t);
+  bool AnswerConfirmation(__time64_t t);
+  bool RestartsAt(__time64_t t);
+  // CheckSendOrder at t, the summary stored after a send, and a restart the sends bring due.
+  bool SendPass(__time64_t t);
+  bool RestartAfterSends();
   bool Remake(const CString& strStored, ITradeTask** ppTask);
   bool Restart();
   bool Active() const;

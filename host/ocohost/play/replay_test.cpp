@@ -14,6 +14,7 @@
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
 #include "host/ocohost/os/os.h"
+#include "host/ocohost/play/play_condition.h"
 #include "sdk/order.h"
 #include "sdk/quote_proxy.h"
 
@@ -205,7 +206,7 @@ class ReplayTest : public ::testing::Test {
     m_script.fPrice2 = 90;
   }
 
-  int Play() {
+  PlayEnd Play() {
     m_timeline = std::make_unique<Timeline>(m_session);
     FakeMaker maker(m_script, m_record, &m_host.Orders());
     maker.m_bMakes = m_bMakes;
@@ -232,7 +233,7 @@ class ReplayTest : public ::testing::Test {
 };
 
 TEST_F(ReplayTest, SendsOncePerSecondWhileSendingAndStoresProgressAfterEachSend) {
-  ASSERT_EQ(Play(), 0);
+  ASSERT_EQ(Play(), PlayEnd::kPlayed);
   // Every second from the firing until nothing is held, and never while watching.
   std::vector<__time64_t> expected;
   for (int s = 10; s <= 20; ++s) expected.push_back(At(90000 + s));
@@ -265,7 +266,7 @@ TEST_F(ReplayTest, AnswersTheConfirmationAfterTheSessionsDelay) {
     Load(std::string(kSession) + "send_directly = false\n[confirm]\naccept = " +
          (bAccept ? "true" : "false") + "\nafter = 3\n");
     m_script.bDirect = false;
-    ASSERT_EQ(Play(), 0);
+    ASSERT_EQ(Play(), PlayEnd::kPlayed);
     const std::vector<const Event*> confirms = m_timeline->Of(EventKind::CONFIRM);
     ASSERT_EQ(confirms.size(), 1u);
     EXPECT_EQ(confirms[0]->t, At(90013));
@@ -280,7 +281,7 @@ TEST_F(ReplayTest, AnswersTheConfirmationAfterTheSessionsDelay) {
 
 TEST_F(ReplayTest, RestartRebuildsFromTheStringStoredAfterTheSend) {
   Load(std::string(kSession) + "[[restart]]\nafter_sends = 1\n");
-  ASSERT_EQ(Play(), 0);
+  ASSERT_EQ(Play(), PlayEnd::kPlayed);
   EXPECT_EQ(m_record.remadeFrom, std::vector<std::string>{"held=2,"});
   const std::vector<const Event*> restarts = m_timeline->Of(EventKind::RESTART);
   ASSERT_EQ(restarts.size(), 1u);
@@ -294,7 +295,7 @@ TEST_F(ReplayTest, RestartRebuildsFromTheStringStoredAfterTheSend) {
 
 TEST_F(ReplayTest, RestartAtAMomentBetweenTicks) {
   Load(std::string(kSession) + "[[restart]]\nat = 09:00:07\n");
-  ASSERT_EQ(Play(), 0);
+  ASSERT_EQ(Play(), PlayEnd::kPlayed);
   EXPECT_EQ(TimesOf(EventKind::RESTART), std::vector<__time64_t>{At(90007)});
   EXPECT_EQ(m_record.remadeFrom, std::vector<std::string>{"held=0,"});
   EXPECT_EQ(m_timeline->Of(EventKind::SUMMARY).at(0)->nOrders, 3);
@@ -326,16 +327,16 @@ TEST_F(ReplayTest, RestartsAndConfirmationsThatNeverCameAreWarnings) {
     m_record = Record();
     Load(std::string(kSession) + c.strTail);
     m_script.bDirect = c.bDirect;
-    ASSERT_EQ(Play(), 0);
+    ASSERT_EQ(Play(), PlayEnd::kPlayed);
     std::vector<std::string> warnings;
     for (const Event* e : m_timeline->Of(EventKind::WARNING)) warnings.push_back(e->strText);
     EXPECT_EQ(warnings, c.warnings);
   }
 }
 
-TEST_F(ReplayTest, AnErrorOfThePluginEndsTheSessionWithExitCodeOne) {
+TEST_F(ReplayTest, AnErrorOfThePluginEndsThePlayAsFailed) {
   m_script.nThrowAtCheck = 1;
-  EXPECT_EQ(Play(), 1);
+  EXPECT_EQ(Play(), PlayEnd::kPluginFailed);
   const std::vector<const Event*> errors = m_timeline->Of(EventKind::FAILURE);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]->nHResult, 0x80004005u);
@@ -345,11 +346,34 @@ TEST_F(ReplayTest, AnErrorOfThePluginEndsTheSessionWithExitCodeOne) {
   EXPECT_EQ(m_record.nChecks, 2);
 }
 
-TEST_F(ReplayTest, NoTaskMadeIsExitCodeOne) {
+TEST_F(ReplayTest, NoTaskMadeIsAFailedPlay) {
   m_bMakes = false;
-  EXPECT_EQ(Play(), 1);
+  EXPECT_EQ(Play(), PlayEnd::kPluginFailed);
   EXPECT_EQ(m_timeline->Of(EventKind::NO_TASK).size(), 1u);
   EXPECT_EQ(m_record.nChecks, 0);
+}
+
+// A clock pin left behind would make every later "now" of the process a session's moment.
+TEST(ScopedClockTest, PinsTheClockWhileItLivesAndClearsItWhenAnExceptionLeavesTheScope) {
+  const __time64_t kMoment = 1704157200;  // 2024-01-02, far from the test's own day
+  try {
+    ScopedClock clock(kMoment);
+    EXPECT_EQ(AfxGetCurrentTime64(), kMoment);
+    throw CHResultException(E_FAIL);
+  } catch (const CHResultException&) {
+  }
+  EXPECT_NEAR(static_cast<double>(AfxGetCurrentTime64()), static_cast<double>(AfxGetSystemTime64()),
+              5.0);
+}
+
+TEST_F(ReplayTest, APlayWhoseModuleCannotBeLoadedNeverStartsAndLeavesTheClockFree) {
+  Timeline timeline(m_session);
+  PlayRequest request;
+  request.strModulePath = "/nonexistent/no_such_module.so";
+  const PlayResult played = PlayCondition(m_session, m_ticks, request, m_host, timeline);
+  EXPECT_FALSE(played.bStarted);
+  EXPECT_FALSE(played.strError.empty());
+  EXPECT_NE(AfxGetCurrentTime64(), m_ticks.front().t);
 }
 
 }  // namespace

@@ -8,21 +8,19 @@
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/reports/outputs.h"
+#include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/state/state_store.h"
 #include "sdk/host_services.h"
 
 namespace ocohost {
 
-// ocohost's run of a session with [[condition]] entries: the timelines and totals on *pOut (null:
-// quiet), the files asked for, warnings and errors on err. Exit code as RunOcohost's.
-struct ConditionOutputs {
-  std::string strJson;
-  std::string strSvg;
-  std::string strOrdersCsv;
-};
-int PlayConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
-                   const std::string& strModulePath, const ConditionOutputs& outputs,
-                   DurableState* pDurable, std::ostream* pOut, std::ostream& err);
+// Plays a session with [[condition]] entries: the timelines and totals on *pOut (null: quiet),
+// the files of outputs (formats with a writer of several conditions only), warnings and errors
+// on err. Returns the exit code; the files are written whole or not at all.
+ExitCode RunConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
+                       const std::string& strModulePath, const OutputPaths& outputs,
+                       DurableState* pDurable, std::ostream* pOut, std::ostream& err);
 
 }  // namespace ocohost
 

@@ -1,6 +1,6 @@
 // A run of one session: its inputs read and checked before anything is played, the --state
 // folder opened, then the single condition played here or the session's conditions handed to
-// PlayConditions, and the outputs written.
+// RunConditions, and the outputs written.
 #include "host/ocohost/run/run_session.h"
 
 #include <algorithm>
@@ -16,13 +16,10 @@
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/os/paths.h"
 #include "host/ocohost/os/seeded_guids.h"
-#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/play_condition.h"
 #include "host/ocohost/play/session_log.h"
 #include "host/ocohost/play/workstation.h"
-#include "host/ocohost/reports/report_html.h"
-#include "host/ocohost/reports/report_json.h"
-#include "host/ocohost/reports/report_svg.h"
-#include "host/ocohost/reports/summary_text.h"
+#include "host/ocohost/reports/outputs.h"
 #include "host/ocohost/reports/timeline_text.h"
 #include "host/ocohost/run/run_conditions.h"
 #include "host/ocohost/state/state_store.h"
@@ -38,21 +35,21 @@ namespace {
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
 
-// The session and its ticks, or the message that says what is wrong with them. 0 or 2.
-int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* pTicks,
-               std::vector<TickFileHash>* pHashes, std::ostream& err) {
+// The session and its ticks; false with the message that says what is wrong with them.
+bool LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* pTicks,
+                std::vector<TickFileHash>* pHashes, std::ostream& err) {
   std::string strSession = options.strSession;
   if (strSession.empty()) {
     strSession = DefaultSessionPath();
     if (strSession.empty()) {
       err << "ocohost: no session given and examples/default.toml not found\n";
-      return 2;
+      return false;
     }
   }
   InputError error;
   if (!LoadSession(strSession, pSession, &error)) {
     err << error.Text() << "\n";
-    return 2;
+    return false;
   }
   for (const InputError& warning : pSession->warnings) {
     err << "ocohost: warning: " << warning.Text() << "\n";
@@ -65,14 +62,14 @@ int LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* 
       !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {
     err << "ocohost: --separator: \"" << options.strSeparator
         << "\" is none of comma, semicolon, tab or one character\n";
-    return 2;
+    return false;
   }
   if (!LoadTicks(*pSession, options.tickPaths.empty() ? pSession->tickFiles : options.tickPaths,
                  tickOptions, pTicks, &error)) {
     err << error.Text() << "\n";
-    return 2;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 // The tick files a run plays, in order.
@@ -110,20 +107,21 @@ bool PlayedAgainstOf(const Session& session, const std::vector<Tick>& ticks,
   return true;
 }
 
-// The --state folder, locked and checked against this session and its ticks. 0, 2, or 3 when
-// making or mending it failed to write.
-int OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-              const std::vector<TickFileHash>& tickHashes, DurableState* pDurable,
-              std::ostream& err) {
-  if (options.strState.empty()) return 0;
+// The --state folder, locked and checked against this session and its ticks; false with
+// *pCode kExitRefused, or kExitWriteFailed when making or mending it failed to write.
+bool OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+               const std::vector<TickFileHash>& tickHashes, DurableState* pDurable, ExitCode* pCode,
+               std::ostream& err) {
+  if (options.strState.empty()) return true;
   std::string strError;
   PlayedAgainst played;
   if (!PlayedAgainstOf(session, ticks, tickHashes, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
-    return pDurable->WriteFailed() ? 3 : 2;
+    *pCode = pDurable->WriteFailed() ? kExitWriteFailed : kExitRefused;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 // Every output the run writes, with the files it reads: none may be another.
@@ -139,74 +137,50 @@ bool CheckOutputs(const RunOptions& options, const Session& session, std::ostrea
       inputs.push_back({"a file of the --state folder", options.strState + "/" + pszName});
     }
   }
-  return OutputsWritable({{"--json", options.strJson},
-                          {"--svg", options.strSvg},
-                          {"--html", options.strHtml},
-                          {"--orders-csv", options.strOrdersCsv},
-                          {"--log", options.strLog}},
-                         inputs, err);
+  std::vector<NamedPath> outputs;
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    outputs.push_back({OutputFormats()[i].pszOption, options.outputs[i]});
+  }
+  outputs.push_back({"--log", options.strLog});
+  return OutputsWritable(outputs, inputs, err);
 }
 
-// The replay of the session's one condition, on the session's clock. Exit code as Replay::Run's.
-int PlayOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-            hostkit::KitRuleHost& host, Timeline& timeline, DurableState* pDurable,
-            std::ostream& err) {
-  AfxSetClockOverride(ticks.front().t);
-  int nResult = 1;
-  {
-    SeededGuids guids;
-    std::string strError;
-    if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
-      err << "ocohost: " << strError << "\n";
-      AfxClearClockOverride();
-      return 1;
-    }
-    Workstation workstation(session, host, timeline);
-    if (!workstation.Open(options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
-                          &strError)) {
-      err << "ocohost: " << strError << "\n";
-      AfxClearClockOverride();
-      return 1;
-    }
-    Replay replay(session, ticks, workstation, host, timeline);
-    ReplayOptions replayOptions;
-    replayOptions.pDurable = pDurable;
-    if (!options.bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
-      replayOptions.pProgress = &err;
-    }
-    nResult = replay.Run(replayOptions);
-    workstation.Close();
+// A session of several conditions asks for no output that only one condition has; false with
+// the message that says so.
+bool CheckManyOutputs(const RunOptions& options, const Session& session, std::ostream& err) {
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    const OutputFormat& format = OutputFormats()[i];
+    if (options.outputs[i].empty() || format.pWriteMany != nullptr) continue;
+    err << "ocohost: " << format.pszOption << " " << format.pszOneOnly << "; " << session.strFile
+        << " has " << session.conditions.size() << " conditions (use " << ManyConditionOptions()
+        << ")\n";
+    return false;
   }
-  AfxClearClockOverride();
-  return nResult;
+  return true;
+}
+
+std::string ModulePath(const RunOptions& options) {
+  return options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin;
 }
 
 // The files asked for, all of them or none; false when they could not be written.
-bool WriteOutputs(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-                  const Timeline& timeline, std::ostream& err) {
+bool WriteOutputs(const RunOptions& options, const PlayedCondition& played, std::ostream& err) {
+  const std::vector<const Event*> summaries = played.timeline.Of(EventKind::SUMMARY);
+  const bool bSummary = !summaries.empty() && summaries.back()->pRun;
   std::vector<OutputFile> files;
-  if (!options.strJson.empty()) {
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    const OutputFormat& format = OutputFormats()[i];
+    if (options.outputs[i].empty() || (format.bNeedsSummary && !bSummary)) continue;
+    auto write = format.pWriteOne;
     files.push_back(
-        {options.strJson, [&](std::ostream& file) { WriteJson(file, timeline, ticks); }});
-  }
-  if (!options.strSvg.empty()) {
-    files.push_back({options.strSvg, [&](std::ostream& file) { WriteSvg(file, timeline, ticks); }});
-  }
-  if (!options.strHtml.empty()) {
-    files.push_back(
-        {options.strHtml, [&](std::ostream& file) { WriteHtml(file, timeline, ticks); }});
-  }
-  const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
-  if (!options.strOrdersCsv.empty() && !summaries.empty() && summaries.back()->pRun) {
-    files.push_back({options.strOrdersCsv, [&](std::ostream& file) {
-                       WriteOrdersCsv(file, session, *summaries.back()->pRun);
-                     }});
+        {options.outputs[i], [&played, write](std::ostream& file) { write(file, played); }});
   }
   return WriteOutputFiles(files, err);
 }
 
-int RunOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-           IHostLog* pLog, DurableState* pDurable, std::ostream& out, std::ostream& err) {
+// The run of a session of one condition: its timeline as it plays, its outputs, what went wrong.
+ExitCode RunOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+                IHostLog* pLog, DurableState* pDurable, std::ostream& out, std::ostream& err) {
   hostkit::KitRuleHost host;
   // Nothing here reads the kit's call record; a long session would only pay for it.
   host.SetRecording(false);
@@ -220,20 +194,31 @@ int RunOne(const RunOptions& options, const Session& session, const std::vector<
         << "\n";
     timeline.SetLive(TextSink(out));
   }
-  const int nResult = PlayOne(options, session, ticks, host, timeline, pDurable, err);
+  PlayRequest request;
+  request.strModulePath = ModulePath(options);
+  request.nSeed = options.nSeed;
+  request.replay.pDurable = pDurable;
+  if (!options.bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
+    request.replay.pProgress = &err;
+  }
+  const PlayResult played = PlayCondition(session, ticks, request, host, timeline);
+  if (!played.bStarted) err << "ocohost: " << played.strError << "\n";
   host.Service().SetLog(nullptr);
-  if (!WriteOutputs(options, session, ticks, timeline, err)) return 3;
+  if (!WriteOutputs(options, PlayedCondition{session, ticks, timeline}, err)) {
+    return kExitWriteFailed;
+  }
   for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
     err << "ocohost: warning: " << pWarning->strText << "\n";
   }
-  if (nResult == 3) {
+  const ExitCode eCode = ExitCodeOf(played);
+  if (eCode == kExitWriteFailed) {
     for (const Event* pFailure : timeline.Of(EventKind::FAILURE)) {
       if (pFailure->nHResult == 0) err << "ocohost: " << pFailure->strText << "\n";
     }
-  } else if (nResult != 0) {
+  } else if (eCode != kExitPlayed) {
     err << "ocohost: the session ended with an error (see the timeline)\n";
   }
-  return nResult;
+  return eCode;
 }
 
 }  // namespace
@@ -251,21 +236,17 @@ std::string DefaultSessionPath() {
   return fs::exists(source, error) ? source.string() : std::string();
 }
 
-int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) {
+ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) {
   PinSessionTimeZone();
   Session session;
   std::vector<Tick> ticks;
   std::vector<TickFileHash> tickHashes;
-  if (LoadInputs(options, &session, &ticks, &tickHashes, err) != 0) return 2;
-  if (!options.strHtml.empty() && !session.conditions.empty()) {
-    err << "ocohost: --html writes the page of one condition; " << session.strFile << " has "
-        << session.conditions.size() << " conditions (use --json, --svg or --orders-csv)\n";
-    return 2;
-  }
-  if (!CheckOutputs(options, session, err)) return 2;
+  if (!LoadInputs(options, &session, &ticks, &tickHashes, err)) return kExitRefused;
+  if (!session.conditions.empty() && !CheckManyOutputs(options, session, err)) return kExitRefused;
+  if (!CheckOutputs(options, session, err)) return kExitRefused;
   DurableState durable;
-  const int nOpened = OpenState(options, session, ticks, tickHashes, &durable, err);
-  if (nOpened != 0) return nOpened;
+  ExitCode eRefused = kExitRefused;
+  if (!OpenState(options, session, ticks, tickHashes, &durable, &eRefused, err)) return eRefused;
   DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
   FillRegistry(session);
@@ -276,30 +257,28 @@ int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) 
     logFile = std::make_unique<std::ofstream>(FsPath(options.strLog), std::ios::binary);
     if (!*logFile) {
       err << "ocohost: cannot write " << options.strLog << "\n";
-      return 2;
+      return kExitRefused;
     }
   }
   SessionLog log(logFile.get());
-  int nResult = 0;
+  ExitCode eCode = kExitPlayed;
   if (session.conditions.empty()) {
-    nResult = RunOne(options, session, ticks, &log, pDurable, out, err);
+    eCode = RunOne(options, session, ticks, &log, pDurable, out, err);
   } else {
     SeededGuids guids;
     std::string strError;
     if (options.nSeed && !guids.Start(*options.nSeed, &strError)) {
       err << "ocohost: " << strError << "\n";
-      return 1;
+      return kExitPlayFailed;
     }
-    nResult = PlayConditions(
-        session, ticks, &log, options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin,
-        ConditionOutputs{options.strJson, options.strSvg, options.strOrdersCsv}, pDurable,
-        options.bQuiet ? nullptr : &out, err);
+    eCode = RunConditions(session, ticks, &log, ModulePath(options), options.outputs, pDurable,
+                          options.bQuiet ? nullptr : &out, err);
   }
   if (logFile && (!log.Flush() || !logFile->flush())) {
     err << "ocohost: cannot write " << options.strLog << ": the log is cut short\n";
-    return 3;
+    return kExitWriteFailed;
   }
-  return nResult;
+  return eCode;
 }
 
 }  // namespace ocohost

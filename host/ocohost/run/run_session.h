@@ -1,11 +1,6 @@
 // One run of ocohost on a session: the session and its ticks read, the --state folder opened,
 // the plug-in loaded and played (one condition, or each of a session's [[condition]] entries),
 // and the timeline printed and written as the options ask. The command line fills RunOptions.
-//
-// Exit codes: 0 the session played to its end; 1 the plug-in could not be loaded, made no task
-// or let an error through; 2 the session, the tick files, an output or the --state folder is
-// wrong; 3 a write failed midway (the --state folder, an output, the log): the run stopped, and
-// a --state folder resumes it.
 #ifndef HOST_OCOHOST_RUN_RUN_SESSION_H_
 #define HOST_OCOHOST_RUN_RUN_SESSION_H_
 
@@ -16,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "host/ocohost/reports/outputs.h"
+#include "host/ocohost/run/exit_code.h"
+
 namespace ocohost {
 
 struct RunOptions {
   std::string strSession;  // "" for the bundled default session
-  std::string strJson;
-  std::string strSvg;
-  std::string strHtml;
-  std::string strOrdersCsv;
+  OutputPaths outputs = OutputPaths(OutputFormats().size());
   std::string strLog;
   std::string strPlugin;               // "" for the built module
   std::vector<std::string> tickPaths;  // empty: the session's own
@@ -34,7 +29,9 @@ struct RunOptions {
   std::optional<uint64_t> nSeed;
 };
 
-int RunSession(const RunOptions& options, std::ostream& out, std::ostream& err);
+// Runs the session as options say: its timeline on out, warnings and errors on err. Returns the
+// exit code (exit_code.h); kExitRefused leaves every output and the --state folder untouched.
+ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // The bundled default session, found upwards from the executable; "" when it is not there.
 std::string DefaultSessionPath();

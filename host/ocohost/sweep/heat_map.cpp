@@ -65,114 +65,160 @@ void HeatMap::Add(const std::vector<std::string>& row) {
   m_cells[{row[m_c1], row[m_c2]}][{row[m_cInterval], row[m_cVolume]}] += f;
 }
 
-void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
-  const std::string& strMeasure = m_strMeasure;
-  const auto& cells = m_cells;
-  const auto& xs = m_xs;
-  const auto& ys = m_ys;
-  const auto& days = m_days;
-  std::map<std::pair<std::string, std::string>, double> values;
+namespace {
+
+// The averaged cells and the range of their values, which the colours span.
+struct Scale {
+  std::map<std::pair<std::string, std::string>, double> values;  // (price1, price2) -> value
   double fMin = 0.0, fMax = 0.0;
+  bool bDiverging = false;  // values of both signs: the colours diverge around zero
+  double fScale = 0.0;      // the largest distance from zero
+};
+
+// Where the grid goes: the cell's size, the margins and the picture's size.
+struct Layout {
+  int nCell = 0;
+  int nLeft = 80, nTop = 56;
+  int nWidth = 0, nHeight = 0;  // the grid with its axes and legend
+  int nSvgWidth = 0;            // wide enough for the title too
+};
+
+// Each cell's value averaged over the other settings, and their range.
+template <typename Cells>
+Scale ScaleOf(const Cells& cells) {
+  Scale scale;
   bool bAny = false;
   for (const auto& cell : cells) {
     double f = 0.0;
     for (const auto& one : cell.second) f += one.second;
     f /= static_cast<double>(cell.second.size());
-    values[cell.first] = f;
-    fMin = bAny ? std::min(fMin, f) : f;
-    fMax = bAny ? std::max(fMax, f) : f;
+    scale.values[cell.first] = f;
+    scale.fMin = bAny ? std::min(scale.fMin, f) : f;
+    scale.fMax = bAny ? std::max(scale.fMax, f) : f;
     bAny = true;
   }
-  const std::vector<std::string> x(xs.begin(), xs.end());
-  const std::vector<std::string> y(ys.rbegin(), ys.rend());  // the highest Price 2 on top
-  const int nCell = std::max(
-      14, std::min(48, 640 / std::max<int>(1, static_cast<int>(std::max(x.size(), y.size())))));
-  const int nLeft = 80, nTop = 56;
-  const int nWidth = nLeft + nCell * static_cast<int>(x.size()) + 150;
-  const int nHeight = nTop + nCell * static_cast<int>(y.size()) + 70;
-  const std::string strSubtitle = strMeasure + " summed over " + std::to_string(days.size()) +
-                                  (days.size() == 1 ? " day" : " days") +
-                                  ", averaged over the other settings; grey: no task";
+  scale.bDiverging = scale.fMin < 0.0 && scale.fMax > 0.0;
+  scale.fScale = std::max(std::fabs(scale.fMin), std::fabs(scale.fMax));
+  return scale;
+}
+
+Layout LayoutOf(size_t nXs, size_t nYs, const std::string& strTitle,
+                const std::string& strSubtitle) {
+  Layout l;
+  l.nCell =
+      std::max(14, std::min(48, 640 / std::max<int>(1, static_cast<int>(std::max(nXs, nYs)))));
+  l.nWidth = l.nLeft + l.nCell * static_cast<int>(nXs) + 150;
+  l.nHeight = l.nTop + l.nCell * static_cast<int>(nYs) + 70;
   // The title and the line below it are not cut off by a narrow grid.
-  const int nSvgWidth =
-      std::max(nWidth, nLeft + std::max(TextWidth(strTitle, 14), TextWidth(strSubtitle, 11)) + 20);
-  const bool bDiverging = fMin < 0.0 && fMax > 0.0;
-  const double fScale = std::max(std::fabs(fMin), std::fabs(fMax));
-  // Darker further from zero when the signs differ, else further from the mildest value.
-  auto colour = [&](double f) {
-    char sz[16];
-    double k;
-    bool bRed;
-    if (bDiverging) {
-      k = fScale > 0 ? std::fabs(f) / fScale : 0.0;
-      bRed = f < 0;
-    } else if (fMax <= 0.0 && fMin < 0.0) {
-      k = fMax > fMin ? (fMax - f) / (fMax - fMin) : 1.0;
-      bRed = true;
-    } else {
-      k = fMax > fMin ? (f - fMin) / (fMax - fMin) : 1.0;
-      bRed = false;
-    }
-    int r, g, b;
-    if (bRed) {
-      r = 255, g = static_cast<int>(255 - 190 * k), b = static_cast<int>(255 - 190 * k);
-    } else if (bDiverging) {
-      r = static_cast<int>(255 - 190 * k), g = static_cast<int>(255 - 80 * k),
-      b = static_cast<int>(255 - 190 * k);
-    } else {
-      r = static_cast<int>(255 - 200 * k), g = static_cast<int>(255 - 140 * k), b = 255;
-    }
-    snprintf(sz, sizeof sz, "#%02x%02x%02x", r, g, b);
-    return std::string(sz);
-  };
-  auto text = [](double f) {
-    char sz[32];
-    snprintf(sz, sizeof sz, std::fabs(f - std::round(f)) < 1e-9 ? "%.0f" : "%.2f", f);
-    return std::string(sz);
-  };
+  l.nSvgWidth = std::max(
+      l.nWidth, l.nLeft + std::max(TextWidth(strTitle, 14), TextWidth(strSubtitle, 11)) + 20);
+  return l;
+}
+
+// Darker further from zero when the signs differ, else further from the mildest value.
+std::string Colour(const Scale& s, double f) {
+  char sz[16];
+  double k;
+  bool bRed;
+  if (s.bDiverging) {
+    k = s.fScale > 0 ? std::fabs(f) / s.fScale : 0.0;
+    bRed = f < 0;
+  } else if (s.fMax <= 0.0 && s.fMin < 0.0) {
+    k = s.fMax > s.fMin ? (s.fMax - f) / (s.fMax - s.fMin) : 1.0;
+    bRed = true;
+  } else {
+    k = s.fMax > s.fMin ? (f - s.fMin) / (s.fMax - s.fMin) : 1.0;
+    bRed = false;
+  }
+  int r, g, b;
+  if (bRed) {
+    r = 255, g = static_cast<int>(255 - 190 * k), b = static_cast<int>(255 - 190 * k);
+  } else if (s.bDiverging) {
+    r = static_cast<int>(255 - 190 * k), g = static_cast<int>(255 - 80 * k),
+    b = static_cast<int>(255 - 190 * k);
+  } else {
+    r = static_cast<int>(255 - 200 * k), g = static_cast<int>(255 - 140 * k), b = 255;
+  }
+  snprintf(sz, sizeof sz, "#%02x%02x%02x", r, g, b);
+  return std::string(sz);
+}
+
+std::string ValueText(double f) {
+  char sz[32];
+  snprintf(sz, sizeof sz, std::fabs(f - std::round(f)) < 1e-9 ? "%.0f" : "%.2f", f);
+  return std::string(sz);
+}
+
+// The cells row by row (x: Price 1 left to right, y: Price 2 top down), each with its value
+// when the cells are large enough to read it.
+void WriteGrid(std::ostream& out, const Layout& l, const std::vector<std::string>& x,
+               const std::vector<std::string>& y, const Scale& scale) {
   // A value fits in a cell of 40 pixels and more.
-  const bool bValues = nCell >= 40;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << nSvgWidth << "\" height=\""
-      << nHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text x=\"" << nLeft << "\" y=\"20\" font-size=\"14\">" << MarkupEscape(strTitle)
-      << "</text>\n"
-      << "<text x=\"" << nLeft << "\" y=\"38\">" << strSubtitle << "</text>\n";
+  const bool bValues = l.nCell >= 40;
   for (size_t j = 0; j < y.size(); ++j) {
-    const int yy = nTop + static_cast<int>(j) * nCell;
-    out << "<text x=\"" << nLeft - 6 << "\" y=\"" << yy + nCell / 2 + 4 << "\" text-anchor=\"end\">"
-        << y[j] << "</text>\n";
+    const int yy = l.nTop + static_cast<int>(j) * l.nCell;
+    out << "<text x=\"" << l.nLeft - 6 << "\" y=\"" << yy + l.nCell / 2 + 4
+        << "\" text-anchor=\"end\">" << y[j] << "</text>\n";
     for (size_t i = 0; i < x.size(); ++i) {
-      const int xx = nLeft + static_cast<int>(i) * nCell;
-      const auto it = values.find({x[i], y[j]});
-      out << "<rect x=\"" << xx << "\" y=\"" << yy << "\" width=\"" << nCell << "\" height=\""
-          << nCell << "\" fill=\"" << (it == values.end() ? "#cccccc" : colour(it->second))
+      const int xx = l.nLeft + static_cast<int>(i) * l.nCell;
+      const auto it = scale.values.find({x[i], y[j]});
+      out << "<rect x=\"" << xx << "\" y=\"" << yy << "\" width=\"" << l.nCell << "\" height=\""
+          << l.nCell << "\" fill=\""
+          << (it == scale.values.end() ? "#cccccc" : Colour(scale, it->second))
           << "\" stroke=\"white\"><title>Price 1 " << x[i] << ", Price 2 " << y[j] << ": "
-          << (it == values.end() ? "no task" : text(it->second)) << "</title></rect>\n";
-      if (it != values.end() && bValues) {
-        out << "<text class=\"cell-value\" x=\"" << xx + nCell / 2 << "\" y=\""
-            << yy + nCell / 2 + 4 << "\" text-anchor=\"middle\" font-size=\"10\" fill=\"#17202a\">"
-            << text(it->second) << "</text>\n";
+          << (it == scale.values.end() ? "no task" : ValueText(it->second)) << "</title></rect>\n";
+      if (it != scale.values.end() && bValues) {
+        out << "<text class=\"cell-value\" x=\"" << xx + l.nCell / 2 << "\" y=\""
+            << yy + l.nCell / 2 + 4
+            << "\" text-anchor=\"middle\" font-size=\"10\" fill=\"#17202a\">"
+            << ValueText(it->second) << "</text>\n";
       }
     }
   }
-  const int yAxis = nTop + nCell * static_cast<int>(y.size());
-  const size_t nEvery = std::max<size_t>(1, x.size() * 40 / static_cast<size_t>(nWidth));
+}
+
+// The Price 1 labels below the grid (as many as fit), the axes' names, and the legend of the
+// highest, the middle (zero when diverging) and the lowest value.
+void WriteAxesAndLegend(std::ostream& out, const Layout& l, const std::vector<std::string>& x,
+                        size_t nYs, const Scale& scale) {
+  const int yAxis = l.nTop + l.nCell * static_cast<int>(nYs);
+  const size_t nEvery = std::max<size_t>(1, x.size() * 40 / static_cast<size_t>(l.nWidth));
   for (size_t i = 0; i < x.size(); i += nEvery) {
-    const int xx = nLeft + static_cast<int>(i) * nCell + nCell / 2;
+    const int xx = l.nLeft + static_cast<int>(i) * l.nCell + l.nCell / 2;
     out << "<text x=\"" << xx << "\" y=\"" << yAxis + 14 << "\" text-anchor=\"middle\">" << x[i]
         << "</text>\n";
   }
-  out << "<text x=\"" << nLeft << "\" y=\"" << yAxis + 34 << "\">Price 1 \u2192</text>\n"
-      << "<text x=\"12\" y=\"" << nTop - 6 << "\">Price 2</text>\n";
-  const int xLegend = nLeft + nCell * static_cast<int>(x.size()) + 20;
-  const double legend[] = {fMax, bDiverging ? 0.0 : (fMin + fMax) / 2, fMin};
+  out << "<text x=\"" << l.nLeft << "\" y=\"" << yAxis + 34 << "\">Price 1 \u2192</text>\n"
+      << "<text x=\"12\" y=\"" << l.nTop - 6 << "\">Price 2</text>\n";
+  const int xLegend = l.nLeft + l.nCell * static_cast<int>(x.size()) + 20;
+  const double legend[] = {scale.fMax, scale.bDiverging ? 0.0 : (scale.fMin + scale.fMax) / 2,
+                           scale.fMin};
   for (int k = 0; k < 3; ++k) {
-    const int yy = nTop + k * 22;
+    const int yy = l.nTop + k * 22;
     out << "<rect x=\"" << xLegend << "\" y=\"" << yy << "\" width=\"16\" height=\"16\" fill=\""
-        << colour(legend[k]) << "\" stroke=\"#999999\"/><text x=\"" << xLegend + 22 << "\" y=\""
-        << yy + 12 << "\">" << text(legend[k]) << "</text>\n";
+        << Colour(scale, legend[k]) << "\" stroke=\"#999999\"/><text x=\"" << xLegend + 22
+        << "\" y=\"" << yy + 12 << "\">" << ValueText(legend[k]) << "</text>\n";
   }
+}
+
+}  // namespace
+
+void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
+  const Scale scale = ScaleOf(m_cells);
+  const std::vector<std::string> x(m_xs.begin(), m_xs.end());
+  const std::vector<std::string> y(m_ys.rbegin(), m_ys.rend());  // the highest Price 2 on top
+  const std::string strSubtitle = m_strMeasure + " summed over " + std::to_string(m_days.size()) +
+                                  (m_days.size() == 1 ? " day" : " days") +
+                                  ", averaged over the other settings; grey: no task";
+  const Layout l = LayoutOf(x.size(), y.size(), strTitle, strSubtitle);
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << l.nSvgWidth << "\" height=\""
+      << l.nHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+      << "<text x=\"" << l.nLeft << "\" y=\"20\" font-size=\"14\">" << MarkupEscape(strTitle)
+      << "</text>\n"
+      << "<text x=\"" << l.nLeft << "\" y=\"38\">" << strSubtitle << "</text>\n";
+  WriteGrid(out, l, x, y, scale);
+  WriteAxesAndLegend(out, l, x, y.size(), scale);
   out << "</svg>\n";
 }
 

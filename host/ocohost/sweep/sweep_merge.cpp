@@ -50,6 +50,51 @@ long long RunOf(const std::string& strLine) {
   return *pEnd == ',' && pEnd != strLine.c_str() && nRun >= 0 ? nRun : -1;
 }
 
+// A row of runs checked against the rows before it, and counted in *pShards (the first one
+// gives the sweep's identity): the row's run, or -1 with the message on err.
+long long CheckRow(const std::string& strFile, int nLine, const std::string& strLine,
+                   Shards* pShards, std::ostream& err) {
+  Shards& shards = *pShards;
+  const std::vector<std::string> fields = SplitCsv(strLine);
+  if (fields.size() != kColumnCount) {
+    Fail(err, strFile, nLine, "",
+         std::to_string(fields.size()) + " fields where the header has " +
+             std::to_string(kColumnCount));
+    return -1;
+  }
+  const long long nRun = RunOf(strLine);
+  const long long nOf = atoll(fields[1].c_str());
+  if (nRun < 0 || nOf <= nRun) {
+    Fail(err, strFile, nLine, "run", "\"" + fields[0] + "\" is no run of " + fields[1]);
+    return -1;
+  }
+  if (shards.nRuns >= 0 && nOf != shards.nRuns) {
+    Fail(err, strFile, nLine, "runs",
+         "a sweep of " + fields[1] + " runs, where the files before are of " +
+             std::to_string(shards.nRuns) + ": shards of different sweeps");
+    return -1;
+  }
+  const std::string& strId = fields.back();
+  if (!IsSweepId(strId)) {
+    Fail(err, strFile, nLine, "sweep_id",
+         "\"" + strId + "\" is no sweep's identity (16 hexadecimal digits)");
+    return -1;
+  }
+  if (!shards.strSweepId.empty() && strId != shards.strSweepId) {
+    Fail(err, strFile, nLine, "sweep_id",
+         "sweep " + strId + ", where " + shards.strIdWhere + " is of sweep " + shards.strSweepId +
+             ": shards of different sweeps (another session, ticks, grid or measure)");
+    return -1;
+  }
+  if (shards.strSweepId.empty()) {
+    shards.strSweepId = strId;
+    shards.strIdWhere = strFile + ":" + std::to_string(nLine);
+  }
+  shards.nRuns = nOf;
+  ++shards.nRows;
+  return nRun;
+}
+
 // One file's rows checked, its stretches onto *pShards: 0, or the exit code.
 int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
   Shards& shards = *pShards;
@@ -76,39 +121,8 @@ int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
       nPrevious = -1;
       continue;
     }
-    const std::vector<std::string> fields = SplitCsv(strLine);
-    if (fields.size() != kColumnCount) {
-      return Fail(err, strFile, nLine, "",
-                  std::to_string(fields.size()) + " fields where the header has " +
-                      std::to_string(kColumnCount));
-    }
-    const long long nRun = RunOf(strLine);
-    const long long nOf = atoll(fields[1].c_str());
-    if (nRun < 0 || nOf <= nRun) {
-      return Fail(err, strFile, nLine, "run", "\"" + fields[0] + "\" is no run of " + fields[1]);
-    }
-    if (shards.nRuns >= 0 && nOf != shards.nRuns) {
-      return Fail(err, strFile, nLine, "runs",
-                  "a sweep of " + fields[1] + " runs, where the files before are of " +
-                      std::to_string(shards.nRuns) + ": shards of different sweeps");
-    }
-    const std::string& strId = fields.back();
-    if (!IsSweepId(strId)) {
-      return Fail(err, strFile, nLine, "sweep_id",
-                  "\"" + strId + "\" is no sweep's identity (16 hexadecimal digits)");
-    }
-    if (!shards.strSweepId.empty() && strId != shards.strSweepId) {
-      return Fail(err, strFile, nLine, "sweep_id",
-                  "sweep " + strId + ", where " + shards.strIdWhere + " is of sweep " +
-                      shards.strSweepId +
-                      ": shards of different sweeps (another session, ticks, grid or measure)");
-    }
-    if (shards.strSweepId.empty()) {
-      shards.strSweepId = strId;
-      shards.strIdWhere = strFile + ":" + std::to_string(nLine);
-    }
-    shards.nRuns = nOf;
-    ++shards.nRows;
+    const long long nRun = CheckRow(strFile, nLine, strLine, &shards, err);
+    if (nRun < 0) return 2;
     if (nRun <= nPrevious || nPrevious < 0) shards.stretches.push_back({strFile, nStart, nLine});
     nPrevious = nRun;
   }

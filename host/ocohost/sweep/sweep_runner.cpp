@@ -19,7 +19,7 @@
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/output_file.h"
 #include "host/ocohost/os/output_stream.h"
-#include "host/ocohost/play/replay.h"
+#include "host/ocohost/play/play_condition.h"
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/market/run_summary.h"
 #include "host/ocohost/reports/summary_text.h"
@@ -63,27 +63,21 @@ class RunPlayer {
     FillRegistry(session);
     hostkit::KitRuleHost host;
     Timeline timeline(session);
-    AfxSetClockOverride(ticks.front().t);
-    int nResult = 1;
-    {
-      Workstation workstation(session, host, timeline);
-      if (!workstation.Open(m_strPlugin, pError)) {
-        AfxClearClockOverride();
-        return false;
-      }
-      Replay replay(session, ticks, workstation, host, timeline);
-      nResult = replay.Run(ReplayOptions());
-      workstation.Close();
+    PlayRequest request;
+    request.strModulePath = m_strPlugin;
+    const PlayResult played = PlayCondition(session, ticks, request, host, timeline);
+    if (!played.bStarted) {
+      *pError = played.strError;
+      return false;
     }
-    AfxClearClockOverride();
     TakeMessageBoxTexts();
-    *pRow = Row(u, session, timeline, nResult);
+    *pRow = Row(u, session, timeline, played.eEnd);
     return true;
   }
 
  private:
   std::string Row(const Unit& u, const Session& session, const Timeline& timeline,
-                  int nResult) const {
+                  PlayEnd eEnd) const {
     std::vector<std::string> f = {std::to_string(u.nRun),
                                   std::to_string(m_grid.Runs()),
                                   DateText(m_grid.days[u.nDay]),
@@ -94,7 +88,7 @@ class RunPlayer {
     const std::vector<const Event*> summaries = timeline.Of(EventKind::SUMMARY);
     const RunSummary* pRun =
         summaries.empty() || !summaries.back()->pRun ? nullptr : summaries.back()->pRun.get();
-    f.push_back(nResult == 0                               ? "ok"
+    f.push_back(eEnd == PlayEnd::kPlayed                   ? "ok"
                 : !timeline.Of(EventKind::NO_TASK).empty() ? "no_task"
                                                            : "error");
     if (pRun == nullptr) {
@@ -243,10 +237,8 @@ bool ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ost
   return true;
 }
 
-// The swept values into *pGrid (its days come with the ticks), the shard and the worker into
-// *pOptions: 0, or the exit code of a refusal.
-int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
-  SweepOptions& o = *pOptions;
+// Price 1 and Price 2's values into *pGrid: 0, or the exit code of a refusal.
+int ReadPrices(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
   Grid& grid = *pGrid;
   std::string strError;
   if (!ParseRange(o.strPrice1, false, &grid.price1, &strError)) {
@@ -260,6 +252,14 @@ int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
       if (str.size() > 9) return Refuse(err, str + ": the price edit takes at most 9 characters");
     }
   }
+  return 0;
+}
+
+// The intervals and volumes per send into *pGrid, {""} when not swept: 0, or the exit code of a
+// refusal.
+int ReadIntervalsAndVolumes(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
+  Grid& grid = *pGrid;
+  std::string strError;
   grid.interval = {""};
   grid.volume = {""};
   if (!o.strInterval.empty() && !ParseRange(o.strInterval, true, &grid.interval, &strError)) {
@@ -278,6 +278,15 @@ int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
       return Refuse(err, "--volume-per-order: " + str + " is out of range");
     }
   }
+  return 0;
+}
+
+// The swept values into *pGrid (its days come with the ticks), the shard and the worker into
+// *pOptions: 0, or the exit code of a refusal.
+int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
+  SweepOptions& o = *pOptions;
+  if (const int nCode = ReadPrices(o, pGrid, err)) return nCode;
+  if (const int nCode = ReadIntervalsAndVolumes(o, pGrid, err)) return nCode;
   if (!o.strShard.empty() && !ParseShard(o.strShard, &o.nShard, &o.nShards)) {
     return Refuse(err, "--shard: \"" + o.strShard + "\" is no K/N with 1 <= K <= N, like 2/8");
   }
@@ -444,6 +453,52 @@ int PlayHere(const Grid& grid, const Share& share, RunPlayer& player, Progress& 
   return 0;
 }
 
+// The refusal of a sweep of more runs than --max-runs, with the --max-runs that would run it.
+std::string TooManyRuns(const Grid& grid, long long nRuns, long long nMaxRuns) {
+  return "the sweep has " + std::to_string(nRuns) + " runs (" + std::to_string(grid.price1.size()) +
+         " x " + std::to_string(grid.price2.size()) + " prices, " +
+         std::to_string(grid.interval.size() * grid.volume.size()) + " other settings, " +
+         std::to_string(grid.days.size()) + " days), more than --max-runs " +
+         std::to_string(nMaxRuns) + ": give --max-runs " + std::to_string(nRuns) + " to run it";
+}
+
+// The runs of nRuns that the shard K/N of the options takes.
+Share ShareOf(const SweepOptions& o, long long nRuns) {
+  Share share;
+  share.nFirst = o.nShard - 1;
+  share.nEvery = o.nShards;
+  share.nCount = nRuns > share.nFirst ? (nRuns - share.nFirst + o.nShards - 1) / o.nShards : 0;
+  return share;
+}
+
+// The files the sweep reads, which no output may be.
+std::vector<NamedPath> InputsOf(const SweepOptions& o, const Session& session) {
+  std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
+  for (const std::string& strPath : o.tickPaths.empty() ? session.tickFiles : o.tickPaths) {
+    std::vector<std::string> files;
+    InputError error;
+    if (TickFiles(strPath, &files, &error)) {
+      for (const std::string& strFile : files) inputs.push_back({"a tick file", strFile});
+    }
+  }
+  return inputs;
+}
+
+// The shard's runs played (in workers when there are several to play) and their rows written to
+// the CSV and the heat map; 0, or the exit code.
+int PlayRows(int argc, const char* const* argv, const SweepOptions& o, const Grid& grid,
+             const Share& share, RunPlayer& player, OutputStream& csv, HeatMap* pHeatMap,
+             std::ostream& err) {
+  csv.Stream() << Header() << "\n";
+  Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr, share.nCount);
+  RowSink sink(csv.Stream(), pHeatMap, progress);
+  const long long nWorkerProcesses = std::min<long long>(o.nWorkers, share.nCount);
+  return WorkersAvailable() && nWorkerProcesses > 1
+             ? PlayInWorkers(argc, argv, static_cast<size_t>(nWorkerProcesses),
+                             WorkerJob{grid, share, player, sink}, progress, err)
+             : PlayHere(grid, share, player, progress, sink, err);
+}
+
 }  // namespace
 
 int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -457,47 +512,25 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
   std::string strSweepId;
   if (const int nCode = LoadDays(o, &session, &grid, &days, &strSweepId, err)) return nCode;
   const long long nRuns = grid.Runs();
-  if (nRuns > o.nMaxRuns) {
-    return Refuse(err, "the sweep has " + std::to_string(nRuns) + " runs (" +
-                           std::to_string(grid.price1.size()) + " x " +
-                           std::to_string(grid.price2.size()) + " prices, " +
-                           std::to_string(grid.interval.size() * grid.volume.size()) +
-                           " other settings, " + std::to_string(grid.days.size()) +
-                           " days), more than --max-runs " + std::to_string(o.nMaxRuns) +
-                           ": give --max-runs " + std::to_string(nRuns) + " to run it");
-  }
-  Share share;
-  share.nFirst = o.nShard - 1;
-  share.nEvery = o.nShards;
-  share.nCount = nRuns > share.nFirst ? (nRuns - share.nFirst + o.nShards - 1) / o.nShards : 0;
+  if (nRuns > o.nMaxRuns) return Refuse(err, TooManyRuns(grid, nRuns, o.nMaxRuns));
+  const Share share = ShareOf(o, nRuns);
   const std::string strModule = o.strPlugin.empty() ? DefaultModulePath() : o.strPlugin;
 
   RunPlayer player(session, grid, strModule, strSweepId);
   player.SetDayTicks(std::move(days));
   if (!o.strWorker.empty()) return PlayAsWorkerProcess(grid, share, player, out, err);
 
-  std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
-  for (const std::string& strPath : o.tickPaths.empty() ? session.tickFiles : o.tickPaths) {
-    std::vector<std::string> files;
-    InputError error;
-    if (TickFiles(strPath, &files, &error)) {
-      for (const std::string& strFile : files) inputs.push_back({"a tick file", strFile});
-    }
+  if (!OutputsWritable({{"--out", o.strOut}, {"--svg", o.strSvg}}, InputsOf(o, session), err)) {
+    return 2;
   }
-  if (!OutputsWritable({{"--out", o.strOut}, {"--svg", o.strSvg}}, inputs, err)) return 2;
   OutputStream csv(o.strOut, &out);
   if (!csv.Open(err)) return 2;
-  csv.Stream() << Header() << "\n";
   const std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));
   HeatMap heatMap(columns, o.strMeasure);
-  Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr, share.nCount);
-  RowSink sink(csv.Stream(), o.strSvg.empty() ? nullptr : &heatMap, progress);
-  const long long nWorkerProcesses = std::min<long long>(o.nWorkers, share.nCount);
-  const int nCode = WorkersAvailable() && nWorkerProcesses > 1
-                        ? PlayInWorkers(argc, argv, static_cast<size_t>(nWorkerProcesses),
-                                        WorkerJob{grid, share, player, sink}, progress, err)
-                        : PlayHere(grid, share, player, progress, sink, err);
-  if (nCode != 0) return nCode;
+  if (const int nCode = PlayRows(argc, argv, o, grid, share, player, csv,
+                                 o.strSvg.empty() ? nullptr : &heatMap, err)) {
+    return nCode;
+  }
   if (!csv.Commit(err)) return 2;
   const std::string strTitle = (session.strTitle.empty() ? session.strFile : session.strTitle) +
                                (o.nShards > 1 ? " (shard " + o.strShard + ")" : "");
