@@ -1,13 +1,12 @@
 // The checks made on the panel's contents before they become a condition.
 #include <stdlib.h>
 
+#include "sdk/order_codes.h"
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
 #include "src/support/text.h"
 
 namespace {
-
-constexpr int kOptionSpreadType = 3;
 
 // The value of the longest leading decimal number ("12.5abc" is 12.5); 0 when there is none.
 // Only decimal forms count, whatever else the C runtime's strtod would read (hex, inf, nan).
@@ -58,7 +57,7 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
   };
   auto notNumber = [](UINT nFieldID, const CString& strValue) {
     CString strMessage;
-    strMessage.Format(LoadText(5025), static_cast<const char*>(LoadText(nFieldID)),
+    strMessage.Format(LoadText(IDS_NOT_A_NUMBER), static_cast<const char*>(LoadText(nFieldID)),
                       static_cast<const char*>(strValue));
     return strMessage;
   };
@@ -66,14 +65,15 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
     return m_pHostService == nullptr || m_pHostService->IsValidNumber(strValue) != 0;
   };
 
-  if (nProductType == kOptionSpreadType && !bOwn) return fail(nullptr, LoadText(5028));
-  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, LoadText(5021));
-  if (strPrice1.IsEmpty()) return fail(pPrice1, LoadText(5022));
-  if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(5056, strPrice1));
-  if (strPrice2.IsEmpty()) return fail(pPrice2, LoadText(5023));
-  if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(5057, strPrice2));
+  if (nProductType == order_code::kOptionSpread && !bOwn)
+    return fail(nullptr, LoadText(IDS_SPREAD_NEEDS_OWN_TRIGGER));
+  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, LoadText(IDS_TRIGGER_EMPTY));
+  if (strPrice1.IsEmpty()) return fail(pPrice1, LoadText(IDS_PRICE1_EMPTY));
+  if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(IDS_PRICE1, strPrice1));
+  if (strPrice2.IsEmpty()) return fail(pPrice2, LoadText(IDS_PRICE2_EMPTY));
+  if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(IDS_PRICE2, strPrice2));
   if (LeadingDecimal(strPrice2) >= LeadingDecimal(strPrice1)) {
-    return fail(pPrice1, LoadText(5024));
+    return fail(pPrice1, LoadText(IDS_PRICES_REVERSED));
   }
   return TRUE;
 }

@@ -6,12 +6,7 @@
 
 namespace {
 
-constexpr UINT kSameSymbolTextID = 5059;  // "同交易商品"
-
-bool IsLabel(UINT nID) {
-  return nID >= CkaTradeRule_Tarsel_OCO::kFirstLabelID &&
-         nID <= CkaTradeRule_Tarsel_OCO::kLastLabelID;
-}
+bool IsLabel(UINT nID) { return nID >= kFirstLabelID && nID <= kLastLabelID; }
 
 bool IsPriceKey(WPARAM vk) {
   return (vk >= '0' && vk <= '9') || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_OEM_MINUS ||
@@ -36,7 +31,7 @@ void CkaTradeRule_Tarsel_OCO::OnControlClicked(UINT nID) {
   if (bOwn) {
     pTrigger->SetWindowText("");
   } else {
-    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
     m_strTriggerSymbol = m_strTradeSymbol;
   }
   // The disabled edit draws on the panel's fill.
@@ -86,7 +81,7 @@ void CkaTradeRule_Tarsel_OCO::SetTradeSymbol(int, const CString& strFirst,
     return;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_strTriggerSymbol = m_strTradeSymbol;
-  pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+  pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
   Invalidate(TRUE);
 }
 
@@ -104,21 +99,21 @@ int CkaTradeRule_Tarsel_OCO::SetParam(CString strParam) {
 
   CStringArray arrFields;
   m_paramReader.SplitFields(strParam, &arrFields);
-  const bool bOwn = ParamFlagSet(arrFields[2]);
+  const bool bOwn = ParamFlagSet(arrFields[kParamOwnTrigger]);
   pOwnSymbol->SetCheck(bOwn ? BST_CHECKED : BST_UNCHECKED);
-  pSendAtOnce->SetCheck(ParamFlagSet(arrFields[3]) ? BST_CHECKED : BST_UNCHECKED);
+  pSendAtOnce->SetCheck(ParamFlagSet(arrFields[kParamSendAtOnce]) ? BST_CHECKED : BST_UNCHECKED);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (bOwn) {
-    pTrigger->SetWindowText(arrFields[4]);
+    pTrigger->SetWindowText(arrFields[kParamTrigger]);
     ResolveTriggerSymbol(TRUE);
     pTrigger->EnableWindow(TRUE);
   } else {
-    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
     pTrigger->EnableWindow(FALSE);
     m_strTriggerSymbol = m_strTradeSymbol;  // the same-symbol mode triggers on the ordered symbol
   }
-  pPrice1->SetWindowText(arrFields[5]);
-  pPrice2->SetWindowText(arrFields[6]);
+  pPrice1->SetWindowText(arrFields[kParamPrice1]);
+  pPrice2->SetWindowText(arrFields[kParamPrice2]);
   Invalidate(TRUE);
   return 1;
 }

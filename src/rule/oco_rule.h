@@ -19,23 +19,11 @@
 #include "platform/afx/afx.h"
 #include "sdk/host_services.h"
 #include "sdk/trade_rule.h"
+#include "src/rule/oco_ids.h"
 #include "src/rule/param_reader.h"
 
 class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITradeRule {
  public:
-  // Control ids; the panel window itself is 5000.
-  enum : UINT {
-    kPanelID = 5000,
-    kSearchButtonID = 4000,
-    kOwnSymbolCheckID = 4001,  // "委託不同商品": the trigger is a symbol of its own
-    kSendAtOnceCheckID = 4002,
-    kTriggerEditID = 4003,
-    kPrice1EditID = 4004,
-    kPrice2EditID = 4005,
-    kFirstLabelID = 4006,
-    kLastLabelID = 4012,
-  };
-
   CkaTradeRule_Tarsel_OCO();
   // Frees the members (the font among them) and then the window; Release frees the controls first.
   ~CkaTradeRule_Tarsel_OCO() override;
@@ -100,10 +88,10 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   CString m_strTriggerSymbol;
   CString m_strTradeSymbol;
   CUIntArray m_arrCtrlID;
-  CButton* m_pCheckBoxes;    // [0] 4001, [1] 4002
-  CButton* m_pSearchButton;  // 4000
-  CStatic* m_pLabels;        // [k] 4006 + k
-  CEdit* m_pEdits;           // [0] 4003, [1] 4004, [2] 4005
+  CButton* m_pCheckBoxes;    // [0] kOwnSymbolCheckID, [1] kSendAtOnceCheckID
+  CButton* m_pSearchButton;  // kSearchButtonID
+  CStatic* m_pLabels;        // [k] kFirstLabelID + k
+  CEdit* m_pEdits;           // [0] kTriggerEditID, [1] kPrice1EditID, [2] kPrice2EditID
   CParamReader m_paramReader;
   int m_nDPI;
   HBITMAP m_hSearchBitmap;  // shown by the search button; deleted once the button is gone
@@ -128,6 +116,7 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   double Scale() const;
   // Writes "CkaTradeRule_Tarsel_OCO::" + strLine at level 1; nothing without a service or log.
   void WriteLog(const CString& strLine);
+
 };
 
 #endif  // SRC_RULE_OCO_RULE_H_

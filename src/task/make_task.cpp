@@ -2,6 +2,7 @@
 // parameter string, with the task's quote subscriptions.
 #include <stdlib.h>
 
+#include "sdk/order_codes.h"
 #include "sdk/quote_proxy.h"
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
@@ -13,34 +14,12 @@ namespace {
 
 typedef CkaTradeRule_Tarsel_OCOCheckPrice Task;
 
-constexpr int kOptionSpreadType = 3;
-constexpr int kTwoLegSymbolType = 6;  // two legs watched as one symbol of the host's
-
 // Symbol slots of a task.
 enum {
   SLOT_ORDERED = 0,
   SLOT_TRIGGER = 1,
   SLOT_SECOND_LEG = 2,
 };
-
-// Fields of the parameter string that creation reads.
-enum {
-  FIELD_TRIGGER_MODE = 2,
-  FIELD_TRIGGER = 4,
-  FIELD_PRICE1 = 5,
-  FIELD_PRICE2 = 6,
-  FIELD_GUID = 7,
-};
-
-constexpr UINT IDS_TRIGGER_EMPTY = 5021;
-constexpr UINT IDS_PRICE1_EMPTY = 5022;
-constexpr UINT IDS_PRICE2_EMPTY = 5023;
-constexpr UINT IDS_PRICES_REVERSED = 5024;
-constexpr UINT IDS_NOT_A_NUMBER = 5025;
-constexpr UINT IDS_BAD_SYMBOL_KEY = 5026;
-constexpr UINT IDS_SPREAD_NEEDS_OWN_TRIGGER = 5028;
-constexpr UINT IDS_PRICE1 = 5056;
-constexpr UINT IDS_PRICE2 = 5057;
 
 // A task that has not reached the host: unless it is handed over, its handles are released and
 // it is destroyed on every way out, an error of its set-up included.
@@ -111,7 +90,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   CStringArray arrFields;
   m_paramReader.SplitFields(strParam, &arrFields);
   auto hasOwnTrigger = [&]() {
-    return bStored ? ParamFlagSet(arrFields[FIELD_TRIGGER_MODE])
+    return bStored ? ParamFlagSet(arrFields[kParamOwnTrigger])
                    : pOwnSymbol->GetCheck() == BST_CHECKED;
   };
   // The user is told, the focus put on the edit to mend (a new condition's only), the text logged.
@@ -139,14 +118,15 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
 
   const int eType = pSettings->m_eType;
   HSYMBOL hOrdered = nullptr;
-  if (eType == kTwoLegSymbolType) {
+  if (eType == order_code::kTwoLeg) {
+    // Two legs watched as one symbol of the host's.
     CString strKey;
     if (!m_pHostService->MakeKeyFromParts(pSettings->m_strProdID, pSettings->m_strProdID2,
                                           strKey)) {
       return refuse(IDS_BAD_SYMBOL_KEY, nullptr, "CheckParam");
     }
     hOrdered = LxGetSymbol(strKey);
-  } else if (eType == kOptionSpreadType) {
+  } else if (eType == order_code::kOptionSpread) {
     // A spread's own price cannot be watched: it needs a trigger of its own.
     if (!hasOwnTrigger()) return refuse(IDS_SPREAD_NEEDS_OWN_TRIGGER, nullptr, "CheckParam");
     hOrdered = LxGetSymbol(pSettings->m_strProdID);
@@ -172,7 +152,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
     CString strShown;
     CWnd* pFocus = nullptr;
     if (bStored) {
-      strTrigger = arrFields[FIELD_TRIGGER];
+      strTrigger = arrFields[kParamTrigger];
       strShown = strTrigger;
     } else {
       if (!ResolveTriggerSymbol(TRUE)) return 0;
@@ -201,7 +181,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   CString strGUID;
   if (bStored) {
     // The stored identity, creation time and progress stand.
-    strGUID = arrFields[FIELD_GUID];
+    strGUID = arrFields[kParamGuid];
   } else if (!Task::NewGuidText(&strGUID)) {
     WriteLog("MakeTaskCenter new guid error");
     return 0;
@@ -217,7 +197,7 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
     // An empty Price 1 would read 0 and fire on the first quote.
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
     strHeldPriceProblem =
-        StoredPriceProblem(m_pHostService, arrFields[FIELD_PRICE1], arrFields[FIELD_PRICE2]);
+        StoredPriceProblem(m_pHostService, arrFields[kParamPrice1], arrFields[kParamPrice2]);
     if (!strHeldPriceProblem.IsEmpty() && !bHoldsOrders) {
       WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
       return 0;

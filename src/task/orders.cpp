@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sdk/order_codes.h"
 #include "src/task/check_price.h"
 #include "src/support/host_shared.h"
 
@@ -102,13 +103,13 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double f
 double CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderPrice(double fBasePrice) {
   if (m_pTradeData == nullptr) return 0.0;
   const TradeData& data = *m_pTradeData;
-  if (data.m_eWPT == 0) return data.m_fPrice;
+  if (data.m_eWPT == order_code::kFixedPrice) return data.m_fPrice;
   if (m_pHostService == nullptr) return 0.0;
 
   int bUp = 1;
-  if (data.m_eBS == 'B') {
+  if (data.m_eBS == order_code::kBuy) {
     bUp = data.m_nSpread >= 0 ? 1 : 0;
-  } else if (data.m_eBS == 'S') {
+  } else if (data.m_eBS == order_code::kSell) {
     bUp = data.m_nSpread < 0 ? 1 : 0;
   }
   if (m_pStatus != nullptr && m_pStatus->m_nStatus == TASK_ERROR) return 0.0;

@@ -7,28 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/order_codes.h"
 #include "sdk/static_key.h"
 #include "src/module/module_state.h"
 #include "src/quote/quote_values.h"
 #include "src/quote/symbol_info.h"
 #include "src/task/check_price.h"
 #include "src/task/log_line.h"
-#include "src/task/task_strings.h"
+#include "src/rule/oco_ids.h"
 #include "src/support/text.h"
 
 HRESULT(WINAPI* CkaTradeRule_Tarsel_OCOCheckPrice::s_pfnCreateGuid)(GUID* pGuid) = CoCreateGuid;
 
 namespace {
-
-// Fields of m_arrParam that the trigger reads.
-enum {
-  FIELD_TRIGGER_MODE = 2,  // "0": the ordered symbol triggers
-  FIELD_SEND_MODE = 3,     // "1": send without asking
-  FIELD_TRIGGER = 4,
-  FIELD_PRICE1 = 5,
-  FIELD_PRICE2 = 6,
-  FIELD_COUNT_NEEDED = 8,
-};
 
 const int kWindowCount = 4;
 const int kNoWindow = -1;
@@ -144,15 +135,15 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
   plan.strGuid = task.m_pStatus->m_strTaskGUID;
   plan.strFields = task.m_arrParam.Text();
 
-  const bool bOrderedSymbol = task.m_arrParam.View(FIELD_TRIGGER_MODE) == "0";
+  const bool bOrderedSymbol = task.m_arrParam.View(kParamOwnTrigger) == "0";
   plan.bOrderedSymbol = bOrderedSymbol;
-  plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
+  plan.bRefuseSpread = bOrderedSymbol && data.m_eType == order_code::kOptionSpread;
   CString strTrigger;
-  if (!bOrderedSymbol || data.m_eType == 6) {
+  if (!bOrderedSymbol || data.m_eType == order_code::kTwoLeg) {
     // Compared in the form task creation subscribed: first@second stands for the host's key
     // of the two parts, which is what the quote's symbol id reads.
     strTrigger =
-        task.m_paramReader.SymbolPart(task.m_arrParam[FIELD_TRIGGER], 2, task.m_pHostService);
+        task.m_paramReader.SymbolPart(task.m_arrParam[kParamTrigger], 2, task.m_pHostService);
   } else if (!plan.bRefuseSpread) {
     strTrigger = data.m_strProdID;
   }
@@ -162,8 +153,8 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
   // The id's buffer may be where the last trigger's was.
   plan.bWindowsOfTrigger =
       plan.pWindows != nullptr && plan.strTriggerID == plan.strWindowsID.GetString();
-  plan.fPrice1 = ReadNumber(task.m_arrParam[FIELD_PRICE1]);
-  plan.fPrice2 = ReadNumber(task.m_arrParam[FIELD_PRICE2]);
+  plan.fPrice1 = ReadNumber(task.m_arrParam[kParamPrice1]);
+  plan.fPrice2 = ReadNumber(task.m_arrParam[kParamPrice2]);
   CString strPrice;
   strPrice.Format("%.4f", plan.fPrice1);
   plan.strHead1 = JoinLine(
@@ -185,7 +176,7 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
                                                  CString* pstrBatch) {
   if (m_pStatus == nullptr || m_pTradeData == nullptr || m_pStatus->m_nStatus != TASK_WATCHING ||
-      m_arrParam.GetSize() < FIELD_COUNT_NEEDED) {
+      m_arrParam.GetSize() < kParamProgress) {  // every field before the progress
     return 0;
   }
   // The prices are compared by the host: without its service nothing can be decided.
@@ -259,7 +250,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
 
   double fBase = 0.0;
   const int nRaw = pQuote->nPrice;
-  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
+  const bool bTwoLegs = order_code::IsTwoLegged(data.m_eType);
   if (bOrderedSymbol) {
     // A notification without a price of its own is priced by the price that fired it.
     fBase =
@@ -272,7 +263,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
     CString strText;
     m_pHostService->GetSymbolPrice(data.m_strProdID, &strText);
     // Moved by ticks from 0 the order would be priced from nothing; a fixed price needs no base.
-    if (!ReadWholeNumber(strText, &fBase) && data.m_eWPT != 0) {
+    if (!ReadWholeNumber(strText, &fBase) && data.m_eWPT != order_code::kFixedPrice) {
       LogTask(1, "CheckTask - no price for %s: [%s], still watching", data.m_strProdID.GetString(),
               strText.GetString());
       return 0;
@@ -284,7 +275,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   if (pbFired != nullptr) *pbFired = 1;
   if (bOk != 0) {
     m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
-    if (m_arrParam.View(FIELD_SEND_MODE) == "1") {
+    if (m_arrParam.View(kParamSendAtOnce) == "1") {
       if (pnSendMode != nullptr) *pnSendMode = 1;
       m_pStatus->m_nStatus = TASK_SENDING;
     } else {
