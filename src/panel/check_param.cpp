@@ -8,28 +8,32 @@
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipDigits(const char* p) {
+  while (IsDigit(*p)) ++p;
+  return p;
+}
+
+const char* SkipSign(const char* p) { return *p == '+' || *p == '-' ? p + 1 : p; }
+
+// The end of the exponent that starts at p ("e-5" and the like), or p when none does.
+const char* ExponentEnd(const char* p) {
+  if (*p != 'e' && *p != 'E') return p;
+  const char* e = SkipSign(p + 1);
+  return IsDigit(*e) ? SkipDigits(e) : p;
+}
+
 // The value of the longest leading decimal number ("12.5abc" is 12.5); 0 when there is none.
 // Only decimal forms count, whatever else the C runtime's strtod would read (hex, inf, nan).
 double LeadingDecimal(const CString& str) {
   const char* p = str;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
-  const char* pDigits = q;
-  while (*q >= '0' && *q <= '9') ++q;
-  if (*q == '.') {
-    ++q;
-    while (*q >= '0' && *q <= '9') ++q;
-  }
+  const char* pDigits = SkipSign(p);
+  const char* q = SkipDigits(pDigits);
+  if (*q == '.') q = SkipDigits(q + 1);
   if (q == pDigits || (q == pDigits + 1 && *pDigits == '.')) return 0.0;
-  if (*q == 'e' || *q == 'E') {
-    const char* e = q + 1;
-    if (*e == '+' || *e == '-') ++e;
-    if (*e >= '0' && *e <= '9') {
-      while (*e >= '0' && *e <= '9') ++e;
-      q = e;
-    }
-  }
+  q = ExponentEnd(q);
   return strtod(CString(p, static_cast<int>(q - p)), nullptr);
 }
 

@@ -134,21 +134,8 @@ BOOL CkaTradeRule_Tarsel_OCO::PreTranslateMessage(MSG* pMsg) {
   }
 
   if (vk == VK_TAB) {
-    const INT_PTR nCount = m_arrCtrlID.GetSize();
-    INT_PTR nAt = -1;
-    for (INT_PTR i = 0; i < nCount && nAt < 0; ++i) {
-      if (::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i])) == hFocus) nAt = i;
-    }
-    // Every other control once, from the one after the focus round to the one before it.
-    for (INT_PTR k = 1; nAt >= 0 && k < nCount; ++k) {
-      const UINT nID = m_arrCtrlID[(nAt + k) % nCount];
-      if (IsLabel(nID)) continue;
-      HWND hNext = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
-      if (hNext != nullptr && ::IsWindowEnabled(hNext)) {
-        ::SetFocus(hNext);
-        return TRUE;
-      }
-    }
+    // A Tab that finds no control to go to is filtered as any other key.
+    if (FocusNextControl(hFocus)) return TRUE;
   } else if (vk == VK_RETURN) {
     if (hFocus != pTrigger->m_hWnd || m_pHost == nullptr || m_pHostService == nullptr) {
       CWnd::PreTranslateMessage(pMsg);
@@ -156,7 +143,29 @@ BOOL CkaTradeRule_Tarsel_OCO::PreTranslateMessage(MSG* pMsg) {
     if (::GetFocus() == pTrigger->m_hWnd) ResolveTriggerSymbol(TRUE);
     return TRUE;
   }
+  return SwallowsPriceKey(hFocus, vk);
+}
 
+BOOL CkaTradeRule_Tarsel_OCO::FocusNextControl(HWND hFocus) {
+  const INT_PTR nCount = m_arrCtrlID.GetSize();
+  INT_PTR nAt = -1;
+  for (INT_PTR i = 0; i < nCount && nAt < 0; ++i) {
+    if (::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i])) == hFocus) nAt = i;
+  }
+  // Every other control once, from the one after the focus round to the one before it.
+  for (INT_PTR k = 1; nAt >= 0 && k < nCount; ++k) {
+    const UINT nID = m_arrCtrlID[(nAt + k) % nCount];
+    if (IsLabel(nID)) continue;
+    HWND hNext = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
+    if (hNext != nullptr && ::IsWindowEnabled(hNext)) {
+      ::SetFocus(hNext);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CkaTradeRule_Tarsel_OCO::SwallowsPriceKey(HWND hFocus, WPARAM vk) {
   CEdit* pPrice1 = LiveEdit(kPrice1EditID);
   CEdit* pPrice2 = LiveEdit(kPrice2EditID);
   CEdit* pPrice = pPrice1 != nullptr && hFocus == pPrice1->m_hWnd   ? pPrice1

@@ -22,6 +22,8 @@
 #include "src/rule/oco_ids.h"
 #include "src/rule/param_reader.h"
 
+class CkaTradeRule_Tarsel_OCOCheckPrice;
+
 class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITradeRule {
  public:
   CkaTradeRule_Tarsel_OCO();
@@ -111,12 +113,37 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   CEdit* LiveEdit(UINT nID) const;
   // Deletes the control objects (and so their windows), then the search button's bitmap.
   void FreeControls();
+  // PreTranslateMessage's Tab: TRUE when the focus moved from hFocus to the next enabled control
+  // that is not a label, in creation order; FALSE, nothing changed, when there is none.
+  BOOL FocusNextControl(HWND hFocus);
+  // PreTranslateMessage's filter of the price edits: TRUE when key vk, typed into the price edit
+  // hFocus, is not for it (a tenth character, a second sign or point, a non-number key). FALSE
+  // for any other window.
+  BOOL SwallowsPriceKey(HWND hFocus, WPARAM vk);
   // m_font becomes the panel font at nHeight; the font it held before is returned, not deleted.
   HFONT MakeFont(int nHeight);
   double Scale() const;
   // Writes "CkaTradeRule_Tarsel_OCO::" + strLine at level 1; nothing without a service or log.
   void WriteLog(const CString& strLine);
 
+  // The steps of MakeTaskCenter (src/task/make_task.cpp), each 1 to go on or 0 to give up.
+  struct TaskCreation;
+  // Always 0, after string nID was shown in the error box, pFocus focused and pszLog + the text
+  // logged.
+  int RefuseTask(UINT nID, CWnd* pFocus, const char* pszLog);
+  // Gets and subscribes the handles of the ordered symbol (and an option spread's second leg)
+  // into pTask; 0 when the host refuses one, every handle got so far released or held by pTask.
+  int HoldOrderedSymbols(const TaskCreation& c, const COrderSettings& settings,
+                         CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
+  // Gets and subscribes the trigger symbol's handle into pTask; a problem refuses the condition
+  // (0) unless it holds orders, when c keeps the problem for later.
+  int HoldTrigger(TaskCreation& c, CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
+  // A stored condition's prices: 0 after a log line when they may not be watched, unless it
+  // holds orders, when c keeps the problem for later.
+  int CheckStoredPrices(TaskCreation& c);
+  // For a task set up despite c's held problem: 1 with the problems logged when the task sends
+  // its held orders, else 0 with the condition refused.
+  int SendHeldDespiteProblems(const TaskCreation& c, CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
 };
 
 #endif  // SRC_RULE_OCO_RULE_H_

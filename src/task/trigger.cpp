@@ -45,7 +45,22 @@ bool ReadWholeNumber(const CString& str, double* pf) {
   return true;
 }
 
-const int kNotWritten = -2;
+// Whether nTime (hhmmss) lies in one of the windows (hhmm start * 10000 + hhmm end, or kNoWindow).
+inline BOOL WithinWindows(const CUIntArray& windows, int nTime) {
+  for (INT_PTR i = 0; i < windows.GetSize(); ++i) {
+    const int nWindow = static_cast<int>(windows.GetAt(i));
+    if (nWindow == kNoWindow) continue;
+    const int nStart = nWindow / 10000 * 100;
+    const int nEnd = nWindow % 10000 * 100;
+    if (nStart <= nTime && nTime <= nEnd) return TRUE;
+  }
+  return FALSE;
+}
+
+// A settlement code that refuses the trigger whatever the hours: 0, none, or the digits 4 to 9.
+inline bool SettlementRefused(int nCode) {
+  return nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9');
+}
 
 // A check line whose current price FormatFixed4 leaves to printf: too rare to be kept for the
 // second line.
@@ -54,6 +69,33 @@ void WriteLongCheck(IHostLog* pLog, const CString& strHead, double fCurrent) {
   strCurrent.Format("%.4f", fCurrent);
   pLog->Write(1, &JoinLine({ToView(strHead), ToView(strCurrent)}));
 }
+
+// The check lines of one notification, each its head and the current price. Both end in the
+// same price: it is written once, for the first line kept. The service's log is asked for each.
+class CheckLines {
+ public:
+  CheckLines(IHostService* pService, double fCurrent)
+      : m_pService(pService), m_fCurrent(fCurrent) {}
+
+  void Write(const CString& strHead) {
+    IHostLog* pLog = m_pService->GetLog();
+    if (pLog == nullptr) return;
+    if (m_nCurrent == kNotWritten)
+      m_nCurrent = FormatFixed4(m_fCurrent, m_szCurrent, sizeof m_szCurrent);
+    if (m_nCurrent >= 0) {
+      pLog->Write(1, &JoinLine(ToView(strHead), m_szCurrent, static_cast<size_t>(m_nCurrent)));
+    } else {
+      WriteLongCheck(pLog, strHead, m_fCurrent);
+    }
+  }
+
+ private:
+  static const int kNotWritten = -2;
+  IHostService* m_pService;
+  double m_fCurrent;
+  char m_szCurrent[kTailRoom];
+  int m_nCurrent = kNotWritten;
+};
 
 }  // namespace
 
@@ -106,6 +148,10 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
 
   // Works everything out afresh from the task's fields.
   __attribute__((noinline)) void Rebuild(CkaTradeRule_Tarsel_OCOCheckPrice& task);
+  // The trading windows of pszSymbolID: the array the plan or the task caches, asked anew of the
+  // stock-key service when none is cached or the quote carries no flags. Never null.
+  static inline CUIntArray* WindowsOf(CkaTradeRule_Tarsel_OCOCheckPrice& task,
+                                      const char* pszSymbolID, const QuoteRecord* pQuote);
   // CheckTimeOf, made where the trigger asks it.
   static inline BOOL InHours(CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID,
                              const CSymbol* pSymbol, const QuoteRecord* pQuote);
@@ -181,10 +227,8 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   }
   // The prices are compared by the host: without its service nothing can be decided.
   if (m_pHostService == nullptr || pQuote == nullptr) return 0;
-  const TradeData& data = *m_pTradeData;
   // The plan that fits is taken here; only one to be made again costs a call.
   const TriggerPlan& plan = m_pPlan != nullptr && m_pPlan->Fits(*this) ? *m_pPlan : Plan();
-  const bool bOrderedSymbol = plan.bOrderedSymbol;
 
   if (plan.bRefuseSpread) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
@@ -218,26 +262,48 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   const double fCurrent = SymbolPriceNumber(pSymbol, nCurrent);
   if (fCurrent == 0.0) return 0;
 
-  // Both lines end in the same current price: it is written once, for the first line kept.
-  char szCurrent[kTailRoom];
-  int nCurrentText = kNotWritten;
-  auto writeCheck = [&](const CString& strHead) {
-    IHostLog* pLog = m_pHostService->GetLog();
-    if (pLog == nullptr) return;
-    if (nCurrentText == kNotWritten)
-      nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
-    if (nCurrentText >= 0) {
-      pLog->Write(1, &JoinLine(ToView(strHead), szCurrent, static_cast<size_t>(nCurrentText)));
-    } else {
-      WriteLongCheck(pLog, strHead, fCurrent);
-    }
-  };
-  writeCheck(plan.strHead1);
+  CheckLines lines(m_pHostService, fCurrent);
+  lines.Write(plan.strHead1);
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
-  writeCheck(plan.strHead2);
+  lines.Write(plan.strHead2);
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
+  return Fire(plan, pQuote, fCurrent, pbFired, pnSendMode, pstrBatch);
+}
+
+bool CkaTradeRule_Tarsel_OCOCheckPrice::FireBasePrice(const TriggerPlan& plan,
+                                                      const QuoteRecord* pQuote, double fCurrent,
+                                                      double* pfBase) {
+  const TradeData& data = *m_pTradeData;
+  const int nRaw = pQuote->nPrice;
+  if (plan.bOrderedSymbol) {
+    // A notification without a price of its own is priced by the price that fired it.
+    *pfBase =
+        nRaw == 0 || nRaw == QUOTE_NO_VALUE ? fCurrent : ReadNumber(QuotePriceText(pQuote, nRaw));
+  } else if (order_code::IsTwoLegged(data.m_eType)) {
+    CString strText;
+    *pfBase = m_pHostService->GetSpreadPrice(data.m_strProdID, data.m_strProdID2, data.m_eBS1,
+                                             data.m_eBS2, data.m_eTT, &strText);
+  } else {
+    CString strText;
+    m_pHostService->GetSymbolPrice(data.m_strProdID, &strText);
+    // Moved by ticks from 0 the order would be priced from nothing; a fixed price needs no base.
+    if (!ReadWholeNumber(strText, pfBase) && data.m_eWPT != order_code::kFixedPrice) {
+      LogTask(1, "CheckTask - no price for %s: [%s], still watching", data.m_strProdID.GetString(),
+              strText.GetString());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Out of line: it runs once per condition, and CheckTask stays small for every other quote.
+__attribute__((noinline)) int CkaTradeRule_Tarsel_OCOCheckPrice::Fire(const TriggerPlan& plan,
+                                                                      const QuoteRecord* pQuote,
+                                                                      double fCurrent, int* pbFired,
+                                                                      int* pnSendMode,
+                                                                      CString* pstrBatch) {
   // An empty batch would name every held order to CancelOrder and ScheduleOrders.
   CString strBatch;
   if (!NewGuidText(&strBatch)) {
@@ -249,27 +315,8 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   if (m_pHostService->GetUnitService() == nullptr) return 0;
 
   double fBase = 0.0;
-  const int nRaw = pQuote->nPrice;
-  const bool bTwoLegs = order_code::IsTwoLegged(data.m_eType);
-  if (bOrderedSymbol) {
-    // A notification without a price of its own is priced by the price that fired it.
-    fBase =
-        nRaw == 0 || nRaw == QUOTE_NO_VALUE ? fCurrent : ReadNumber(QuotePriceText(pQuote, nRaw));
-  } else if (bTwoLegs) {
-    CString strText;
-    fBase = m_pHostService->GetSpreadPrice(data.m_strProdID, data.m_strProdID2, data.m_eBS1,
-                                           data.m_eBS2, data.m_eTT, &strText);
-  } else {
-    CString strText;
-    m_pHostService->GetSymbolPrice(data.m_strProdID, &strText);
-    // Moved by ticks from 0 the order would be priced from nothing; a fixed price needs no base.
-    if (!ReadWholeNumber(strText, &fBase) && data.m_eWPT != order_code::kFixedPrice) {
-      LogTask(1, "CheckTask - no price for %s: [%s], still watching", data.m_strProdID.GetString(),
-              strText.GetString());
-      return 0;
-    }
-  }
-  LogTask(1, "CheckTask - CurrPrice: [%.4d]", nRaw);
+  if (!FireBasePrice(plan, pQuote, fCurrent, &fBase)) return 0;
+  LogTask(1, "CheckTask - CurrPrice: [%.4d]", pQuote->nPrice);
 
   const int bOk = TradeVolDivide(strBatch, fBase);
   if (pbFired != nullptr) *pbFired = 1;
@@ -320,11 +367,8 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
   return TriggerPlan::InHours(*this, pszSymbolID, pSymbol, pQuote);
 }
 
-inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
-    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
-    const QuoteRecord* pQuote) {
-  if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
-
+inline CUIntArray* CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::WindowsOf(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const QuoteRecord* pQuote) {
   // The trigger's array is remembered beside the plan: the same id needs no look-up.
   TriggerPlan* pPlan = task.m_pPlan;
   CUIntArray* pWindows = nullptr;
@@ -341,23 +385,16 @@ inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
   }
   if (!bCached || pQuote->wFlags == 0)
     pWindows = AskWindows(task, pszSymbolID, bCached ? pWindows : nullptr);
+  return pWindows;
+}
 
-  const int nTime = pQuote->nTime;
-  BOOL bInHours = FALSE;
-  for (INT_PTR i = 0; i < pWindows->GetSize(); ++i) {
-    const int nWindow = static_cast<int>(pWindows->GetAt(i));
-    if (nWindow == kNoWindow) continue;
-    const int nStart = nWindow / 10000 * 100;
-    const int nEnd = nWindow % 10000 * 100;
-    if (nStart <= nTime && nTime <= nEnd) {
-      bInHours = TRUE;
-      break;
-    }
-  }
-
-  // Refused whatever the hours: 0, none, or the digits 4 to 9.
+inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
+    const QuoteRecord* pQuote) {
+  if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
+  const BOOL bInHours = WithinWindows(*WindowsOf(task, pszSymbolID, pQuote), pQuote->nTime);
   const int nCode = SymbolSettlementCode(pQuote, pSymbol);
-  if (nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9')) {
+  if (SettlementRefused(nCode)) {
     task.LogTask(1, "CheckTime - $Settlement = %s -> return FALSE",
                  QuoteNumberText(nCode).GetString());
     return FALSE;
