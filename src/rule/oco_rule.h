@@ -79,7 +79,13 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   // Turns the trigger edit's text into m_strTriggerSymbol, through the host's symbol search.
   // FALSE without the edit, or without a host service (the text is stored all the same).
   BOOL ResolveTriggerSymbol(BOOL bTyped);
+  // A click of the search button (a search when the trigger is a symbol of its own) or of the
+  // own-symbol check box (the trigger edit enabled and emptied, or showing the ordered symbol).
+  // Other ids, or a panel without its controls: nothing.
   void OnControlClicked(UINT nID);
+  // The panel's keys before their window sees them: TRUE when the key is handled here (Tab to the
+  // next enabled control, Return in the trigger edit's search, a key a price edit refuses; every
+  // key once the trigger edit is gone), FALSE to let it through. Only WM_KEYDOWN is looked at.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   HWND m_hOwner;

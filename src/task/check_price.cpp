@@ -109,7 +109,7 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
   CopySettingData(pSettings);
   m_arrParam.Split(m_pStatus->m_strParam, m_paramReader);
   RestoreProgress(m_pStatus->m_strParam);
-  if (m_arrParam.GetSize() < 2) return;
+  if (m_arrParam.GetSize() <= kParamCreated) return;
 
   int v[6];
   if (!ReadCreationTime(m_arrParam[kParamCreated].GetString(), v)) ThrowHResult(E_FAIL);

@@ -30,7 +30,7 @@ class CParamFields {
   // reader holding a copy of it knows whether the fields are still those it read.
   const CString& Text() const { return m_strText; }
 
-  // The nine fields of strParam as the reader splits it, strParam's buffer shared.
+  // The kParamFieldCount fields of strParam as the reader splits it, strParam's buffer shared.
   void Split(const CString& strParam, const CParamReader& reader);
   // Writing a field, or the count, joins the fields into a text of their own.
   void SetAt(INT_PTR nIndex, const CString& strValue);

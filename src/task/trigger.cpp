@@ -62,6 +62,17 @@ inline bool SettlementRefused(int nCode) {
   return nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9');
 }
 
+const int kNotWritten = -2;
+
+// Whether a task may look at a notification: watching, its fields read, and a service to compare
+// prices with (the host compares them: without it nothing can be decided).
+inline bool MayCheck(const CkaTradeRule_Tarsel_OCOCheckPrice& task, const QuoteRecord* pQuote) {
+  return task.m_pStatus != nullptr && task.m_pTradeData != nullptr &&
+         task.m_pStatus->m_nStatus == TASK_WATCHING &&
+         task.m_arrParam.GetSize() >= kParamProgress &&  // every field before the progress
+         task.m_pHostService != nullptr && pQuote != nullptr;
+}
+
 // A check line whose current price FormatFixed4 leaves to printf: too rare to be kept for the
 // second line.
 void WriteLongCheck(IHostLog* pLog, const CString& strHead, double fCurrent) {
@@ -69,33 +80,6 @@ void WriteLongCheck(IHostLog* pLog, const CString& strHead, double fCurrent) {
   strCurrent.Format("%.4f", fCurrent);
   pLog->Write(1, &JoinLine({ToView(strHead), ToView(strCurrent)}));
 }
-
-// The check lines of one notification, each its head and the current price. Both end in the
-// same price: it is written once, for the first line kept. The service's log is asked for each.
-class CheckLines {
- public:
-  CheckLines(IHostService* pService, double fCurrent)
-      : m_pService(pService), m_fCurrent(fCurrent) {}
-
-  void Write(const CString& strHead) {
-    IHostLog* pLog = m_pService->GetLog();
-    if (pLog == nullptr) return;
-    if (m_nCurrent == kNotWritten)
-      m_nCurrent = FormatFixed4(m_fCurrent, m_szCurrent, sizeof m_szCurrent);
-    if (m_nCurrent >= 0) {
-      pLog->Write(1, &JoinLine(ToView(strHead), m_szCurrent, static_cast<size_t>(m_nCurrent)));
-    } else {
-      WriteLongCheck(pLog, strHead, m_fCurrent);
-    }
-  }
-
- private:
-  static const int kNotWritten = -2;
-  IHostService* m_pService;
-  double m_fCurrent;
-  char m_szCurrent[kTailRoom];
-  int m_nCurrent = kNotWritten;
-};
 
 }  // namespace
 
@@ -221,12 +205,7 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
                                                  CString* pstrBatch) {
-  if (m_pStatus == nullptr || m_pTradeData == nullptr || m_pStatus->m_nStatus != TASK_WATCHING ||
-      m_arrParam.GetSize() < kParamProgress) {  // every field before the progress
-    return 0;
-  }
-  // The prices are compared by the host: without its service nothing can be decided.
-  if (m_pHostService == nullptr || pQuote == nullptr) return 0;
+  if (!MayCheck(*this, pQuote)) return 0;
   // The plan that fits is taken here; only one to be made again costs a call.
   const TriggerPlan& plan = m_pPlan != nullptr && m_pPlan->Fits(*this) ? *m_pPlan : Plan();
 
@@ -262,10 +241,23 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   const double fCurrent = SymbolPriceNumber(pSymbol, nCurrent);
   if (fCurrent == 0.0) return 0;
 
-  CheckLines lines(m_pHostService, fCurrent);
-  lines.Write(plan.strHead1);
+  // Both lines end in the same current price: it is written once, for the first line kept.
+  char szCurrent[kTailRoom];
+  int nCurrentText = kNotWritten;
+  auto writeCheck = [&](const CString& strHead) {
+    IHostLog* pLog = m_pHostService->GetLog();
+    if (pLog == nullptr) return;
+    if (nCurrentText == kNotWritten)
+      nCurrentText = FormatFixed4(fCurrent, szCurrent, sizeof szCurrent);
+    if (nCurrentText >= 0) {
+      pLog->Write(1, &JoinLine(ToView(strHead), szCurrent, static_cast<size_t>(nCurrentText)));
+    } else {
+      WriteLongCheck(pLog, strHead, fCurrent);
+    }
+  };
+  writeCheck(plan.strHead1);
   const bool bHit1 = m_pHostService->PriceLessEqual(plan.fPrice1, fCurrent) != 0;
-  lines.Write(plan.strHead2);
+  writeCheck(plan.strHead2);
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
