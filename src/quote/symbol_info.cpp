@@ -92,30 +92,6 @@ int64_t Pow10(int n) {
 
 constexpr int kMaxLadderShift = 9;
 
-// Whether the record's code (QUOTE_CODE_LENGTH bytes or up to a NUL) is the watched id's head
-// before its ".", byte for byte with no blank at either end: the common case, in one walk.
-// *pnCode is the length of the common start either way.
-inline bool CodeIsWatchedHead(const char* pCode, const std::string& strWatched, size_t* pnCode) {
-  const char* pszWatched = strWatched.c_str();
-  size_t nCode = 0;
-  while (nCode < QUOTE_CODE_LENGTH && pCode[nCode] != '\0' && pCode[nCode] == pszWatched[nCode])
-    ++nCode;
-  *pnCode = nCode;
-  return nCode > 0 && (nCode == QUOTE_CODE_LENGTH || pCode[nCode] == '\0') &&
-         pszWatched[nCode] == '.' && nCode + 1 < strWatched.size() && !IsBlank(pCode[0]) &&
-         !IsBlank(pCode[nCode - 1]);
-}
-
-// Whether strWatched from nFrom on is strTail exactly.
-inline bool WatchedTailIs(const std::string& strWatched, size_t nFrom, const std::string& strTail) {
-  const size_t nTail = strTail.size();
-  if (nFrom + nTail != strWatched.size()) return false;
-  const char* pWatched = strWatched.c_str() + nFrom;
-  size_t i = 0;
-  while (i < nTail && strTail[i] == pWatched[i]) ++i;
-  return i == nTail;
-}
-
 }  // namespace
 
 bool QuoteFindSymbol(const QuoteRecord* pQuote, CSymbol* pSymbol) {
@@ -149,9 +125,14 @@ bool QuoteIDIfMayName(const QuoteRecord* pQuote, const std::string& strWatched,
                       std::string* pScratch, const std::string** ppID) {
   if (pQuote == nullptr || pScratch == nullptr || ppID == nullptr) return false;
   const char* pszWatched = strWatched.c_str();
+  // Mostly the code is the watched id's head byte for byte, no blank at either end: one walk.
   const char* pCode = pQuote->szCode;
   size_t nCode = 0;
-  bool bSame = CodeIsWatchedHead(pCode, strWatched, &nCode);
+  while (nCode < QUOTE_CODE_LENGTH && pCode[nCode] != '\0' && pCode[nCode] == pszWatched[nCode])
+    ++nCode;
+  bool bSame = nCode > 0 && (nCode == QUOTE_CODE_LENGTH || pCode[nCode] == '\0') &&
+               pszWatched[nCode] == '.' && nCode + 1 < strWatched.size() && !IsBlank(pCode[0]) &&
+               !IsBlank(pCode[nCode - 1]);
   if (!bSame) {
     TrimmedCode(pQuote, &pCode, &nCode);
     if (!CodeMayName(pCode, nCode, pszWatched, static_cast<int>(strWatched.size()), &bSame))
@@ -163,9 +144,15 @@ bool QuoteIDIfMayName(const QuoteRecord* pQuote, const std::string& strWatched,
       strExchange.empty())
     return false;
   // Mostly the record names the watched id in its own bytes: nothing needs to be made.
-  if (bSame && WatchedTailIs(strWatched, nCode + 1, strExchange)) {
-    *ppID = &strWatched;
-    return true;
+  const size_t nExchange = strExchange.size();
+  if (bSame && nCode + 1 + nExchange == strWatched.size()) {
+    const char* pWatched = pszWatched + nCode + 1;
+    size_t i = 0;
+    while (i < nExchange && strExchange[i] == pWatched[i]) ++i;
+    if (i == nExchange) {
+      *ppID = &strWatched;
+      return true;
+    }
   }
   char szHead[QUOTE_CODE_LENGTH + 1];
   memcpy(szHead, pCode, nCode);

@@ -116,8 +116,8 @@ struct ParamKeyText {
 };
 constexpr int kParamKeyLength = 6;
 
-// The key that opens field nField, 0 <= nField <= 99 (kParamFieldCount itself is the key a last
-// field's value would end at): "_#F00=" for kParamVersion.
+// The key that opens field nField, 0 <= nField <= 99: "_#F00=" for kParamVersion. The readers
+// also end the last field's value at ParamKey(kParamFieldCount), "_#F09=".
 constexpr ParamKeyText ParamKey(int nField) {
   return ParamKeyText{{'_', '#', 'F', static_cast<char>('0' + nField / 10),
                        static_cast<char>('0' + nField % 10), '=', '\0'}};
