@@ -7,21 +7,22 @@
 
 #include "platform/afx/afx.h"
 #include "sdk/layout_check.h"
+#include "sdk/order_codes.h"
 
 class CZedodoOrder {
  public:
   // The host gives m_nReserved a meaning of its own; zero keeps it from seeing stale heap bytes.
   CZedodoOrder()
       : m_nReserved(0),
-        m_eType(99),
+        m_eType(order_code::kNoProductType),
         m_eTT(999),
-        m_eBS('N'),
-        m_eBS1('N'),
-        m_eBS2('N'),
-        m_eOT(0),
-        m_ePT(0),
-        m_eOffset(5),
-        m_eCond(' '),
+        m_eBS(order_code::kNoSide),
+        m_eBS1(order_code::kNoSide),
+        m_eBS2(order_code::kNoSide),
+        m_eOT(order_code::kCash),
+        m_ePT(order_code::kLimit),
+        m_eOffset(order_code::kNoPosition),
+        m_eCond(order_code::kNoTimeInForce),
         m_nOrderVol(0),
         m_tSendTime(0),
         m_fOrderPrice(0.0) {}

@@ -8,15 +8,21 @@
 
 namespace order_code {
 
-// m_eType. 4 and 5 are the host's own; the plug-in gives them no meaning.
+// m_eType. The host numbers its products 0 to 6.
 enum ProductType {
   kStock = 0,
   kFuture = 1,
   kOption = 2,
   kOptionSpread = 3,  // two legs, never triggered by its own quotes
+  kSecurities4 = 4,   // the host's other securities types: worded as stock, without time in force
+  kSecurities5 = 5,
   kTwoLeg = 6,
+  kLastProductType = 6,
   kNoProductType = 99,  // an order not yet filled from settings
 };
+
+// Whether product type eType orders two legs (m_strProdID and m_strProdID2).
+constexpr bool IsTwoLegged(int eType) { return eType == kOptionSpread || eType == kTwoLeg; }
 
 // m_eBS, m_eBS1, m_eBS2: characters.
 enum Side {
@@ -25,11 +31,18 @@ enum Side {
   kNoSide = 'N',  // a leg that is not used
 };
 
-// m_eOT. 1, 3, 5, 7 are margin kinds and 2, 4, 6, 8 short kinds of the host's own numbering.
+// m_eOT. The odd kinds below 9 are margin purchases and the even ones short sales, in the host's
+// own numbering.
 enum TradeKind {
   kCash = 0,
   kMargin = 1,
   kShort = 2,
+  kMargin3 = 3,
+  kShort4 = 4,
+  kMargin5 = 5,
+  kShort6 = 6,
+  kMargin7 = 7,
+  kShort8 = 8,
   kDayTrade = 9,
   kLastTradeKind = 9,
 };

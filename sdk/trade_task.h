@@ -9,6 +9,7 @@
 
 #include "platform/afx/afx.h"
 #include "sdk/layout_check.h"
+#include "sdk/order_codes.h"
 
 class COrderSettings;
 class CZedodoOrder;
@@ -76,16 +77,16 @@ struct TaskSummary {
 // The task's own copy of the order settings: the fields of COrderSettings without its vtable
 // pointer and leading word. The defaults mean "not set".
 struct TradeData {
-  int m_eType = 99;
+  int m_eType = order_code::kNoProductType;
   int m_eTT = 999;
-  int m_eBS = 'N';
-  int m_eBS1 = 'N';
-  int m_eBS2 = 'N';
-  int m_eOT = 0;
-  int m_ePT = 0;
-  int m_eWPT = 0;
-  int m_eOffset = 5;
-  int m_eCond = ' ';
+  int m_eBS = order_code::kNoSide;
+  int m_eBS1 = order_code::kNoSide;
+  int m_eBS2 = order_code::kNoSide;
+  int m_eOT = order_code::kCash;
+  int m_ePT = order_code::kLimit;
+  int m_eWPT = order_code::kFixedPrice;
+  int m_eOffset = order_code::kNoPosition;
+  int m_eCond = order_code::kNoTimeInForce;
   CString m_strAccSSID;
   CString m_strTradeID;
   CString m_strAccUI;

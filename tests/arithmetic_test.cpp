@@ -13,6 +13,7 @@
 #include "host/kit/quote_record_builder.h"
 #include "host/hostlib/registry.h"
 #include "src/quote/quote_values.h"
+#include "src/rule/oco_ids.h"
 #include "src/task/check_price.h"
 #include "tests/panel_fixture.h"
 
@@ -47,13 +48,19 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {4001, 15, 20, 120, 15, Height::kScaled}, {4002, 145, 20, 150, 15, Height::kScaled},
-    {4006, 15, 40, 120, 15, Height::kScaled}, {4003, 130, 37, 120, 20, Height::kScaled},
-    {4000, 260, 36, 20, 0, Height::kButton},  {4007, 15, 65, 200, 15, Height::kScaled},
-    {4008, 15, 90, 120, 15, Height::kScaled}, {4011, 65, 90, 20, 15, Height::kScaled},
-    {4004, 85, 87, 120, 20, Height::kScaled}, {4009, 15, 110, 120, 15, Height::kScaled},
-    {4012, 65, 110, 20, 15, Height::kScaled}, {4005, 85, 107, 120, 20, Height::kScaled},
-    {4010, 15, 133, 380, 0, Height::kNote},
+    {kOwnSymbolCheckID, 15, 20, 120, 15, Height::kScaled},
+    {kSendAtOnceCheckID, 145, 20, 150, 15, Height::kScaled},
+    {kTriggerLabelID, 15, 40, 120, 15, Height::kScaled},
+    {kTriggerEditID, 130, 37, 120, 20, Height::kScaled},
+    {kSearchButtonID, 260, 36, 20, 0, Height::kButton},
+    {kPricesLabelID, 15, 65, 200, 15, Height::kScaled},
+    {kPrice1LabelID, 15, 90, 120, 15, Height::kScaled},
+    {kAtOrAboveLabelID, 65, 90, 20, 15, Height::kScaled},
+    {kPrice1EditID, 85, 87, 120, 20, Height::kScaled},
+    {kPrice2LabelID, 15, 110, 120, 15, Height::kScaled},
+    {kAtOrBelowLabelID, 65, 110, 20, 15, Height::kScaled},
+    {kPrice2EditID, 85, 107, 120, 20, Height::kScaled},
+    {kNoteLabelID, 15, 133, 380, 0, Height::kNote},
 };
 
 // The sums below are exact in double (at most 30 significant bits), so truncating them is
@@ -86,7 +93,7 @@ TEST_F(PanelArithmeticTest, EveryDpiFrom72To288PlacesTheControlsAndSizesTheFontB
   for (int nDPI = 72; nDPI <= 288; ++nDPI) {
     ASSERT_EQ(m_pRule->SetDPI(nDPI), 1);
     const Scale s = FloatScale(nDPI);
-    bool bSame = FontHeightOf(4001) == s.Trunc(15);
+    bool bSame = FontHeightOf(kOwnSymbolCheckID) == s.Trunc(15);
     for (const Row& row : kRows) {
       const RECT rc = RectOf(row.nID);
       const RECT want = {static_cast<LONG>(s.Trunc(row.x)), static_cast<LONG>(s.Trunc(row.y)),

@@ -22,6 +22,7 @@
 #include "platform/afx/afx.h"
 #include "sdk/trade_task.h"
 #include "src/module/exports.h"
+#include "src/rule/oco_ids.h"
 #include "tests/message_box_capture.h"
 #include "tests/support/cp950.h"
 
@@ -342,16 +343,16 @@ TEST_F(RoadTest, ConfirmedSplitOrderSurvivesARestartBetweenItsSends) {
   m_settings.m_nVolDivide = 3;
   m_settings.m_nInterval = 5;
   OpenRule();
-  Click(4002);  // ask before sending
-  SetFocus(Ctl(4002));
+  Click(kSendAtOnceCheckID);  // ask before sending
+  SetFocus(Ctl(kSendAtOnceCheckID));
   Key(VK_TAB);
   Key(VK_TAB);
-  ASSERT_EQ(GetFocus(), Ctl(4004));
+  ASSERT_EQ(GetFocus(), Ctl(kPrice1EditID));
   Type("101.5");
   Key(VK_TAB);
   Type("98");
-  EXPECT_EQ(Text(4004), "101.5");
-  EXPECT_EQ(Text(4005), "98");
+  EXPECT_EQ(Text(kPrice1EditID), "101.5");
+  EXPECT_EQ(Text(kPrice2EditID), "98");
 
   ASSERT_EQ(Start(), 1);
   EXPECT_EQ(Subscriptions("TXF.TF"), 2);
@@ -410,17 +411,17 @@ TEST_F(RoadTest, ConfirmedSplitOrderSurvivesARestartBetweenItsSends) {
 TEST_F(RoadTest, OwnTriggerSymbolFiresAfterARestartAndSendsAtOnce) {
   m_settings.m_nVol = 2;
   OpenRule();
-  Click(4001);
-  ASSERT_TRUE(IsWindowEnabled(Ctl(4003)));
-  SetFocus(Ctl(4002));
+  Click(kOwnSymbolCheckID);
+  ASSERT_TRUE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  SetFocus(Ctl(kSendAtOnceCheckID));
   Key(VK_TAB);
-  ASSERT_EQ(GetFocus(), Ctl(4003));
+  ASSERT_EQ(GetFocus(), Ctl(kTriggerEditID));
   Type("2330");
   Key(VK_RETURN);
-  EXPECT_EQ(Text(4003), Cp950("2330 台積電"));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("2330 台積電"));
   Key(VK_TAB);
   Key(VK_TAB);
-  ASSERT_EQ(GetFocus(), Ctl(4004));
+  ASSERT_EQ(GetFocus(), Ctl(kPrice1EditID));
   Type("600");
   Key(VK_TAB);
   Type("580");
@@ -434,7 +435,7 @@ TEST_F(RoadTest, OwnTriggerSymbolFiresAfterARestartAndSendsAtOnce) {
   EXPECT_EQ(Bytes(m_pTask->GetTaskGUID()), Field(Summary().strProgress, 7));
   EXPECT_EQ(Subscriptions("TXF.TF"), 2);
   EXPECT_EQ(Subscriptions("2330.TW"), 2);
-  EXPECT_EQ(Text(4003), Cp950("同交易商品"));  // the fresh panel is left as it is
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("同交易商品"));  // the fresh panel is left as it is
 
   AfxSetClockOverride(kOpening);
   EXPECT_EQ(Quote(kTF, "TXF", 50000).nResult, 0);  // the ordered symbol does not trigger

@@ -12,6 +12,7 @@
 #include "host/kit/host_objects.h"
 #include "platform/afx/afx.h"
 #include "src/module/exports.h"
+#include "src/rule/oco_ids.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(PluginModuleTest, MakesAWorkingRuleAndGivesTheCallersStateBack) {
   // The panel is the module's window object, not the caller's.
   EXPECT_EQ(CWnd::FromHandlePermanent(hPanel), nullptr);
 
-  HWND hPrice = GetDlgItem(hPanel, 4004);
+  HWND hPrice = GetDlgItem(hPanel, kPrice1EditID);
   ShowWindow(hPanel, SW_SHOW);
   SetFocus(hPrice);
   MSG letter = {hPrice, WM_KEYDOWN, 'A', 1, 0, {0, 0}};

@@ -11,6 +11,7 @@
 
 #include "host/kit/host_objects.h"
 #include "src/module/exports.h"
+#include "src/rule/oco_ids.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   ITradeRule* pRule = GetTradeRule(hHost, &host, nullptr, hHost);
   HWND hPanel = pRule->GetPanelHwnd();
   pRule->SetTradeSymbol(0, "2330", "TW");
-  SetWindowTextA(GetDlgItem(hPanel, 4004), "101.5");
-  SetWindowTextA(GetDlgItem(hPanel, 4005), "98");
+  SetWindowTextA(GetDlgItem(hPanel, kPrice1EditID), "101.5");
+  SetWindowTextA(GetDlgItem(hPanel, kPrice2EditID), "98");
   ShowWindow(hPanel, SW_SHOW);
 
   int nResult = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/module/exports.h"
+#include "src/rule/oco_ids.h"
 #include "tests/panel_fixture.h"
 #include "tests/support/cp950.h"
 
@@ -17,8 +18,10 @@ namespace {
 
 using hostkit::Bytes;
 
-const int kAllIDs[] = {4001, 4002, 4006, 4003, 4000, 4007, 4008,
-                       4011, 4004, 4009, 4012, 4005, 4010};
+const int kAllIDs[] = {kOwnSymbolCheckID, kSendAtOnceCheckID, kTriggerLabelID,   kTriggerEditID,
+                       kSearchButtonID,   kPricesLabelID,     kPrice1LabelID,    kAtOrAboveLabelID,
+                       kPrice1EditID,     kPrice2LabelID,     kAtOrBelowLabelID, kPrice2EditID,
+                       kNoteLabelID};
 
 struct Placement {
   int nID, x, y, cx, cy;
@@ -33,49 +36,49 @@ struct DpiLayout {
 const DpiLayout kLayouts[] = {
     {96,
      15,
-     {{4001, 15, 20, 120, 15},
-      {4002, 145, 20, 150, 15},
-      {4006, 15, 40, 120, 15},
-      {4003, 130, 37, 120, 20},
-      {4000, 260, 36, 20, 20},
-      {4007, 15, 65, 200, 15},
-      {4008, 15, 90, 120, 15},
-      {4011, 65, 90, 20, 15},
-      {4004, 85, 87, 120, 20},
-      {4009, 15, 110, 120, 15},
-      {4012, 65, 110, 20, 15},
-      {4005, 85, 107, 120, 20},
-      {4010, 15, 133, 380, 65}}},
+     {{kOwnSymbolCheckID, 15, 20, 120, 15},
+      {kSendAtOnceCheckID, 145, 20, 150, 15},
+      {kTriggerLabelID, 15, 40, 120, 15},
+      {kTriggerEditID, 130, 37, 120, 20},
+      {kSearchButtonID, 260, 36, 20, 20},
+      {kPricesLabelID, 15, 65, 200, 15},
+      {kPrice1LabelID, 15, 90, 120, 15},
+      {kAtOrAboveLabelID, 65, 90, 20, 15},
+      {kPrice1EditID, 85, 87, 120, 20},
+      {kPrice2LabelID, 15, 110, 120, 15},
+      {kAtOrBelowLabelID, 65, 110, 20, 15},
+      {kPrice2EditID, 85, 107, 120, 20},
+      {kNoteLabelID, 15, 133, 380, 65}}},
     {120,
      18,
-     {{4001, 18, 25, 150, 18},
-      {4002, 181, 25, 187, 18},
-      {4006, 18, 50, 150, 18},
-      {4003, 162, 46, 150, 25},
-      {4000, 325, 45, 25, 24},
-      {4007, 18, 81, 250, 18},
-      {4008, 18, 112, 150, 18},
-      {4011, 81, 112, 25, 18},
-      {4004, 106, 108, 150, 25},
-      {4009, 18, 137, 150, 18},
-      {4012, 81, 137, 25, 18},
-      {4005, 106, 133, 150, 25},
-      {4010, 18, 166, 475, 78}}},
+     {{kOwnSymbolCheckID, 18, 25, 150, 18},
+      {kSendAtOnceCheckID, 181, 25, 187, 18},
+      {kTriggerLabelID, 18, 50, 150, 18},
+      {kTriggerEditID, 162, 46, 150, 25},
+      {kSearchButtonID, 325, 45, 25, 24},
+      {kPricesLabelID, 18, 81, 250, 18},
+      {kPrice1LabelID, 18, 112, 150, 18},
+      {kAtOrAboveLabelID, 81, 112, 25, 18},
+      {kPrice1EditID, 106, 108, 150, 25},
+      {kPrice2LabelID, 18, 137, 150, 18},
+      {kAtOrBelowLabelID, 81, 137, 25, 18},
+      {kPrice2EditID, 106, 133, 150, 25},
+      {kNoteLabelID, 18, 166, 475, 78}}},
     {144,
      22,
-     {{4001, 22, 30, 180, 22},
-      {4002, 217, 30, 225, 22},
-      {4006, 22, 60, 180, 22},
-      {4003, 195, 55, 180, 30},
-      {4000, 390, 54, 30, 29},
-      {4007, 22, 97, 300, 22},
-      {4008, 22, 135, 180, 22},
-      {4011, 97, 135, 30, 22},
-      {4004, 127, 130, 180, 30},
-      {4009, 22, 165, 180, 22},
-      {4012, 97, 165, 30, 22},
-      {4005, 127, 160, 180, 30},
-      {4010, 22, 199, 570, 95}}},
+     {{kOwnSymbolCheckID, 22, 30, 180, 22},
+      {kSendAtOnceCheckID, 217, 30, 225, 22},
+      {kTriggerLabelID, 22, 60, 180, 22},
+      {kTriggerEditID, 195, 55, 180, 30},
+      {kSearchButtonID, 390, 54, 30, 29},
+      {kPricesLabelID, 22, 97, 300, 22},
+      {kPrice1LabelID, 22, 135, 180, 22},
+      {kAtOrAboveLabelID, 97, 135, 30, 22},
+      {kPrice1EditID, 127, 130, 180, 30},
+      {kPrice2LabelID, 22, 165, 180, 22},
+      {kAtOrBelowLabelID, 97, 165, 30, 22},
+      {kPrice2EditID, 127, 160, 180, 30},
+      {kNoteLabelID, 22, 199, 570, 95}}},
 };
 
 // ---- Controls, layout and font.
@@ -102,18 +105,18 @@ TEST_F(PanelLayoutTest, PlacesEveryControlAndSizesTheFontForEachDpi) {
     ExpectAt(layout);
   }
   EXPECT_EQ(m_pRule->SetDPI(192), 1);
-  EXPECT_EQ(FontHeightOf(4010), 30);
+  EXPECT_EQ(FontHeightOf(kNoteLabelID), 30);
 }
 
 TEST_F(PanelLayoutTest, SetDpiAgainGivesTheSameAndEachTimeANewFontOnceTheOldIsLetGo) {
-  HFONT hCreated = reinterpret_cast<HFONT>(SendMessageA(Ctl(4001), WM_GETFONT, 0, 0));
+  HFONT hCreated = reinterpret_cast<HFONT>(SendMessageA(Ctl(kOwnSymbolCheckID), WM_GETFONT, 0, 0));
   m_pRule->SetDPI(120);
-  HFONT hFirst = reinterpret_cast<HFONT>(SendMessageA(Ctl(4001), WM_GETFONT, 0, 0));
+  HFONT hFirst = reinterpret_cast<HFONT>(SendMessageA(Ctl(kOwnSymbolCheckID), WM_GETFONT, 0, 0));
   m_pRule->SetDPI(120);
   ExpectAt(kLayouts[1]);
   m_pRule->SetDPI(96);
   ExpectAt(kLayouts[0]);
-  HFONT hLast = reinterpret_cast<HFONT>(SendMessageA(Ctl(4001), WM_GETFONT, 0, 0));
+  HFONT hLast = reinterpret_cast<HFONT>(SendMessageA(Ctl(kOwnSymbolCheckID), WM_GETFONT, 0, 0));
   EXPECT_EQ(hLast, Rule()->m_font.GetSafeHandle());
   EXPECT_NE(hLast, hCreated);
   EXPECT_EQ(GetObjectType(hCreated), 0u);  // deleted
@@ -135,46 +138,47 @@ TEST_F(PanelLayoutTest, FontIsTheMingFaceOfTheDefaultCharset) {
 }
 
 TEST_F(PanelLayoutTest, ControlsStartInTheirInitialStates) {
-  EXPECT_EQ(GetDlgCtrlID(Panel()), 5000);
-  EXPECT_FALSE(Checked(4001));
-  EXPECT_TRUE(Checked(4002));
-  EXPECT_FALSE(IsWindowEnabled(Ctl(4003)));
-  EXPECT_EQ(Text(4003), "");
-  EXPECT_TRUE(IsWindowEnabled(Ctl(4004)));
-  EXPECT_TRUE(IsWindowEnabled(Ctl(4005)));
-  EXPECT_EQ(Text(4004), "");
-  EXPECT_EQ(Text(4005), "");
-  EXPECT_TRUE(IsWindowEnabled(Ctl(4000)));
+  EXPECT_EQ(GetDlgCtrlID(Panel()), kPanelID);
+  EXPECT_FALSE(Checked(kOwnSymbolCheckID));
+  EXPECT_TRUE(Checked(kSendAtOnceCheckID));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  EXPECT_EQ(Text(kTriggerEditID), "");
+  EXPECT_TRUE(IsWindowEnabled(Ctl(kPrice1EditID)));
+  EXPECT_TRUE(IsWindowEnabled(Ctl(kPrice2EditID)));
+  EXPECT_EQ(Text(kPrice1EditID), "");
+  EXPECT_EQ(Text(kPrice2EditID), "");
+  EXPECT_TRUE(IsWindowEnabled(Ctl(kSearchButtonID)));
   EXPECT_TRUE(Rule()->m_strTriggerSymbol.IsEmpty());
 
   const struct {
     int nID;
     const char* pszText;
   } kTexts[] = {
-      {4001, "委託不同商品"},
-      {4002, "條件觸發直接下單"},
-      {4006, "觸發商品設定："},
-      {4007, "OCO 二擇一觸發價格設定："},
-      {4008, "價格一"},
-      {4011, "≧"},
-      {4009, "價格二"},
-      {4012, "≦"},
-      {4010, "註：其中一個價格被觸發後，本觸發條件即執行完畢\r\n　　，另一價格設定自動取消。"},
-      {4000, ""},
+      {kOwnSymbolCheckID, "委託不同商品"},
+      {kSendAtOnceCheckID, "條件觸發直接下單"},
+      {kTriggerLabelID, "觸發商品設定："},
+      {kPricesLabelID, "OCO 二擇一觸發價格設定："},
+      {kPrice1LabelID, "價格一"},
+      {kAtOrAboveLabelID, "≧"},
+      {kPrice2LabelID, "價格二"},
+      {kAtOrBelowLabelID, "≦"},
+      {kNoteLabelID,
+       "註：其中一個價格被觸發後，本觸發條件即執行完畢\r\n　　，另一價格設定自動取消。"},
+      {kSearchButtonID, ""},
   };
   for (const auto& t : kTexts) EXPECT_EQ(Text(t.nID), Cp950(t.pszText)) << t.nID;
 
-  for (int nID : {4003, 4004, 4005}) {
+  for (int nID : {kTriggerEditID, kPrice1EditID, kPrice2EditID}) {
     char szClass[16] = {};
     GetClassNameA(Ctl(nID), szClass, sizeof(szClass));
     EXPECT_STRCASEEQ(szClass, "edit");
     EXPECT_TRUE(GetWindowLongA(Ctl(nID), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   }
-  EXPECT_EQ(GetWindowLongA(Ctl(4001), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-  EXPECT_TRUE(GetWindowLongA(Ctl(4000), GWL_STYLE) & BS_BITMAP);
+  EXPECT_EQ(GetWindowLongA(Ctl(kOwnSymbolCheckID), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  EXPECT_TRUE(GetWindowLongA(Ctl(kSearchButtonID), GWL_STYLE) & BS_BITMAP);
 
   HBITMAP hBitmap =
-      reinterpret_cast<HBITMAP>(SendMessageA(Ctl(4000), BM_GETIMAGE, IMAGE_BITMAP, 0));
+      reinterpret_cast<HBITMAP>(SendMessageA(Ctl(kSearchButtonID), BM_GETIMAGE, IMAGE_BITMAP, 0));
   ASSERT_NE(hBitmap, nullptr);
   BITMAP bm = {};
   ASSERT_NE(GetObjectA(hBitmap, sizeof(bm), &bm), 0);
@@ -193,7 +197,7 @@ int CountChildren(HWND hWnd) {
 }
 
 TEST_F(PanelLayoutTest, CreateControlsAgainReplacesControlsObjectsAndBitmap) {
-  HWND hOldEdit = Ctl(4004);
+  HWND hOldEdit = Ctl(kPrice1EditID);
   HBITMAP hOldBitmap = Rule()->m_hSearchBitmap;
   IkaTradeRuleDlg* pDlg = Rule();
   EXPECT_EQ(pDlg->CreateControls(), 1);
@@ -201,12 +205,13 @@ TEST_F(PanelLayoutTest, CreateControlsAgainReplacesControlsObjectsAndBitmap) {
   EXPECT_EQ(Rule()->m_arrCtrlID.GetSize(), 13);
   EXPECT_FALSE(IsWindow(hOldEdit));
   EXPECT_EQ(GetObjectType(hOldBitmap), 0u);
-  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(Ctl(4000), BM_GETIMAGE, IMAGE_BITMAP, 0)),
-            Rule()->m_hSearchBitmap);
+  EXPECT_EQ(
+      reinterpret_cast<HBITMAP>(SendMessageA(Ctl(kSearchButtonID), BM_GETIMAGE, IMAGE_BITMAP, 0)),
+      Rule()->m_hSearchBitmap);
   // The members and the ids name the same windows.
-  EXPECT_EQ(Rule()->m_pEdits[1].m_hWnd, Ctl(4004));
-  EXPECT_EQ(Rule()->m_pCheckBoxes[1].m_hWnd, Ctl(4002));
-  EXPECT_TRUE(Checked(4002));
+  EXPECT_EQ(Rule()->m_pEdits[1].m_hWnd, Ctl(kPrice1EditID));
+  EXPECT_EQ(Rule()->m_pCheckBoxes[1].m_hWnd, Ctl(kSendAtOnceCheckID));
+  EXPECT_TRUE(Checked(kSendAtOnceCheckID));
   // Placement is LayoutControls' work; the font ApplyFont's.
   pDlg->LayoutControls();
   pDlg->ApplyFont();
@@ -237,7 +242,9 @@ class PanelPaintTest : public PanelTest {};
 
 TEST_F(PanelPaintTest, StaticKindsDrawOnTheHostColourAndEditsKeepTheirOwn) {
   HDC hDC = GetDC(Panel());
-  for (int nID : {4001, 4002, 4003, 4006, 4007, 4008, 4009, 4010, 4011, 4012}) {
+  for (int nID :
+       {kOwnSymbolCheckID, kSendAtOnceCheckID, kTriggerEditID, kTriggerLabelID, kPricesLabelID,
+        kPrice1LabelID, kPrice2LabelID, kNoteLabelID, kAtOrAboveLabelID, kAtOrBelowLabelID}) {
     SetBkMode(hDC, OPAQUE);
     LRESULT r = SendMessageA(Panel(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
                              reinterpret_cast<LPARAM>(Ctl(nID)));
@@ -246,11 +253,11 @@ TEST_F(PanelPaintTest, StaticKindsDrawOnTheHostColourAndEditsKeepTheirOwn) {
   }
   SetBkMode(hDC, OPAQUE);
   LRESULT rEdit = SendMessageA(Panel(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC),
-                               reinterpret_cast<LPARAM>(Ctl(4004)));
+                               reinterpret_cast<LPARAM>(Ctl(kPrice1EditID)));
   EXPECT_EQ(reinterpret_cast<HBRUSH>(rEdit), GetSysColorBrush(COLOR_WINDOW));
   EXPECT_EQ(GetBkMode(hDC), OPAQUE);
   LRESULT rButton = SendMessageA(Panel(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hDC),
-                                 reinterpret_cast<LPARAM>(Ctl(4000)));
+                                 reinterpret_cast<LPARAM>(Ctl(kSearchButtonID)));
   EXPECT_EQ(reinterpret_cast<HBRUSH>(rButton), GetSysColorBrush(COLOR_BTNFACE));
   EXPECT_EQ(GetBkMode(hDC), OPAQUE);
   ReleaseDC(Panel(), hDC);
@@ -277,9 +284,9 @@ TEST_F(PanelPaintTest, FillsThePanelWithTheHostColourBehindTransparentControls) 
 
 class PanelKeysTest : public PanelTest {
  protected:
-  // Focus ids after each Tab from 4001.
+  // Focus ids after each Tab from kOwnSymbolCheckID.
   std::vector<int> TabRound(int nPresses, bool bShift) {
-    SetFocus(Ctl(4001));
+    SetFocus(Ctl(kOwnSymbolCheckID));
     std::vector<int> ids;
     for (int i = 0; i < nPresses; ++i) {
       EXPECT_TRUE(PressKey(VK_TAB, bShift));
@@ -295,18 +302,24 @@ class PanelKeysTest : public PanelTest {
 };
 
 TEST_F(PanelKeysTest, TabVisitsTheEnabledControlsInCreationOrderForwardEvenWithShift) {
-  EXPECT_EQ(TabRound(5, false), (std::vector<int>{4002, 4000, 4004, 4005, 4001}));
-  EXPECT_EQ(TabRound(5, true), (std::vector<int>{4002, 4000, 4004, 4005, 4001}));
-  Click(4001);
-  ASSERT_TRUE(Checked(4001));
-  EXPECT_EQ(TabRound(6, false), (std::vector<int>{4002, 4003, 4000, 4004, 4005, 4001}));
+  EXPECT_EQ(TabRound(5, false),
+            (std::vector<int>{kSendAtOnceCheckID, kSearchButtonID, kPrice1EditID, kPrice2EditID,
+                              kOwnSymbolCheckID}));
+  EXPECT_EQ(TabRound(5, true), (std::vector<int>{kSendAtOnceCheckID, kSearchButtonID, kPrice1EditID,
+                                                 kPrice2EditID, kOwnSymbolCheckID}));
+  Click(kOwnSymbolCheckID);
+  ASSERT_TRUE(Checked(kOwnSymbolCheckID));
+  EXPECT_EQ(TabRound(6, false),
+            (std::vector<int>{kSendAtOnceCheckID, kTriggerEditID, kSearchButtonID, kPrice1EditID,
+                              kPrice2EditID, kOwnSymbolCheckID}));
 }
 
 TEST_F(PanelKeysTest, TabWithNoOtherStopLeavesTheFocus) {
-  for (int nID : {4001, 4000, 4004, 4005}) EnableWindow(Ctl(nID), FALSE);
-  SetFocus(Ctl(4002));
+  for (int nID : {kOwnSymbolCheckID, kSearchButtonID, kPrice1EditID, kPrice2EditID})
+    EnableWindow(Ctl(nID), FALSE);
+  SetFocus(Ctl(kSendAtOnceCheckID));
   EXPECT_FALSE(Swallows(VK_TAB));  // nothing found: not a price edit, so the key goes on
-  EXPECT_EQ(GetFocus(), Ctl(4002));
+  EXPECT_EQ(GetFocus(), Ctl(kSendAtOnceCheckID));
 }
 
 TEST_F(PanelKeysTest, PriceEditsTakeOnlyWhatAPriceNeeds) {
@@ -344,7 +357,7 @@ TEST_F(PanelKeysTest, PriceEditsTakeOnlyWhatAPriceNeeds) {
       {"123456789", VK_RIGHT, false},
       {"123456789", VK_DOWN, false},
   };
-  for (int nEdit : {4004, 4005}) {
+  for (int nEdit : {kPrice1EditID, kPrice2EditID}) {
     SetFocus(Ctl(nEdit));
     for (UINT vk = '0'; vk <= '9'; ++vk) EXPECT_FALSE(Swallows(vk)) << vk;
     for (UINT vk = VK_NUMPAD0; vk <= VK_NUMPAD9; ++vk) EXPECT_FALSE(Swallows(vk)) << vk;
@@ -356,7 +369,7 @@ TEST_F(PanelKeysTest, PriceEditsTakeOnlyWhatAPriceNeeds) {
 }
 
 TEST_F(PanelKeysTest, TypedPricesReachTheEditAndShiftOrCtrlChangeNothing) {
-  SetFocus(Ctl(4004));
+  SetFocus(Ctl(kPrice1EditID));
   EXPECT_FALSE(PressKey('1'));
   EXPECT_FALSE(PressKey(VK_OEM_PERIOD));
   EXPECT_FALSE(PressKey('5', /*bShift=*/true));  // a digit with Shift passes: only keys count
@@ -365,28 +378,28 @@ TEST_F(PanelKeysTest, TypedPricesReachTheEditAndShiftOrCtrlChangeNothing) {
   EXPECT_TRUE(PressKey(VK_DECIMAL));
   EXPECT_FALSE(PressKey(VK_BACK));
   EXPECT_FALSE(PressKey('7'));
-  EXPECT_EQ(Text(4004), "1.7");  // Shift+5 typed "%", which Backspace took back
+  EXPECT_EQ(Text(kPrice1EditID), "1.7");  // Shift+5 typed "%", which Backspace took back
 }
 
 TEST_F(PanelKeysTest, EnterIsAlwaysSwallowedAndResolvesOnlyInTheTriggerEdit) {
   Rule()->m_strTriggerSymbol = "X.Y";
-  SetFocus(Ctl(4004));
-  SetText(4004, "12");
+  SetFocus(Ctl(kPrice1EditID));
+  SetText(kPrice1EditID, "12");
   EXPECT_TRUE(PressKey(VK_RETURN));
-  SetFocus(Ctl(4002));
+  SetFocus(Ctl(kSendAtOnceCheckID));
   EXPECT_TRUE(PressKey(VK_RETURN));
-  EXPECT_TRUE(Checked(4002));
-  EXPECT_EQ(Text(4004), "12");
+  EXPECT_TRUE(Checked(kSendAtOnceCheckID));
+  EXPECT_EQ(Text(kPrice1EditID), "12");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "X.Y");
   EXPECT_EQ(m_host.Service().Count("SearchSymbol"), 0);
 
-  Click(4001);
-  SetFocus(Ctl(4003));
-  SetText(4003, " 2330 ");
+  Click(kOwnSymbolCheckID);
+  SetFocus(Ctl(kTriggerEditID));
+  SetText(kTriggerEditID, " 2330 ");
   m_host.Service().SetSearchAnswer("2330.TW", Cp950("2330 台積電"));
   EXPECT_TRUE(PressKey(VK_RETURN));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330.TW");
-  EXPECT_EQ(Text(4003), Cp950("2330 台積電"));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("2330 台積電"));
   ASSERT_EQ(m_host.Service().Count("SearchSymbol"), 1);
   EXPECT_EQ(m_host.Service().Of("SearchSymbol")[0].args[0], "2330");
 
@@ -396,85 +409,85 @@ TEST_F(PanelKeysTest, EnterIsAlwaysSwallowedAndResolvesOnlyInTheTriggerEdit) {
   EXPECT_TRUE(Rule()->ResolveTriggerSymbol(TRUE));
   EXPECT_EQ(m_host.Service().Of("SearchSymbol")[1].args[0], "2330.TW");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330.TW");
-  EXPECT_EQ(Text(4003), "2330.TW");
+  EXPECT_EQ(Text(kTriggerEditID), "2330.TW");
 }
 
 TEST_F(PanelKeysTest, TriggerEditStoresEachKeyAsItsCharacterBeforeTheEditSeesIt) {
-  Click(4001);
-  SetFocus(Ctl(4003));
+  Click(kOwnSymbolCheckID);
+  SetFocus(Ctl(kTriggerEditID));
   for (UINT vk : {'2', '3', '3', '0'}) EXPECT_FALSE(PressKey(vk));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330");
-  EXPECT_EQ(Text(4003), "2330");
+  EXPECT_EQ(Text(kTriggerEditID), "2330");
   EXPECT_FALSE(PressKey(VK_BACK));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330\x08");  // the key's code, not an erase
-  EXPECT_EQ(Text(4003), "233");
+  EXPECT_EQ(Text(kTriggerEditID), "233");
 }
 
 TEST_F(PanelKeysTest, OwnSymbolBoxSwitchesTheTriggerEdit) {
   m_pRule->SetTradeSymbol(0, "2330", "TW");
-  Click(4001);
-  EXPECT_TRUE(IsWindowEnabled(Ctl(4003)));
-  EXPECT_EQ(Text(4003), "");
+  Click(kOwnSymbolCheckID);
+  EXPECT_TRUE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  EXPECT_EQ(Text(kTriggerEditID), "");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330@TW");  // unchanged until typed or searched
-  Click(4001);
-  EXPECT_FALSE(IsWindowEnabled(Ctl(4003)));
-  EXPECT_EQ(Text(4003), Cp950("同交易商品"));
+  Click(kOwnSymbolCheckID);
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("同交易商品"));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330@TW");
-  Click(4002);
-  EXPECT_FALSE(Checked(4002));
+  Click(kSendAtOnceCheckID);
+  EXPECT_FALSE(Checked(kSendAtOnceCheckID));
 }
 
 TEST_F(PanelKeysTest, SearchButtonSearchesFromNothingAndOnlyForAnOwnSymbol) {
-  Click(4000);
+  Click(kSearchButtonID);
   EXPECT_EQ(m_host.Service().Count("SearchSymbol"), 0);
-  Click(4001);
-  SetText(4003, "2317 abc");
+  Click(kOwnSymbolCheckID);
+  SetText(kTriggerEditID, "2317 abc");
   m_host.Service().SetSearchAnswer("2317.TW", Cp950("2317 鴻海"));
-  Click(4000);
+  Click(kSearchButtonID);
   ASSERT_EQ(m_host.Service().Count("SearchSymbol"), 1);
   EXPECT_EQ(m_host.Service().Of("SearchSymbol")[0].args[0], "");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2317.TW");
-  EXPECT_EQ(Text(4003), Cp950("2317 鴻海"));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("2317 鴻海"));
   // A search that chooses nothing keeps the edit's own text, untrimmed.
   m_host.Service().SetSearchAnswer("", "");
-  SetText(4003, " 1101 ");
-  Click(4000);
+  SetText(kTriggerEditID, " 1101 ");
+  Click(kSearchButtonID);
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), " 1101 ");
 }
 
 TEST_F(PanelKeysTest, ResolvingAnOwnTriggerLeavesTheOrderedSymbolAlone) {
   m_pRule->SetTradeSymbol(0, "2330", "TW");
-  Click(4001);
-  SetFocus(Ctl(4003));
+  Click(kOwnSymbolCheckID);
+  SetFocus(Ctl(kTriggerEditID));
   m_host.Service().SetSearchAnswer("2317.TW", "");
   EXPECT_TRUE(PressKey(VK_RETURN));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2317.TW");
-  EXPECT_EQ(Text(4003), "2317.TW");  // no display text: the key is shown
+  EXPECT_EQ(Text(kTriggerEditID), "2317.TW");  // no display text: the key is shown
   EXPECT_EQ(Bytes(Rule()->m_strTradeSymbol), "2330@TW");
-  Click(4001);
+  Click(kOwnSymbolCheckID);
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330@TW");
 }
 
 TEST_F(PanelKeysTest, WithoutAHostServiceTheTextIsStoredButNotResolved) {
   Rule()->m_pHostService = nullptr;
-  Click(4001);
-  SetText(4003, " 2330 ");
+  Click(kOwnSymbolCheckID);
+  SetText(kTriggerEditID, " 2330 ");
   EXPECT_FALSE(Rule()->ResolveTriggerSymbol(TRUE));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330");
-  EXPECT_EQ(Text(4003), " 2330 ");
+  EXPECT_EQ(Text(kTriggerEditID), " 2330 ");
 }
 
 TEST_F(PanelKeysTest, SetTradeSymbolSetsTheTriggerOnlyInSameSymbolMode) {
   m_pRule->SetTradeSymbol(7, "A", "B");
   EXPECT_EQ(Bytes(Rule()->m_strTradeSymbol), "A@B");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "A@B");
-  EXPECT_EQ(Text(4003), Cp950("同交易商品"));
-  Click(4001);
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("同交易商品"));
+  Click(kOwnSymbolCheckID);
   Rule()->m_strTriggerSymbol = "C.D";
   m_pRule->SetTradeSymbol(0, "E", "F");
   EXPECT_EQ(Bytes(Rule()->m_strTradeSymbol), "E@F");
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "C.D");
-  EXPECT_EQ(Text(4003), "");
+  EXPECT_EQ(Text(kTriggerEditID), "");
 }
 
 // ---- Parameter strings into and out of the panel.
@@ -508,28 +521,29 @@ TEST_F(PanelParamTest, CheckParamStopsAtTheFirstFailingCheck) {
   };
   const Case kCases[] = {
       {3, false, "", "101", "99", "不支援選擇權價差商品洗價，請於下方選擇「委託不同商品」", 0},
-      {3, true, "", "101", "99", "觸發商品不得為空值", 4003},
-      {0, false, "", "", "", "價格一不得為空值", 4004},
-      {0, false, "", "abc", "", "「價格一」欄位值 abc 輸入有誤", 4004},
-      {0, false, "", " ", "", "「價格一」欄位值   輸入有誤", 4004},  // blanks are not empty
-      {0, false, "", "101", "", "價格二不得為空值", 4005},
-      {0, true, "2330", "101", "1..2", "「價格二」欄位值 1..2 輸入有誤", 4005},
-      {0, false, "", "100", "100", "價格一需大於價格二", 4004},
-      {0, false, "", "99", "100", "價格一需大於價格二", 4004},
+      {3, true, "", "101", "99", "觸發商品不得為空值", kTriggerEditID},
+      {0, false, "", "", "", "價格一不得為空值", kPrice1EditID},
+      {0, false, "", "abc", "", "「價格一」欄位值 abc 輸入有誤", kPrice1EditID},
+      {0, false, "", " ", "", "「價格一」欄位值   輸入有誤",
+       kPrice1EditID},  // blanks are not empty
+      {0, false, "", "101", "", "價格二不得為空值", kPrice2EditID},
+      {0, true, "2330", "101", "1..2", "「價格二」欄位值 1..2 輸入有誤", kPrice2EditID},
+      {0, false, "", "100", "100", "價格一需大於價格二", kPrice1EditID},
+      {0, false, "", "99", "100", "價格一需大於價格二", kPrice1EditID},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszMessage);
-    SendMessageA(Ctl(4001), BM_SETCHECK, c.bOwn ? BST_CHECKED : BST_UNCHECKED, 0);
-    EnableWindow(Ctl(4003), c.bOwn);
-    SetText(4003, c.pszTrigger);
-    SetText(4004, c.pszPrice1);
-    SetText(4005, c.pszPrice2);
-    SetFocus(Ctl(4002));
+    SendMessageA(Ctl(kOwnSymbolCheckID), BM_SETCHECK, c.bOwn ? BST_CHECKED : BST_UNCHECKED, 0);
+    EnableWindow(Ctl(kTriggerEditID), c.bOwn);
+    SetText(kTriggerEditID, c.pszTrigger);
+    SetText(kPrice1EditID, c.pszPrice1);
+    SetText(kPrice2EditID, c.pszPrice2);
+    SetFocus(Ctl(kSendAtOnceCheckID));
     m_pBoxes->Clear();
     m_host.Log().Clear();
     EXPECT_FALSE(Rule()->CheckParam(c.nType));
-    ExpectFailure(Cp950(c.pszMessage), Ctl(c.nFocusID != 0 ? c.nFocusID : 4002));
-    EXPECT_EQ(Text(4004), c.pszPrice1);  // nothing corrected
+    ExpectFailure(Cp950(c.pszMessage), Ctl(c.nFocusID != 0 ? c.nFocusID : int{kSendAtOnceCheckID}));
+    EXPECT_EQ(Text(kPrice1EditID), c.pszPrice1);  // nothing corrected
   }
 }
 
@@ -542,10 +556,10 @@ TEST_F(PanelParamTest, CheckParamPassesSilently) {
   const Case kCases[] = {
       {0, false, "100", "99.5"}, {3, true, "101", "98"}, {1, false, "-1", "-2.5"}};
   for (const Case& c : kCases) {
-    SendMessageA(Ctl(4001), BM_SETCHECK, c.bOwn ? BST_CHECKED : BST_UNCHECKED, 0);
-    SetText(4003, c.bOwn ? "2330" : Cp950("同交易商品").c_str());
-    SetText(4004, c.pszPrice1);
-    SetText(4005, c.pszPrice2);
+    SendMessageA(Ctl(kOwnSymbolCheckID), BM_SETCHECK, c.bOwn ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetText(kTriggerEditID, c.bOwn ? "2330" : Cp950("同交易商品").c_str());
+    SetText(kPrice1EditID, c.pszPrice1);
+    SetText(kPrice2EditID, c.pszPrice2);
     EXPECT_TRUE(Rule()->CheckParam(c.nType)) << c.pszPrice1 << " " << c.pszPrice2;
   }
   EXPECT_TRUE(m_pBoxes->Boxes().empty());
@@ -565,19 +579,19 @@ __time64_t LocalTime(int y, int mo, int d, int h, int mi, int s) {
 }
 
 TEST_F(PanelParamTest, BuildParamWritesThePanelAsTyped) {
-  Click(4001);
-  Click(4002);
-  SetFocus(Ctl(4003));
+  Click(kOwnSymbolCheckID);
+  Click(kSendAtOnceCheckID);
+  SetFocus(Ctl(kTriggerEditID));
   m_host.Service().SetSearchAnswer("1234.AB", "1234 AB");
   PressKey(VK_RETURN);
-  SetText(4004, "101.5");
-  SetText(4005, "98");
+  SetText(kPrice1EditID, "101.5");
+  SetText(kPrice2EditID, "98");
   const char kGuid[] = "8c1d0e5a-2b7f-4e1c-9a3d-5f6e7d8c9b0a";
   EXPECT_EQ(Bytes(Rule()->BuildParam(LocalTime(2024, 1, 2, 9, 30, 0), kGuid, 0)),
             std::string("_#F00=1.00_#F01=2024-01-02 09:30:00_#F02=1_#F03=0_#F04=1234.AB"
                         "_#F05=101.5_#F06=98_#F07=") +
                 kGuid);
-  SetText(4004, "0101.50");
+  SetText(kPrice1EditID, "0101.50");
   EXPECT_NE(Bytes(Rule()->BuildParam(LocalTime(2024, 1, 2, 9, 30, 0), kGuid, 0))
                 .find("_#F05=0101.50_#F06=98_#F07="),
             std::string::npos);
@@ -586,18 +600,18 @@ TEST_F(PanelParamTest, BuildParamWritesThePanelAsTyped) {
 
 TEST_F(PanelParamTest, BuildParamOfTheOrderedSymbolAndOfABadPanel) {
   m_pRule->SetTradeSymbol(0, "2330", "TW");
-  SetText(4004, "101");
-  SetText(4005, "98");
+  SetText(kPrice1EditID, "101");
+  SetText(kPrice2EditID, "98");
   const CString s = Rule()->BuildParam(LocalTime(2024, 1, 2, 9, 30, 0), "g", 0);
   EXPECT_NE(Bytes(s).find("_#F02=0_#F03=1_#F04=2330@TW_#F05=101"), std::string::npos);
-  SetText(4005, "101");
+  SetText(kPrice2EditID, "101");
   EXPECT_TRUE(Rule()->BuildParam(LocalTime(2024, 1, 2, 9, 30, 0), "g", 0).IsEmpty());
   EXPECT_EQ(m_pBoxes->Boxes().size(), 1u);
 }
 
 TEST_F(PanelParamTest, BuildParamRefusesATimeWithoutLocalTime) {
-  SetText(4004, "101");
-  SetText(4005, "98");
+  SetText(kPrice1EditID, "101");
+  SetText(kPrice2EditID, "98");
   try {
     Rule()->BuildParam(-1, "g", 0);
     ADD_FAILURE() << "no exception";
@@ -612,38 +626,38 @@ TEST_F(PanelParamTest, SetParamOfAnOwnTriggerResolvesItAndEnablesTheEdit) {
   const CString strParam =
       "_#F00=1.00_#F01=2024-01-02 09:30:00_#F02=1_#F03=0_#F04=2330.TW_#F05=101.5_#F06=98_#F07=g";
   EXPECT_EQ(m_pRule->LoadParam(strParam), 1);
-  EXPECT_TRUE(Checked(4001));
-  EXPECT_FALSE(Checked(4002));
-  EXPECT_TRUE(IsWindowEnabled(Ctl(4003)));
-  EXPECT_EQ(Text(4003), Cp950("2330 台積電"));
+  EXPECT_TRUE(Checked(kOwnSymbolCheckID));
+  EXPECT_FALSE(Checked(kSendAtOnceCheckID));
+  EXPECT_TRUE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("2330 台積電"));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "2330.TW");
   EXPECT_EQ(Bytes(Rule()->m_strTradeSymbol), "1101@TW");
-  EXPECT_EQ(Text(4004), "101.5");
-  EXPECT_EQ(Text(4005), "98");
+  EXPECT_EQ(Text(kPrice1EditID), "101.5");
+  EXPECT_EQ(Text(kPrice2EditID), "98");
   EXPECT_EQ(m_host.Service().Of("SearchSymbol").at(0).args[0], "2330.TW");
 }
 
 TEST_F(PanelParamTest, SetParamOfTheOrderedSymbolTriggersOnIt) {
   m_pRule->SetTradeSymbol(0, "1101", "TW");
-  Click(4001);
+  Click(kOwnSymbolCheckID);
   Rule()->m_strTriggerSymbol = "2330.TW";
   IkaTradeRuleDlg* pDlg = Rule();
   EXPECT_EQ(pDlg->SetParam("_#F00=1.00_#F02=0_#F03=1_#F04=2330.TW_#F05=7_#F06=-3.5_#F07=g"), 1);
-  EXPECT_FALSE(Checked(4001));
-  EXPECT_TRUE(Checked(4002));
-  EXPECT_FALSE(IsWindowEnabled(Ctl(4003)));
-  EXPECT_EQ(Text(4003), Cp950("同交易商品"));
+  EXPECT_FALSE(Checked(kOwnSymbolCheckID));
+  EXPECT_TRUE(Checked(kSendAtOnceCheckID));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kTriggerEditID)));
+  EXPECT_EQ(Text(kTriggerEditID), Cp950("同交易商品"));
   EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), "1101@TW");
-  EXPECT_EQ(Text(4004), "7");
-  EXPECT_EQ(Text(4005), "-3.5");
+  EXPECT_EQ(Text(kPrice1EditID), "7");
+  EXPECT_EQ(Text(kPrice2EditID), "-3.5");
   EXPECT_EQ(m_host.Service().Count("SearchSymbol"), 0);
 }
 
 TEST_F(PanelParamTest, EmptyParamIsLoggedAndChangesNothing) {
-  SetText(4004, "5");
+  SetText(kPrice1EditID, "5");
   EXPECT_EQ(static_cast<IkaTradeRuleDlg*>(Rule())->SetParam(""), 0);
   EXPECT_EQ(m_pRule->LoadParam(""), 1);
-  EXPECT_EQ(Text(4004), "5");
+  EXPECT_EQ(Text(kPrice1EditID), "5");
   ASSERT_EQ(m_host.Log().Count(), 2);
   EXPECT_EQ(m_host.Log().Last().strText, "CkaTradeRule_Tarsel_OCO::SetParam data empty");
   EXPECT_EQ(m_host.Log().Last().nLevel, 1);
@@ -711,13 +725,13 @@ TEST_F(RuleTest, ReceiveMsgHandlesOnlyKeysOfAPanel) {
   MSG thread = {nullptr, WM_USER + 1, 0, 0, 0, {0, 0}};
   EXPECT_EQ(Receive(&thread), FALSE);
   MSG host = {m_hHost, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-  SetFocus(Ctl(4004));
+  SetFocus(Ctl(kPrice1EditID));
   EXPECT_EQ(Receive(&host), FALSE);
-  MSG letter = {Ctl(4004), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+  MSG letter = {Ctl(kPrice1EditID), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&letter), TRUE);
-  MSG digit = {Ctl(4004), WM_KEYDOWN, '1', 1, 0, {0, 0}};
+  MSG digit = {Ctl(kPrice1EditID), WM_KEYDOWN, '1', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&digit), FALSE);
-  MSG other = {Ctl(4004), WM_CHAR, 'A', 1, 0, {0, 0}};
+  MSG other = {Ctl(kPrice1EditID), WM_CHAR, 'A', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&other), FALSE);
   MSG dead = {reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7ff0)), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&dead), FALSE);
@@ -736,7 +750,7 @@ TEST_F(RuleTest, ReceiveMsgRoutesWindowsOfTheHostInsideAPanelToThatPanel) {
   ASSERT_NE(hChild, nullptr);
   ASSERT_NE(hPopup, nullptr);
   ASSERT_NE(hOutside, nullptr);
-  SetFocus(Ctl(4004));
+  SetFocus(Ctl(kPrice1EditID));
   MSG letter = {hChild, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   EXPECT_EQ(Receive(&letter), TRUE);
   MSG digit = {hChild, WM_KEYDOWN, '1', 1, 0, {0, 0}};
@@ -758,7 +772,7 @@ TEST_F(RuleTest, TwoRulesOnOneParentAreIndependentHiddenPanels) {
   ASSERT_NE(hB, nullptr);
   EXPECT_NE(hA, hB);
   for (HWND h : {hA, hB}) {
-    EXPECT_EQ(GetDlgCtrlID(h), 5000);
+    EXPECT_EQ(GetDlgCtrlID(h), kPanelID);
     EXPECT_EQ(GetParent(h), m_hHost);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & ~WS_CLIPSIBLINGS,
               static_cast<DWORD>(WS_CHILD));
@@ -821,7 +835,7 @@ TEST_F(RuleTest, ARuleWithoutAPanelIsStillARuleThatDoesNothing) {
   EXPECT_FALSE(pImpl->ResolveTriggerSymbol(TRUE));
   MSG key = {nullptr, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
   pImpl->PreTranslateMessage(&key);
-  pImpl->OnControlClicked(4001);
+  pImpl->OnControlClicked(kOwnSymbolCheckID);
   pRule->Release();
   EXPECT_EQ(AfxGetModuleState(), &m_callerState);
 }

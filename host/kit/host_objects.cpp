@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/hostlib/registry.h"
+#include "sdk/order_codes.h"
 
 namespace hostkit {
 
@@ -75,8 +76,11 @@ KitLogLine KitHostLog::Last() const { return m_lines.empty() ? KitLogLine() : m_
 KitUnitService::KitUnitService() : m_other{1, ""} {
   const std::string strSheet = "\xB1\x69";  // 張
   const std::string strLot = "\xA4\x66";    // 口
-  for (int eType : {0, 4, 5}) m_units[eType] = Unit{1000, strSheet};
-  for (int eType : {1, 2, 3, 6}) m_units[eType] = Unit{1, strLot};
+  for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5})
+    m_units[eType] = Unit{1000, strSheet};
+  for (int eType :
+       {order_code::kFuture, order_code::kOption, order_code::kOptionSpread, order_code::kTwoLeg})
+    m_units[eType] = Unit{1, strLot};
 }
 
 const KitUnitService::Unit& KitUnitService::UnitOf(int eType) const {

@@ -24,6 +24,7 @@
 #include "host/ocohost/play/workstation.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/run/run_session.h"
+#include "src/rule/oco_ids.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
@@ -227,11 +228,11 @@ class PanelTest : public ::testing::Test {
 
 TEST_F(PanelTest, SameSymbolConditionTypedIntoThePriceEdits) {
   Open("default.toml");
-  EXPECT_FALSE(m_workstation->IsChecked(4001));
-  EXPECT_TRUE(m_workstation->IsChecked(4002));
-  EXPECT_EQ(m_workstation->ControlText(4003), Cp950("同交易商品"));
-  EXPECT_EQ(m_workstation->ControlText(4004), "101.5");
-  EXPECT_EQ(m_workstation->ControlText(4005), "96");
+  EXPECT_FALSE(m_workstation->IsChecked(kOwnSymbolCheckID));
+  EXPECT_TRUE(m_workstation->IsChecked(kSendAtOnceCheckID));
+  EXPECT_EQ(m_workstation->ControlText(kTriggerEditID), Cp950("同交易商品"));
+  EXPECT_EQ(m_workstation->ControlText(kPrice1EditID), "101.5");
+  EXPECT_EQ(m_workstation->ControlText(kPrice2EditID), "96");
   EXPECT_EQ(m_timeline->Of(EventKind::PANEL).size(), 1u);
   EXPECT_EQ(m_timeline->Of(EventKind::MESSAGE).size(), 0u);
 }
@@ -244,11 +245,11 @@ TEST_F(PanelTest, TriggerOfItsOwnChosenBySearchOrTyped) {
     } else {
       Open("own_trigger.toml");
     }
-    EXPECT_TRUE(m_workstation->IsChecked(4001));
-    EXPECT_FALSE(m_workstation->IsChecked(4002));
-    EXPECT_EQ(m_workstation->ControlText(4003), "IXF " + Cp950("指數期貨"));
-    EXPECT_EQ(m_workstation->ControlText(4004), "17530");
-    EXPECT_EQ(m_workstation->ControlText(4005), "17470");
+    EXPECT_TRUE(m_workstation->IsChecked(kOwnSymbolCheckID));
+    EXPECT_FALSE(m_workstation->IsChecked(kSendAtOnceCheckID));
+    EXPECT_EQ(m_workstation->ControlText(kTriggerEditID), "IXF " + Cp950("指數期貨"));
+    EXPECT_EQ(m_workstation->ControlText(kPrice1EditID), "17530");
+    EXPECT_EQ(m_workstation->ControlText(kPrice2EditID), "17470");
     m_workstation.reset();
   }
 }

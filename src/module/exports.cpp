@@ -26,8 +26,7 @@ ITradeRule* OCO_CDECL GetTradeRule(HWND hOwner, IRuleHost* pHost, void*, HWND hP
   auto* pRule = new CkaTradeRule_Tarsel_OCO;
   const RECT rcEmpty = {0, 0, 0, 0};
   // The panel's controls are made while the window is created, before the host is attached.
-  pRule->Create(nullptr, nullptr, WS_CHILD, rcEmpty, CWnd::FromHandle(hParent),
-                CkaTradeRule_Tarsel_OCO::kPanelID, nullptr);
+  pRule->Create(nullptr, nullptr, WS_CHILD, rcEmpty, CWnd::FromHandle(hParent), kPanelID, nullptr);
   static_cast<IkaTradeRuleDlg*>(pRule)->Init(hOwner, pHost);
   return static_cast<ITradeRule*>(pRule);
 }

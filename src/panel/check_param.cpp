@@ -1,36 +1,39 @@
 // The checks made on the panel's contents before they become a condition.
 #include <stdlib.h>
 
+#include "sdk/order_codes.h"
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
 #include "src/support/text.h"
 
 namespace {
 
-constexpr int kOptionSpreadType = 3;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipDigits(const char* p) {
+  while (IsDigit(*p)) ++p;
+  return p;
+}
+
+const char* SkipSign(const char* p) { return *p == '+' || *p == '-' ? p + 1 : p; }
+
+// The end of the exponent that starts at p ("e-5" and the like), or p when none does.
+const char* ExponentEnd(const char* p) {
+  if (*p != 'e' && *p != 'E') return p;
+  const char* e = SkipSign(p + 1);
+  return IsDigit(*e) ? SkipDigits(e) : p;
+}
 
 // The value of the longest leading decimal number ("12.5abc" is 12.5); 0 when there is none.
 // Only decimal forms count, whatever else the C runtime's strtod would read (hex, inf, nan).
 double LeadingDecimal(const CString& str) {
   const char* p = str;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
-  const char* pDigits = q;
-  while (*q >= '0' && *q <= '9') ++q;
-  if (*q == '.') {
-    ++q;
-    while (*q >= '0' && *q <= '9') ++q;
-  }
+  const char* pDigits = SkipSign(p);
+  const char* q = SkipDigits(pDigits);
+  if (*q == '.') q = SkipDigits(q + 1);
   if (q == pDigits || (q == pDigits + 1 && *pDigits == '.')) return 0.0;
-  if (*q == 'e' || *q == 'E') {
-    const char* e = q + 1;
-    if (*e == '+' || *e == '-') ++e;
-    if (*e >= '0' && *e <= '9') {
-      while (*e >= '0' && *e <= '9') ++e;
-      q = e;
-    }
-  }
+  q = ExponentEnd(q);
   return strtod(CString(p, static_cast<int>(q - p)), nullptr);
 }
 
@@ -58,7 +61,7 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
   };
   auto notNumber = [](UINT nFieldID, const CString& strValue) {
     CString strMessage;
-    strMessage.Format(LoadText(5025), static_cast<const char*>(LoadText(nFieldID)),
+    strMessage.Format(LoadText(IDS_NOT_A_NUMBER), static_cast<const char*>(LoadText(nFieldID)),
                       static_cast<const char*>(strValue));
     return strMessage;
   };
@@ -66,14 +69,15 @@ BOOL CkaTradeRule_Tarsel_OCO::CheckParam(int nProductType) {
     return m_pHostService == nullptr || m_pHostService->IsValidNumber(strValue) != 0;
   };
 
-  if (nProductType == kOptionSpreadType && !bOwn) return fail(nullptr, LoadText(5028));
-  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, LoadText(5021));
-  if (strPrice1.IsEmpty()) return fail(pPrice1, LoadText(5022));
-  if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(5056, strPrice1));
-  if (strPrice2.IsEmpty()) return fail(pPrice2, LoadText(5023));
-  if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(5057, strPrice2));
+  if (nProductType == order_code::kOptionSpread && !bOwn)
+    return fail(nullptr, LoadText(IDS_SPREAD_NEEDS_OWN_TRIGGER));
+  if (bOwn && strTrigger.IsEmpty()) return fail(pTrigger, LoadText(IDS_TRIGGER_EMPTY));
+  if (strPrice1.IsEmpty()) return fail(pPrice1, LoadText(IDS_PRICE1_EMPTY));
+  if (!isNumber(strPrice1)) return fail(pPrice1, notNumber(IDS_PRICE1, strPrice1));
+  if (strPrice2.IsEmpty()) return fail(pPrice2, LoadText(IDS_PRICE2_EMPTY));
+  if (!isNumber(strPrice2)) return fail(pPrice2, notNumber(IDS_PRICE2, strPrice2));
   if (LeadingDecimal(strPrice2) >= LeadingDecimal(strPrice1)) {
-    return fail(pPrice1, LoadText(5024));
+    return fail(pPrice1, LoadText(IDS_PRICES_REVERSED));
   }
   return TRUE;
 }

@@ -6,12 +6,7 @@
 
 namespace {
 
-constexpr UINT kSameSymbolTextID = 5059;  // "同交易商品"
-
-bool IsLabel(UINT nID) {
-  return nID >= CkaTradeRule_Tarsel_OCO::kFirstLabelID &&
-         nID <= CkaTradeRule_Tarsel_OCO::kLastLabelID;
-}
+bool IsLabel(UINT nID) { return nID >= kFirstLabelID && nID <= kLastLabelID; }
 
 bool IsPriceKey(WPARAM vk) {
   return (vk >= '0' && vk <= '9') || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_OEM_MINUS ||
@@ -36,7 +31,7 @@ void CkaTradeRule_Tarsel_OCO::OnControlClicked(UINT nID) {
   if (bOwn) {
     pTrigger->SetWindowText("");
   } else {
-    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
     m_strTriggerSymbol = m_strTradeSymbol;
   }
   // The disabled edit draws on the panel's fill.
@@ -86,7 +81,7 @@ void CkaTradeRule_Tarsel_OCO::SetTradeSymbol(int, const CString& strFirst,
     return;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_strTriggerSymbol = m_strTradeSymbol;
-  pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+  pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
   Invalidate(TRUE);
 }
 
@@ -104,21 +99,21 @@ int CkaTradeRule_Tarsel_OCO::SetParam(CString strParam) {
 
   CStringArray arrFields;
   m_paramReader.SplitFields(strParam, &arrFields);
-  const bool bOwn = ParamFlagSet(arrFields[2]);
+  const bool bOwn = ParamFlagSet(arrFields[kParamOwnTrigger]);
   pOwnSymbol->SetCheck(bOwn ? BST_CHECKED : BST_UNCHECKED);
-  pSendAtOnce->SetCheck(ParamFlagSet(arrFields[3]) ? BST_CHECKED : BST_UNCHECKED);
+  pSendAtOnce->SetCheck(ParamFlagSet(arrFields[kParamSendAtOnce]) ? BST_CHECKED : BST_UNCHECKED);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (bOwn) {
-    pTrigger->SetWindowText(arrFields[4]);
+    pTrigger->SetWindowText(arrFields[kParamTrigger]);
     ResolveTriggerSymbol(TRUE);
     pTrigger->EnableWindow(TRUE);
   } else {
-    pTrigger->SetWindowText(LoadText(kSameSymbolTextID));
+    pTrigger->SetWindowText(LoadText(IDS_SAME_SYMBOL));
     pTrigger->EnableWindow(FALSE);
     m_strTriggerSymbol = m_strTradeSymbol;  // the same-symbol mode triggers on the ordered symbol
   }
-  pPrice1->SetWindowText(arrFields[5]);
-  pPrice2->SetWindowText(arrFields[6]);
+  pPrice1->SetWindowText(arrFields[kParamPrice1]);
+  pPrice2->SetWindowText(arrFields[kParamPrice2]);
   Invalidate(TRUE);
   return 1;
 }
@@ -139,21 +134,8 @@ BOOL CkaTradeRule_Tarsel_OCO::PreTranslateMessage(MSG* pMsg) {
   }
 
   if (vk == VK_TAB) {
-    const INT_PTR nCount = m_arrCtrlID.GetSize();
-    INT_PTR nAt = -1;
-    for (INT_PTR i = 0; i < nCount && nAt < 0; ++i) {
-      if (::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i])) == hFocus) nAt = i;
-    }
-    // Every other control once, from the one after the focus round to the one before it.
-    for (INT_PTR k = 1; nAt >= 0 && k < nCount; ++k) {
-      const UINT nID = m_arrCtrlID[(nAt + k) % nCount];
-      if (IsLabel(nID)) continue;
-      HWND hNext = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
-      if (hNext != nullptr && ::IsWindowEnabled(hNext)) {
-        ::SetFocus(hNext);
-        return TRUE;
-      }
-    }
+    // A Tab that finds no control to go to is filtered as any other key.
+    if (FocusNextControl(hFocus)) return TRUE;
   } else if (vk == VK_RETURN) {
     if (hFocus != pTrigger->m_hWnd || m_pHost == nullptr || m_pHostService == nullptr) {
       CWnd::PreTranslateMessage(pMsg);
@@ -161,7 +143,29 @@ BOOL CkaTradeRule_Tarsel_OCO::PreTranslateMessage(MSG* pMsg) {
     if (::GetFocus() == pTrigger->m_hWnd) ResolveTriggerSymbol(TRUE);
     return TRUE;
   }
+  return SwallowsPriceKey(hFocus, vk);
+}
 
+BOOL CkaTradeRule_Tarsel_OCO::FocusNextControl(HWND hFocus) {
+  const INT_PTR nCount = m_arrCtrlID.GetSize();
+  INT_PTR nAt = -1;
+  for (INT_PTR i = 0; i < nCount && nAt < 0; ++i) {
+    if (::GetDlgItem(m_hWnd, static_cast<int>(m_arrCtrlID[i])) == hFocus) nAt = i;
+  }
+  // Every other control once, from the one after the focus round to the one before it.
+  for (INT_PTR k = 1; nAt >= 0 && k < nCount; ++k) {
+    const UINT nID = m_arrCtrlID[(nAt + k) % nCount];
+    if (IsLabel(nID)) continue;
+    HWND hNext = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
+    if (hNext != nullptr && ::IsWindowEnabled(hNext)) {
+      ::SetFocus(hNext);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CkaTradeRule_Tarsel_OCO::SwallowsPriceKey(HWND hFocus, WPARAM vk) {
   CEdit* pPrice1 = LiveEdit(kPrice1EditID);
   CEdit* pPrice2 = LiveEdit(kPrice2EditID);
   CEdit* pPrice = pPrice1 != nullptr && hFocus == pPrice1->m_hWnd   ? pPrice1

@@ -27,23 +27,26 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_BITMAP;
 
 // In creation order, which is also the order of m_arrCtrlID and of the Tab stops.
 constexpr ControlRow kControls[] = {
-    {4001, Kind::kCheckBox, kCheckBoxStyle, 5051, 15, 20, 120, 15, Height::kScaled},
-    {4002, Kind::kCheckBox, kCheckBoxStyle, 5052, 145, 20, 150, 15, Height::kScaled},
-    {4006, Kind::kLabel, kLabelStyle, 5053, 15, 40, 120, 15, Height::kScaled},
-    {4003, Kind::kEdit, kEditStyle, 0, 130, 37, 120, 20, Height::kScaled},
-    {4000, Kind::kSearchButton, kButtonStyle, 0, 260, 36, 20, 0, Height::kButton},
-    {4007, Kind::kLabel, kLabelStyle, 5055, 15, 65, 200, 15, Height::kScaled},
-    {4008, Kind::kLabel, kLabelStyle, 5056, 15, 90, 120, 15, Height::kScaled},
-    {4011, Kind::kLabel, kLabelStyle, 5005, 65, 90, 20, 15, Height::kScaled},
-    {4004, Kind::kEdit, kEditStyle, 0, 85, 87, 120, 20, Height::kScaled},
-    {4009, Kind::kLabel, kLabelStyle, 5057, 15, 110, 120, 15, Height::kScaled},
-    {4012, Kind::kLabel, kLabelStyle, 5006, 65, 110, 20, 15, Height::kScaled},
-    {4005, Kind::kEdit, kEditStyle, 0, 85, 107, 120, 20, Height::kScaled},
-    {4010, Kind::kLabel, kLabelStyle, 5058, 15, 133, 380, 0, Height::kNote},
+    {kOwnSymbolCheckID, Kind::kCheckBox, kCheckBoxStyle, IDS_OWN_SYMBOL, 15, 20, 120, 15,
+     Height::kScaled},
+    {kSendAtOnceCheckID, Kind::kCheckBox, kCheckBoxStyle, IDS_SEND_AT_ONCE, 145, 20, 150, 15,
+     Height::kScaled},
+    {kTriggerLabelID, Kind::kLabel, kLabelStyle, IDS_TRIGGER_LABEL, 15, 40, 120, 15,
+     Height::kScaled},
+    {kTriggerEditID, Kind::kEdit, kEditStyle, 0, 130, 37, 120, 20, Height::kScaled},
+    {kSearchButtonID, Kind::kSearchButton, kButtonStyle, 0, 260, 36, 20, 0, Height::kButton},
+    {kPricesLabelID, Kind::kLabel, kLabelStyle, IDS_PRICES_LABEL, 15, 65, 200, 15, Height::kScaled},
+    {kPrice1LabelID, Kind::kLabel, kLabelStyle, IDS_PRICE1, 15, 90, 120, 15, Height::kScaled},
+    {kAtOrAboveLabelID, Kind::kLabel, kLabelStyle, IDS_AT_OR_ABOVE, 65, 90, 20, 15,
+     Height::kScaled},
+    {kPrice1EditID, Kind::kEdit, kEditStyle, 0, 85, 87, 120, 20, Height::kScaled},
+    {kPrice2LabelID, Kind::kLabel, kLabelStyle, IDS_PRICE2, 15, 110, 120, 15, Height::kScaled},
+    {kAtOrBelowLabelID, Kind::kLabel, kLabelStyle, IDS_AT_OR_BELOW, 65, 110, 20, 15,
+     Height::kScaled},
+    {kPrice2EditID, Kind::kEdit, kEditStyle, 0, 85, 107, 120, 20, Height::kScaled},
+    {kNoteLabelID, Kind::kLabel, kLabelStyle, IDS_NOTE, 15, 133, 380, 0, Height::kNote},
 };
 
-constexpr UINT kSearchBitmapID = 5131;
-constexpr UINT kEditClassTextID = 5054;
 // "新細明體" in code page 950.
 constexpr char kFontFace[] = "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9";
 
@@ -72,7 +75,7 @@ ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
-ON_CONTROL_RANGE(BN_CLICKED, 4000, 4002, OnControlClicked)
+ON_CONTROL_RANGE(BN_CLICKED, kSearchButtonID, kSendAtOnceCheckID, OnControlClicked)
 END_MESSAGE_MAP()
 
 double CkaTradeRule_Tarsel_OCO::Scale() const {
@@ -81,15 +84,15 @@ double CkaTradeRule_Tarsel_OCO::Scale() const {
 
 CWnd* CkaTradeRule_Tarsel_OCO::ControlOf(UINT nID) const {
   switch (nID) {
-    case 4000:
+    case kSearchButtonID:
       return m_pSearchButton;
-    case 4001:
-    case 4002:
-      return m_pCheckBoxes != nullptr ? &m_pCheckBoxes[nID - 4001] : nullptr;
-    case 4003:
-    case 4004:
-    case 4005:
-      return m_pEdits != nullptr ? &m_pEdits[nID - 4003] : nullptr;
+    case kOwnSymbolCheckID:
+    case kSendAtOnceCheckID:
+      return m_pCheckBoxes != nullptr ? &m_pCheckBoxes[nID - kOwnSymbolCheckID] : nullptr;
+    case kTriggerEditID:
+    case kPrice1EditID:
+    case kPrice2EditID:
+      return m_pEdits != nullptr ? &m_pEdits[nID - kTriggerEditID] : nullptr;
   }
   if (nID >= kFirstLabelID && nID <= kLastLabelID && m_pLabels != nullptr) {
     return &m_pLabels[nID - kFirstLabelID];
@@ -192,7 +195,7 @@ int CkaTradeRule_Tarsel_OCO::CreateControls() {
                        ->Create(strText, row.dwStyle, rcEmpty, this, row.nID);
         break;
       case Kind::kEdit:
-        bCreated = ControlOf(row.nID)->CreateEx(WS_EX_CLIENTEDGE, LoadText(kEditClassTextID), "",
+        bCreated = ControlOf(row.nID)->CreateEx(WS_EX_CLIENTEDGE, LoadText(IDS_EDIT_CLASS), "",
                                                 row.dwStyle, rcEmpty, this, row.nID);
         break;
       case Kind::kSearchButton:
@@ -211,9 +214,9 @@ int CkaTradeRule_Tarsel_OCO::CreateControls() {
         m_pEdits[0].EnableWindow(FALSE);
         break;
       case kSearchButtonID:
-        m_hSearchBitmap = static_cast<HBITMAP>(
-            ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kSearchBitmapID), IMAGE_BITMAP, 0,
-                         0, LR_CREATEDIBSECTION));
+        m_hSearchBitmap =
+            static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_SEARCH),
+                                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         m_pSearchButton->SetBitmap(m_hSearchBitmap);
         break;
     }

@@ -263,10 +263,74 @@ CString QuotePriceText(const QuoteRecord* pQuote, int nRaw) {
   return PriceText(symbol.Get(), nRaw);
 }
 
-int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
-  strText.Empty();
-  if (pQuote == nullptr) return QUOTE_NO_VALUE;
-  int v = QUOTE_NO_VALUE;
+namespace {
+
+CString PriceTextOrNone(const QuoteRecord* pQuote, int v) {
+  return v == QUOTE_NO_VALUE ? CString(kNoValueText) : QuotePriceText(pQuote, v);
+}
+
+// The codes whose text is their value as a price of the record's symbol: true with *pValue.
+bool PriceCodeValue(const QuoteRecord* pQuote, int nCode, int* pValue) {
+  switch (nCode) {
+    case 6:
+      *pValue = ReferencePrice(pQuote);
+      return true;
+    case 10:
+    case 11:
+    case 82:
+    case 83:
+      *pValue = QuotePartValue(pQuote, nCode);
+      return true;
+    case 17:
+    case 27: {
+      const int v = QuotePartValue(pQuote, nCode);
+      *pValue = v == QUOTE_NO_VALUE || v == 0 ? TickPartValue(pQuote, nCode) : v;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The codes whose text is their value as a plain number: true with *pValue.
+bool NumberCodeValue(const QuoteRecord* pQuote, int nCode, int* pValue) {
+  switch (nCode) {
+    case 13:
+    case 14:
+    case 15:
+      *pValue = QuotePartValue(pQuote, nCode);
+      return true;
+    case 52:
+    case 229:
+    case 1001:
+      *pValue = TickThenQuote(pQuote, nCode, false);
+      return true;
+    case 51:
+      *pValue = IsType2Or3(QuoteSymbolType(pQuote)) && HasTickPart(pQuote) &&
+                        TickPartValue(pQuote, 51) == 0
+                    ? QUOTE_NO_VALUE
+                    : TickThenQuote(pQuote, 51, false);
+      return true;
+    case 72:
+    case 74: {
+      const RecordSymbol symbol(pQuote);
+      *pValue = nCode == 72 ? FiveLevelTotal(pQuote, symbol, {22, 690, 675, 72})
+                            : FiveLevelTotal(pQuote, symbol, {32, 695, 685, 74});
+      return true;
+    }
+    case 128: {
+      const int v = QuoteLotSize(pQuote);
+      *pValue = v < 2 ? 1 : v;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The codes that make their own text, "--" without a value; QUOTE_NO_VALUE with strText left
+// empty for a code not known.
+int TextCodeValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
   switch (nCode) {
     case 3:
       strText = kNoValueText;
@@ -274,75 +338,31 @@ int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
     case 5:
       strText = kNoValueText;
       return SettlementCode(pQuote, strText);
-    case 6:
-      v = ReferencePrice(pQuote);
-      break;
-    case 10:
-    case 11:
-    case 82:
-    case 83:
-      v = QuotePartValue(pQuote, nCode);
-      break;
-    case 13:
-    case 14:
-    case 15:
-      v = QuotePartValue(pQuote, nCode);
-      strText = QuoteNumberText(v);
-      return v;
-    case 52:
-    case 229:
-    case 1001:
-      v = TickThenQuote(pQuote, nCode, false);
-      strText = QuoteNumberText(v);
-      return v;
-    case 17:
-    case 27:
-      v = QuotePartValue(pQuote, nCode);
-      if (v == QUOTE_NO_VALUE || v == 0) v = TickPartValue(pQuote, nCode);
-      break;
     case 47:
       strText = kNoValueText;
       return TimeOfDay(pQuote, strText);
     case 48: {
       const RecordSymbol symbol(pQuote);
-      v = CurrentPrice(pQuote, symbol);
+      const int v = CurrentPrice(pQuote, symbol);
       strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : PriceText(symbol.Get(), v);
       return v;
     }
     case 49:
-    case 50:
-      v = TickThenQuote(pQuote, nCode, true);
-      if (v == 999999999) {
-        strText = "999999999";
-        return v;
-      }
-      break;
-    case 51: {
-      if (IsType2Or3(QuoteSymbolType(pQuote)) && HasTickPart(pQuote) &&
-          TickPartValue(pQuote, 51) == 0)
-        v = QUOTE_NO_VALUE;
-      else
-        v = TickThenQuote(pQuote, 51, false);
-      strText = QuoteNumberText(v);
+    case 50: {
+      const int v = TickThenQuote(pQuote, nCode, true);
+      strText = v == 999999999 ? CString("999999999") : PriceTextOrNone(pQuote, v);
       return v;
     }
     case 66:
       strText = kNoValueText;
       return ChangeRatio(pQuote, strText);
-    case 72:
-    case 74: {
-      const RecordSymbol symbol(pQuote);
-      v = nCode == 72 ? FiveLevelTotal(pQuote, symbol, {22, 690, 675, 72})
-                      : FiveLevelTotal(pQuote, symbol, {32, 695, 685, 74});
-      strText = QuoteNumberText(v);
-      return v;
-    }
     case 78: {
       const RecordSymbol symbol(pQuote);
       const int nCur = CurrentPrice(pQuote, symbol);
       const int nRef = ReferencePrice(pQuote);
-      if (nCur != QUOTE_NO_VALUE && nRef != QUOTE_NO_VALUE)
-        v = Narrow(static_cast<int64_t>(nCur) - nRef);
+      const int v = nCur != QUOTE_NO_VALUE && nRef != QUOTE_NO_VALUE
+                        ? Narrow(static_cast<int64_t>(nCur) - nRef)
+                        : QUOTE_NO_VALUE;
       strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : PriceText(symbol.Get(), v);
       return v;
     }
@@ -354,15 +374,24 @@ int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
     case 80:
       strText = kNoValueText;
       return BuySellRatio(pQuote, strText);
-    case 128:
-      v = QuoteLotSize(pQuote);
-      if (v < 2) v = 1;
-      strText = QuoteNumberText(v);
-      return v;
     default:
       return QUOTE_NO_VALUE;
   }
-  // The price codes.
-  strText = v == QUOTE_NO_VALUE ? CString(kNoValueText) : QuotePriceText(pQuote, v);
-  return v;
+}
+
+}  // namespace
+
+int QuoteFieldValue(const QuoteRecord* pQuote, int nCode, CString& strText) {
+  strText.Empty();
+  if (pQuote == nullptr) return QUOTE_NO_VALUE;
+  int v = QUOTE_NO_VALUE;
+  if (PriceCodeValue(pQuote, nCode, &v)) {
+    strText = PriceTextOrNone(pQuote, v);
+    return v;
+  }
+  if (NumberCodeValue(pQuote, nCode, &v)) {
+    strText = QuoteNumberText(v);
+    return v;
+  }
+  return TextCodeValue(pQuote, nCode, strText);
 }

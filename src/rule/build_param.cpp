@@ -23,14 +23,24 @@ CString CkaTradeRule_Tarsel_OCO::BuildParam(__time64_t tCreated, CString strGUID
   CString strPrice1, strPrice2;
   pPrice1->GetWindowText(strPrice1);
   pPrice2->GetWindowText(strPrice2);
-  CString s = "_#F00=1.00";
-  s += "_#F01=";
-  s += CString(szCreated, static_cast<int>(nCreated));
-  s.AppendFormat("_#F02=%d", pOwnSymbol->GetCheck());
-  s.AppendFormat("_#F03=%d", pSendAtOnce->GetCheck());
-  s += "_#F04=" + m_strTriggerSymbol;
-  s += "_#F05=" + strPrice1;
-  s += "_#F06=" + strPrice2;
-  s += "_#F07=" + strGUID;
+  CString strCheck1, strCheck2;
+  strCheck1.Format("%d", pOwnSymbol->GetCheck());
+  strCheck2.Format("%d", pSendAtOnce->GetCheck());
+  // In field order: a reader takes a field written after its successor for "".
+  const CString arrValues[kParamProgress] = {
+      "1.00",
+      CString(szCreated, static_cast<int>(nCreated)),
+      strCheck1,
+      strCheck2,
+      m_strTriggerSymbol,
+      strPrice1,
+      strPrice2,
+      strGUID,
+  };
+  CString s;
+  for (int k = 0; k < kParamProgress; ++k) {
+    s += ParamKey(k).szKey;
+    s += arrValues[k];
+  }
   return s;
 }

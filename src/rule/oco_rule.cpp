@@ -61,7 +61,7 @@ void CkaTradeRule_Tarsel_OCO::Release() {
 
 CString CkaTradeRule_Tarsel_OCO::GetName() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return LoadText(5001);
+  return LoadText(IDS_RULE_NAME);
 }
 
 void CkaTradeRule_Tarsel_OCO::SetReserved(int) {}

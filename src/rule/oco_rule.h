@@ -19,23 +19,13 @@
 #include "platform/afx/afx.h"
 #include "sdk/host_services.h"
 #include "sdk/trade_rule.h"
+#include "src/rule/oco_ids.h"
 #include "src/rule/param_reader.h"
+
+class CkaTradeRule_Tarsel_OCOCheckPrice;
 
 class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITradeRule {
  public:
-  // Control ids; the panel window itself is 5000.
-  enum : UINT {
-    kPanelID = 5000,
-    kSearchButtonID = 4000,
-    kOwnSymbolCheckID = 4001,  // "委託不同商品": the trigger is a symbol of its own
-    kSendAtOnceCheckID = 4002,
-    kTriggerEditID = 4003,
-    kPrice1EditID = 4004,
-    kPrice2EditID = 4005,
-    kFirstLabelID = 4006,
-    kLastLabelID = 4012,
-  };
-
   CkaTradeRule_Tarsel_OCO();
   // Frees the members (the font among them) and then the window; Release frees the controls first.
   ~CkaTradeRule_Tarsel_OCO() override;
@@ -89,7 +79,13 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   // Turns the trigger edit's text into m_strTriggerSymbol, through the host's symbol search.
   // FALSE without the edit, or without a host service (the text is stored all the same).
   BOOL ResolveTriggerSymbol(BOOL bTyped);
+  // A click of the search button (a search when the trigger is a symbol of its own) or of the
+  // own-symbol check box (the trigger edit enabled and emptied, or showing the ordered symbol).
+  // Other ids, or a panel without its controls: nothing.
   void OnControlClicked(UINT nID);
+  // The panel's keys before their window sees them: TRUE when the key is handled here (Tab to the
+  // next enabled control, Return in the trigger edit's search, a key a price edit refuses; every
+  // key once the trigger edit is gone), FALSE to let it through. Only WM_KEYDOWN is looked at.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   HWND m_hOwner;
@@ -100,10 +96,10 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   CString m_strTriggerSymbol;
   CString m_strTradeSymbol;
   CUIntArray m_arrCtrlID;
-  CButton* m_pCheckBoxes;    // [0] 4001, [1] 4002
-  CButton* m_pSearchButton;  // 4000
-  CStatic* m_pLabels;        // [k] 4006 + k
-  CEdit* m_pEdits;           // [0] 4003, [1] 4004, [2] 4005
+  CButton* m_pCheckBoxes;    // [0] kOwnSymbolCheckID, [1] kSendAtOnceCheckID
+  CButton* m_pSearchButton;  // kSearchButtonID
+  CStatic* m_pLabels;        // [k] kFirstLabelID + k
+  CEdit* m_pEdits;           // [0] kTriggerEditID, [1] kPrice1EditID, [2] kPrice2EditID
   CParamReader m_paramReader;
   int m_nDPI;
   HBITMAP m_hSearchBitmap;  // shown by the search button; deleted once the button is gone
@@ -123,11 +119,37 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
   CEdit* LiveEdit(UINT nID) const;
   // Deletes the control objects (and so their windows), then the search button's bitmap.
   void FreeControls();
+  // PreTranslateMessage's Tab: TRUE when the focus moved from hFocus to the next enabled control
+  // that is not a label, in creation order; FALSE, nothing changed, when there is none.
+  BOOL FocusNextControl(HWND hFocus);
+  // PreTranslateMessage's filter of the price edits: TRUE when key vk, typed into the price edit
+  // hFocus, is not for it (a tenth character, a second sign or point, a non-number key). FALSE
+  // for any other window.
+  BOOL SwallowsPriceKey(HWND hFocus, WPARAM vk);
   // m_font becomes the panel font at nHeight; the font it held before is returned, not deleted.
   HFONT MakeFont(int nHeight);
   double Scale() const;
   // Writes "CkaTradeRule_Tarsel_OCO::" + strLine at level 1; nothing without a service or log.
   void WriteLog(const CString& strLine);
+
+  // The steps of MakeTaskCenter (src/task/make_task.cpp), each 1 to go on or 0 to give up.
+  struct TaskCreation;
+  // Always 0, after string nID was shown in the error box, pFocus focused and pszLog + the text
+  // logged.
+  int RefuseTask(UINT nID, CWnd* pFocus, const char* pszLog);
+  // Gets and subscribes the handles of the ordered symbol (and an option spread's second leg)
+  // into pTask; 0 when the host refuses one, every handle got so far released or held by pTask.
+  int HoldOrderedSymbols(const TaskCreation& c, const COrderSettings& settings,
+                         CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
+  // Gets and subscribes the trigger symbol's handle into pTask; a problem refuses the condition
+  // (0) unless it holds orders, when c keeps the problem for later.
+  int HoldTrigger(TaskCreation& c, CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
+  // A stored condition's prices: 0 after a log line when they may not be watched, unless it
+  // holds orders, when c keeps the problem for later.
+  int CheckStoredPrices(TaskCreation& c);
+  // For a task set up despite c's held problem: 1 with the problems logged when the task sends
+  // its held orders, else 0 with the condition refused.
+  int SendHeldDespiteProblems(const TaskCreation& c, CkaTradeRule_Tarsel_OCOCheckPrice* pTask);
 };
 
 #endif  // SRC_RULE_OCO_RULE_H_

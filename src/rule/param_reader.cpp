@@ -1,14 +1,11 @@
 #include "src/rule/param_reader.h"
 
-#include <cstdio>
-
 #include "sdk/host_services.h"
 #include "src/support/text.h"
 
 namespace {
 
-const char kProgressKey[] = "_#F08=";
-const int kKeyLength = 6;  // "_#Fnn="
+constexpr ParamKeyText kProgressKey = ParamKey(kParamProgress);
 
 // The piece [nStart, nEnd); empty when the end lies before the start, as it does for a field
 // whose value would end at an earlier key.
@@ -17,27 +14,21 @@ CString Piece(const CString& str, int nStart, int nEnd) {
   return str.Mid(nStart, nEnd - nStart);
 }
 
-CString FieldKey(int nField) {
-  char szKey[8];
-  std::snprintf(szKey, sizeof szKey, "_#F%02d=", nField);
-  return CString(szKey);
-}
-
 }  // namespace
 
 void CParamReader::FieldPieces(const CString& strParam, int* pStart, int* pLength) const {
   const int nLength = strParam.GetLength();
   int nFrom = 0;
-  for (int k = 0; k < kFieldCount; ++k) {
+  for (int k = 0; k < kParamFieldCount; ++k) {
     pStart[k] = 0;
     pLength[k] = 0;
-    const int a = strParam.Find(FieldKey(k), nFrom);
+    const int a = strParam.Find(ParamKey(k).szKey, nFrom);
     // Both keys are searched from the same place, so a field written after its successor
     // reads as "" instead of swallowing the fields between them.
-    int b = strParam.Find(FieldKey(k + 1), nFrom);
+    int b = strParam.Find(ParamKey(k + 1).szKey, nFrom);
     if (b < 0) b = nLength;
     if (a < 0) continue;
-    const int nStart = a + kKeyLength;
+    const int nStart = a + kParamKeyLength;
     if (b > nStart) {
       pStart[k] = nStart;
       pLength[k] = b - nStart;
@@ -49,10 +40,10 @@ void CParamReader::FieldPieces(const CString& strParam, int* pStart, int* pLengt
 void CParamReader::SplitFields(CString strParam, CStringArray* pFields) {
   if (pFields == nullptr) return;
   pFields->RemoveAll();
-  int arrStart[kFieldCount];
-  int arrLength[kFieldCount];
+  int arrStart[kParamFieldCount];
+  int arrLength[kParamFieldCount];
   FieldPieces(strParam, arrStart, arrLength);
-  for (int k = 0; k < kFieldCount; ++k) {
+  for (int k = 0; k < kParamFieldCount; ++k) {
     pFields->Add(arrLength[k] == 0 ? CString() : strParam.Mid(arrStart[k], arrLength[k]));
   }
 }
@@ -60,14 +51,14 @@ void CParamReader::SplitFields(CString strParam, CStringArray* pFields) {
 void CParamReader::SplitProgress(CString strParam, CStringArray* pItems) {
   if (pItems == nullptr) return;
   pItems->RemoveAll();
-  const int p = strParam.Find(kProgressKey);
+  const int p = strParam.Find(kProgressKey.szKey);
   if (p < 0) return;
   // One walk from the key on, character by character: a Find from each comma would scan the
   // string from its start again to know where characters begin. Text after the last comma is
   // not an item.
   const char* s = strParam.GetString();
   const int n = strParam.GetLength();
-  int nStart = p + kKeyLength;
+  int nStart = p + kParamKeyLength;
   for (int i = nStart; i < n;) {
     if (s[i] == ',') {
       pItems->Add(Piece(strParam, nStart, i));
@@ -104,7 +95,7 @@ int StripProgress(const CString& strParam, CString* pOut) {
   CStringArray items;
   CParamReader().SplitProgress(strParam, &items);
   if (items.GetSize() == 0) return 0;
-  *pOut = strParam.Left(strParam.Find(kProgressKey));
+  *pOut = strParam.Left(strParam.Find(kProgressKey.szKey));
   return 1;
 }
 

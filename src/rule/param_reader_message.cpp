@@ -7,6 +7,6 @@
 
 void CParamReader::ShowErrorMessage(HWND hOwner, CString strText) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const CString strCaption = LoadText(5060);  // "訊息"
+  const CString strCaption = LoadText(IDS_MESSAGE_CAPTION);
   ::MessageBoxA(hOwner, strText, strCaption, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

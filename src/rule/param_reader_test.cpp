@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/host_services.h"
@@ -285,3 +289,26 @@ TEST(ParamFlagSet, ReadsTheLeadingDecimalDigitsOnly) {
 }
 
 }  // namespace
+
+// The key function against the keys as the stored strings spell them, the end key after the last
+// field included.
+TEST(ParamKey, SpellsEveryFieldsKey) {
+  for (int k = 0; k <= kParamFieldCount; ++k) {
+    char szExpected[8];
+    snprintf(szExpected, sizeof szExpected, "_#F%02d=", k);
+    EXPECT_STREQ(ParamKey(k).szKey, szExpected) << k;
+    EXPECT_EQ(static_cast<int>(strlen(ParamKey(k).szKey)), kParamKeyLength);
+  }
+  EXPECT_EQ(std::string(ParamKey(kParamProgress).szKey), "_#F08=");
+}
+
+// A host finds the panel and its controls by these numbers: the names alone would not notice one
+// moved.
+TEST(OcoIds, ControlsKeepTheNumbersHostsFindThemBy) {
+  const std::pair<unsigned, unsigned> kIds[] = {
+      {kPanelID, 5000},           {kSearchButtonID, 4000}, {kOwnSymbolCheckID, 4001},
+      {kSendAtOnceCheckID, 4002}, {kTriggerEditID, 4003},  {kPrice1EditID, 4004},
+      {kPrice2EditID, 4005},      {kFirstLabelID, 4006},   {kLastLabelID, 4012},
+  };
+  for (const auto& id : kIds) EXPECT_EQ(id.first, id.second);
+}

@@ -109,10 +109,10 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::SetTradeData(CString strParam, COrderSet
   CopySettingData(pSettings);
   m_arrParam.Split(m_pStatus->m_strParam, m_paramReader);
   RestoreProgress(m_pStatus->m_strParam);
-  if (m_arrParam.GetSize() < 2) return;
+  if (m_arrParam.GetSize() <= kParamCreated) return;
 
   int v[6];
-  if (!ReadCreationTime(m_arrParam[1].GetString(), v)) ThrowHResult(E_FAIL);
+  if (!ReadCreationTime(m_arrParam[kParamCreated].GetString(), v)) ThrowHResult(E_FAIL);
   const bool bValid = v[0] >= 1970 && v[1] >= 1 && v[1] <= 12 && v[2] >= 1 && v[2] <= 31 &&
                       v[3] >= 0 && v[3] <= 23 && v[4] >= 0 && v[4] <= 59 && v[5] >= 0 && v[5] <= 59;
   if (!bValid) ThrowHResult(E_FAIL);

@@ -95,8 +95,8 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   CString GetTaskGUID() override;
   // One pass of the host's sending cycle: the orders due by nDate/nTime go to the host in one
   // SendOrders call, out of the list before it and deleted after it. Acts only on a sending
-  // task; on any other it answers 1 with both outputs 0. Without an order host due orders are
-  // kept. 0 without a status record.
+  // task; on any other it answers 1 with *pbSent 0 and *pbDone 1 only when it holds no order.
+  // Without an order host due orders are kept. 0 without a status record.
   int CheckSendOrder(int nDate, int nTime, int* pbSent, int* pbDone) override;
   void GetStatusRecord(TaskStatusRecord* pOut) override;
   // Drops the held orders of one batch (any letter case), all of them for "". 0 when nothing is
@@ -145,12 +145,38 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   // The held orders from the progress field of strParam; none held unless some come back.
   void RestoreProgress(const CString& strParam);
 
+  // The steps of RestoreOrders (orders.cpp).
+  struct RestoreBounds;
+  // The settings' bounds of a restored firing; logs a lot size that gives none.
+  RestoreBounds RestoreBoundsOf();
+  // The sends made (nSends held to the bounds, logged when it is not within them) and the volume
+  // they sent, into the status record.
+  void RestoreSends(int nSends, const RestoreBounds& bounds);
+  // The volume and price pairs of items that the writer could have written, as held orders due
+  // from now on at the settings' interval; the others are logged and dropped. 0 when an order
+  // cannot be filled, the orders so far kept.
+  int RestoreHeldOrders(const CStringArray& items, const RestoreBounds& bounds);
+  // The indices of the held orders due by nDate/nTime, in list order, into *pDue.
+  void DueOrders(int nDate, int nTime, CArray<INT_PTR, INT_PTR>* pDue) const;
+  // Hands the orders at arrDue (ascending indices) to the order host in one SendOrders call,
+  // counted as sent, out of the list before the call and deleted after it.
+  void SendDueOrders(const CArray<INT_PTR, INT_PTR>& arrDue);
+
   // What the trigger reads of the task's fields, worked out on the first notification and again
   // when one of them has changed since (trigger.cpp).
   struct TriggerPlan;
   // Works the plan out afresh; CheckTask keeps one that still fits.
   const TriggerPlan& Plan();
   static void DeletePlan(TriggerPlan* pPlan);
+  // CheckTask's firing on a hit at fCurrent: a new batch of orders from the base price, then the
+  // task sending or confirming, 1 (0 for no batch id, unit service or base price, the task left
+  // watching). pbFired, pnSendMode and pstrBatch as CheckTask writes them.
+  int Fire(const TriggerPlan& plan, const QuoteRecord* pQuote, double fCurrent, int* pbFired,
+           int* pnSendMode, CString* pstrBatch);
+  // The price a fired condition's orders are made from, into *pfBase; false after a log line when
+  // the host has no number for an order that moves from it.
+  bool FireBasePrice(const TriggerPlan& plan, const QuoteRecord* pQuote, double fCurrent,
+                     double* pfBase);
   // CheckTime for the symbol found once per notification (null: not in the directory).
   BOOL CheckTimeOf(const char* pszSymbolID, const CSymbol* pSymbol, const QuoteRecord* pQuote);
 

@@ -2,6 +2,7 @@
 // parameter string, with the task's quote subscriptions.
 #include <stdlib.h>
 
+#include "sdk/order_codes.h"
 #include "sdk/quote_proxy.h"
 #include "src/module/module_state.h"
 #include "src/rule/oco_rule.h"
@@ -13,34 +14,12 @@ namespace {
 
 typedef CkaTradeRule_Tarsel_OCOCheckPrice Task;
 
-constexpr int kOptionSpreadType = 3;
-constexpr int kTwoLegSymbolType = 6;  // two legs watched as one symbol of the host's
-
 // Symbol slots of a task.
 enum {
   SLOT_ORDERED = 0,
   SLOT_TRIGGER = 1,
   SLOT_SECOND_LEG = 2,
 };
-
-// Fields of the parameter string that creation reads.
-enum {
-  FIELD_TRIGGER_MODE = 2,
-  FIELD_TRIGGER = 4,
-  FIELD_PRICE1 = 5,
-  FIELD_PRICE2 = 6,
-  FIELD_GUID = 7,
-};
-
-constexpr UINT IDS_TRIGGER_EMPTY = 5021;
-constexpr UINT IDS_PRICE1_EMPTY = 5022;
-constexpr UINT IDS_PRICE2_EMPTY = 5023;
-constexpr UINT IDS_PRICES_REVERSED = 5024;
-constexpr UINT IDS_NOT_A_NUMBER = 5025;
-constexpr UINT IDS_BAD_SYMBOL_KEY = 5026;
-constexpr UINT IDS_SPREAD_NEEDS_OWN_TRIGGER = 5028;
-constexpr UINT IDS_PRICE1 = 5056;
-constexpr UINT IDS_PRICE2 = 5057;
 
 // A task that has not reached the host: unless it is handed over, its handles are released and
 // it is destroyed on every way out, an error of its set-up included.
@@ -67,7 +46,6 @@ class PendingTask {
   Task* m_pTask;
 };
 
-// atoi's reading of a flag, without its undefined behaviour out of range.
 // Why a stored condition's prices may not be watched, as the panel's are checked before they
 // are written; "" when they may. The values are read as the trigger reads them.
 CString StoredPriceProblem(IHostService* pService, const CString& strPrice1,
@@ -95,6 +73,136 @@ void Hold(Task* pTask, int nSlot, HSYMBOL hSymbol) {
 
 }  // namespace
 
+// What creation knows of one condition as it goes.
+struct CkaTradeRule_Tarsel_OCO::TaskCreation {
+  // A stored condition is what its string says: a host restarting with a fresh panel must
+  // neither refuse it nor change it by what the panel shows.
+  bool bStored = false;
+  CStringArray arrFields;
+  CButton* pOwnSymbol = nullptr;  // a new condition's
+  CEdit* pTrigger = nullptr;      // a new condition's
+  // A stored condition that still holds orders sends them without its trigger or its prices:
+  // their problem is logged and refuses the condition only if no order comes back.
+  bool bHoldsOrders = false;
+  UINT nHeldProblemID = 0;
+  const char* pszHeldProblemLog = nullptr;
+  CString strHeldPriceProblem;
+
+  bool HasOwnTrigger() const {
+    return bStored ? ParamFlagSet(arrFields[kParamOwnTrigger])
+                   : pOwnSymbol->GetCheck() == BST_CHECKED;
+  }
+  bool HasHeldProblem() const { return nHeldProblemID != 0 || !strHeldPriceProblem.IsEmpty(); }
+};
+
+int CkaTradeRule_Tarsel_OCO::RefuseTask(UINT nID, CWnd* pFocus, const char* pszLog) {
+  AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+  const CString strMessage = LoadText(nID);
+  if (pFocus != nullptr) pFocus->SetFocus();
+  m_paramReader.ShowErrorMessage(m_hOwner, strMessage);
+  WriteLog(pszLog + strMessage);
+  return 0;
+}
+
+int CkaTradeRule_Tarsel_OCO::HoldOrderedSymbols(const TaskCreation& c,
+                                                const COrderSettings& settings,
+                                                CkaTradeRule_Tarsel_OCOCheckPrice* pTask) {
+  const int eType = settings.m_eType;
+  HSYMBOL hOrdered = nullptr;
+  if (eType == order_code::kTwoLeg) {
+    // Two legs watched as one symbol of the host's.
+    CString strKey;
+    if (!m_pHostService->MakeKeyFromParts(settings.m_strProdID, settings.m_strProdID2, strKey)) {
+      return RefuseTask(IDS_BAD_SYMBOL_KEY, nullptr, "CheckParam");
+    }
+    hOrdered = LxGetSymbol(strKey);
+  } else if (eType == order_code::kOptionSpread) {
+    // A spread's own price cannot be watched: it needs a trigger of its own.
+    if (!c.HasOwnTrigger()) return RefuseTask(IDS_SPREAD_NEEDS_OWN_TRIGGER, nullptr, "CheckParam");
+    hOrdered = LxGetSymbol(settings.m_strProdID);
+    HSYMBOL hSecondLeg = LxGetSymbol(settings.m_strProdID2);
+    if (hSecondLeg == nullptr) {
+      if (hOrdered != nullptr) LxReleaseSymbol(hOrdered);
+      WriteLog("MakeTaskCenter new hSymbol2 handle error");
+      return 0;
+    }
+    // A slot of its own: the trigger takes slot 1, and a handle replaced there is never released.
+    Hold(pTask, SLOT_SECOND_LEG, hSecondLeg);
+  } else {
+    hOrdered = LxGetSymbol(settings.m_strProdID);
+  }
+  if (hOrdered == nullptr) {
+    WriteLog("MakeTaskCenter new symbol1 handle error");
+    return 0;
+  }
+  Hold(pTask, SLOT_ORDERED, hOrdered);
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCO::HoldTrigger(TaskCreation& c,
+                                         CkaTradeRule_Tarsel_OCOCheckPrice* pTask) {
+  CString strTrigger;  // as stored: a key, or first@second
+  CString strShown;
+  CWnd* pFocus = nullptr;
+  if (c.bStored) {
+    strTrigger = c.arrFields[kParamTrigger];
+    strShown = strTrigger;
+  } else {
+    if (!ResolveTriggerSymbol(TRUE)) return 0;
+    strTrigger = m_strTriggerSymbol;
+    c.pTrigger->GetWindowText(strShown);
+    pFocus = c.pTrigger;
+  }
+  HSYMBOL hTrigger = nullptr;
+  if (strShown.IsEmpty()) {
+    c.nHeldProblemID = IDS_TRIGGER_EMPTY;
+    c.pszHeldProblemLog = "MakeTaskCenter new stockkey2 error";
+  } else {
+    hTrigger = LxGetSymbol(m_paramReader.SymbolPart(strTrigger, 2, m_pHostService));
+    if (hTrigger == nullptr) {
+      c.nHeldProblemID = IDS_SPREAD_NEEDS_OWN_TRIGGER;
+      c.pszHeldProblemLog = "MakeTaskCenter new Symbol2 handle error";
+    }
+  }
+  if (c.nHeldProblemID != 0 && !c.bHoldsOrders) {
+    return RefuseTask(c.nHeldProblemID, pFocus, c.pszHeldProblemLog);
+  }
+  if (hTrigger != nullptr) Hold(pTask, SLOT_TRIGGER, hTrigger);
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCO::CheckStoredPrices(TaskCreation& c) {
+  if (!c.bStored) return 1;
+  // An empty Price 1 would read 0 and fire on the first quote.
+  AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+  c.strHeldPriceProblem =
+      StoredPriceProblem(m_pHostService, c.arrFields[kParamPrice1], c.arrFields[kParamPrice2]);
+  if (!c.strHeldPriceProblem.IsEmpty() && !c.bHoldsOrders) {
+    WriteLog("MakeTaskCenter stored price error" + c.strHeldPriceProblem);
+    return 0;
+  }
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCO::SendHeldDespiteProblems(const TaskCreation& c,
+                                                     CkaTradeRule_Tarsel_OCOCheckPrice* pTask) {
+  if ((pTask->GetStatus() & TASK_SENDING) == 0) {
+    // Nothing to send came back: refused as a string without orders is, the trigger first.
+    if (c.nHeldProblemID != 0) return RefuseTask(c.nHeldProblemID, nullptr, c.pszHeldProblemLog);
+    WriteLog("MakeTaskCenter stored price error" + c.strHeldPriceProblem);
+    return 0;
+  }
+  if (!c.strHeldPriceProblem.IsEmpty()) {
+    WriteLog("MakeTaskCenter stored price error" + c.strHeldPriceProblem);
+  }
+  if (c.nHeldProblemID != 0) {
+    AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
+    WriteLog(c.pszHeldProblemLog + LoadText(c.nHeldProblemID));
+  }
+  WriteLog("MakeTaskCenter held orders sent without watching");
+  return 1;
+}
+
 int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pSettings,
                                             ITradeTask** ppTask, int* pbSending) {
   if (ppTask == nullptr || pbSending == nullptr) return 0;
@@ -102,145 +210,42 @@ int CkaTradeRule_Tarsel_OCO::MakeTaskCenter(CString strParam, COrderSettings* pS
   // Without the host's service a task could never compare a price.
   if (pSettings == nullptr || m_pHostService == nullptr) return 0;
 
-  // A stored condition is what its string says: a host restarting with a fresh panel must
-  // neither refuse it nor change it by what the panel shows.
-  const bool bStored = !strParam.IsEmpty();
-  CButton* pOwnSymbol = LiveCheckBox(kOwnSymbolCheckID);
-  CEdit* pTrigger = LiveEdit(kTriggerEditID);
-  if (!bStored && (pOwnSymbol == nullptr || pTrigger == nullptr)) return 0;
-  CStringArray arrFields;
-  m_paramReader.SplitFields(strParam, &arrFields);
-  auto hasOwnTrigger = [&]() {
-    return bStored ? ParamFlagSet(arrFields[FIELD_TRIGGER_MODE])
-                   : pOwnSymbol->GetCheck() == BST_CHECKED;
-  };
-  // The user is told, the focus put on the edit to mend (a new condition's only), the text logged.
-  auto refuse = [this](UINT nID, CWnd* pFocus, const char* pszLog) {
-    AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-    const CString strMessage = LoadText(nID);
-    if (pFocus != nullptr) pFocus->SetFocus();
-    m_paramReader.ShowErrorMessage(m_hOwner, strMessage);
-    WriteLog(pszLog + strMessage);
-    return 0;
-  };
-
-  // A stored condition that still holds orders sends them without its trigger or its prices:
-  // their problem is logged and refuses the condition only if no order comes back.
+  TaskCreation c;
+  c.bStored = !strParam.IsEmpty();
+  c.pOwnSymbol = LiveCheckBox(kOwnSymbolCheckID);
+  c.pTrigger = LiveEdit(kTriggerEditID);
+  if (!c.bStored && (c.pOwnSymbol == nullptr || c.pTrigger == nullptr)) return 0;
+  m_paramReader.SplitFields(strParam, &c.arrFields);
   CStringArray arrProgress;
-  if (bStored) m_paramReader.SplitProgress(strParam, &arrProgress);
-  const bool bHoldsOrders = arrProgress.GetSize() >= 4;
-  UINT nHeldProblemID = 0;
-  const char* pszHeldProblemLog = nullptr;
-  CString strHeldPriceProblem;
+  if (c.bStored) m_paramReader.SplitProgress(strParam, &arrProgress);
+  c.bHoldsOrders = arrProgress.GetSize() >= 4;
 
   PendingTask task;
   task->SetHostService(m_pHostService);
   task->SetOrderHost(m_pOrderHost);
-
-  const int eType = pSettings->m_eType;
-  HSYMBOL hOrdered = nullptr;
-  if (eType == kTwoLegSymbolType) {
-    CString strKey;
-    if (!m_pHostService->MakeKeyFromParts(pSettings->m_strProdID, pSettings->m_strProdID2,
-                                          strKey)) {
-      return refuse(IDS_BAD_SYMBOL_KEY, nullptr, "CheckParam");
-    }
-    hOrdered = LxGetSymbol(strKey);
-  } else if (eType == kOptionSpreadType) {
-    // A spread's own price cannot be watched: it needs a trigger of its own.
-    if (!hasOwnTrigger()) return refuse(IDS_SPREAD_NEEDS_OWN_TRIGGER, nullptr, "CheckParam");
-    hOrdered = LxGetSymbol(pSettings->m_strProdID);
-    HSYMBOL hSecondLeg = LxGetSymbol(pSettings->m_strProdID2);
-    if (hSecondLeg == nullptr) {
-      if (hOrdered != nullptr) LxReleaseSymbol(hOrdered);
-      WriteLog("MakeTaskCenter new hSymbol2 handle error");
-      return 0;
-    }
-    // A slot of its own: the trigger takes slot 1, and a handle replaced there is never released.
-    Hold(task.Get(), SLOT_SECOND_LEG, hSecondLeg);
-  } else {
-    hOrdered = LxGetSymbol(pSettings->m_strProdID);
-  }
-  if (hOrdered == nullptr) {
-    WriteLog("MakeTaskCenter new symbol1 handle error");
-    return 0;
-  }
-  Hold(task.Get(), SLOT_ORDERED, hOrdered);
-
-  if (hasOwnTrigger()) {
-    CString strTrigger;  // as stored: a key, or first@second
-    CString strShown;
-    CWnd* pFocus = nullptr;
-    if (bStored) {
-      strTrigger = arrFields[FIELD_TRIGGER];
-      strShown = strTrigger;
-    } else {
-      if (!ResolveTriggerSymbol(TRUE)) return 0;
-      strTrigger = m_strTriggerSymbol;
-      pTrigger->GetWindowText(strShown);
-      pFocus = pTrigger;
-    }
-    HSYMBOL hTrigger = nullptr;
-    if (strShown.IsEmpty()) {
-      nHeldProblemID = IDS_TRIGGER_EMPTY;
-      pszHeldProblemLog = "MakeTaskCenter new stockkey2 error";
-    } else {
-      hTrigger = LxGetSymbol(m_paramReader.SymbolPart(strTrigger, 2, m_pHostService));
-      if (hTrigger == nullptr) {
-        nHeldProblemID = IDS_SPREAD_NEEDS_OWN_TRIGGER;
-        pszHeldProblemLog = "MakeTaskCenter new Symbol2 handle error";
-      }
-    }
-    if (nHeldProblemID != 0 && !bHoldsOrders) {
-      return refuse(nHeldProblemID, pFocus, pszHeldProblemLog);
-    }
-    if (hTrigger != nullptr) Hold(task.Get(), SLOT_TRIGGER, hTrigger);
-  }
+  if (!HoldOrderedSymbols(c, *pSettings, task.Get())) return 0;
+  if (c.HasOwnTrigger() && !HoldTrigger(c, task.Get())) return 0;
 
   const __time64_t tNow = CurrentTime64();
   CString strGUID;
-  if (bStored) {
+  if (c.bStored) {
     // The stored identity, creation time and progress stand.
-    strGUID = arrFields[FIELD_GUID];
+    strGUID = c.arrFields[kParamGuid];
   } else if (!Task::NewGuidText(&strGUID)) {
     WriteLog("MakeTaskCenter new guid error");
     return 0;
   }
   task->SetIdentity(GetGUID(), strGUID);
-  if (!bStored) strParam = BuildParam(tNow, strGUID, eType);
+  if (!c.bStored) strParam = BuildParam(tNow, strGUID, pSettings->m_eType);
   WriteLog("MakeTaskCenter " + strParam);
   if (strParam.IsEmpty()) {
     WriteLog("MakeTaskCenter strParam empty");
     return 0;
   }
-  if (bStored) {
-    // An empty Price 1 would read 0 and fire on the first quote.
-    AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-    strHeldPriceProblem =
-        StoredPriceProblem(m_pHostService, arrFields[FIELD_PRICE1], arrFields[FIELD_PRICE2]);
-    if (!strHeldPriceProblem.IsEmpty() && !bHoldsOrders) {
-      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
-      return 0;
-    }
-  }
+  if (!CheckStoredPrices(c)) return 0;
 
   task->SetTradeData(strParam, pSettings, tNow);
-  if (nHeldProblemID != 0 || !strHeldPriceProblem.IsEmpty()) {
-    if ((task->GetStatus() & TASK_SENDING) == 0) {
-      // Nothing to send came back: refused as a string without orders is, the trigger first.
-      if (nHeldProblemID != 0) return refuse(nHeldProblemID, nullptr, pszHeldProblemLog);
-      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
-      return 0;
-    }
-    if (!strHeldPriceProblem.IsEmpty()) {
-      WriteLog("MakeTaskCenter stored price error" + strHeldPriceProblem);
-    }
-    if (nHeldProblemID != 0) {
-      AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
-      WriteLog(pszHeldProblemLog + LoadText(nHeldProblemID));
-    }
-    WriteLog("MakeTaskCenter held orders sent without watching");
-  }
+  if (c.HasHeldProblem() && !SendHeldDespiteProblems(c, task.Get())) return 0;
   *pbSending = (task->GetStatus() & TASK_SENDING) != 0 ? 1 : 0;
   *ppTask = task.Hand();
   return 1;

@@ -11,6 +11,7 @@
 #include "host/kit/order_settings.h"
 #include "host/hostlib/quote_proxy.h"
 #include "host/hostlib/registry.h"
+#include "src/rule/oco_ids.h"
 #include "src/task/check_price.h"
 #include "tests/panel_fixture.h"
 #include "tests/support/cp950.h"
@@ -71,10 +72,10 @@ class MakeTaskTest : public PanelTest {
   // The panel as the user leaves it.
   void Fill(bool bOwn, const std::string& strTrigger, const std::string& strPrice1,
             const std::string& strPrice2) {
-    if (Checked(4001) != bOwn) Click(4001);
-    if (bOwn) SetText(4003, strTrigger);
-    SetText(4004, strPrice1);
-    SetText(4005, strPrice2);
+    if (Checked(kOwnSymbolCheckID) != bOwn) Click(kOwnSymbolCheckID);
+    if (bOwn) SetText(kTriggerEditID, strTrigger);
+    SetText(kPrice1EditID, strPrice1);
+    SetText(kPrice2EditID, strPrice2);
   }
 
   // MakeTaskFromParam; a task made is released at the end of the test.
@@ -205,7 +206,7 @@ TEST_F(MakeTaskTest, EachKindOfConditionHoldsItsSymbolsInTheirSlots) {
       CParamReader().SplitFields(pTask->m_pStatus->m_strParam, &fields);
       EXPECT_EQ(Bytes(fields[2]), "1");
       EXPECT_EQ(Bytes(fields[4]), "2330.TW");
-      EXPECT_EQ(Text(4003), Cp950("2330 台積電"));  // resolved through the host's search
+      EXPECT_EQ(Text(kTriggerEditID), Cp950("2330 台積電"));  // resolved through the host's search
     }
     ReleaseAll();
     ExpectNothingLeft();
@@ -285,14 +286,14 @@ TEST_F(MakeTaskTest, RebuiltConditionIsDecidedByItsStringNotByThePanel) {
     m_settings.m_strProdID = c.eType == 3 ? "TXOA.TF" : "TXF.TF";
     m_settings.m_strProdID2 = c.eType == 3 ? "TXOB.TF" : "";
     Fill(c.bPanelOwn, "1101", "1", "2");
-    SetFocus(Ctl(4002));
+    SetFocus(Ctl(kSendAtOnceCheckID));
     const std::string strTriggerBefore = Bytes(Rule()->m_strTriggerSymbol);
     m_host.Service().ClearCalls();
     ASSERT_EQ(Make(c.strParam), 1);
     ExpectSubscribed(c.subscribed);
     EXPECT_EQ(Bytes(Rule()->m_strTriggerSymbol), strTriggerBefore);
-    EXPECT_EQ(GetFocus(), Ctl(4002));
-    EXPECT_EQ(Text(4003), c.bPanelOwn ? "1101" : Cp950("同交易商品"));
+    EXPECT_EQ(GetFocus(), Ctl(kSendAtOnceCheckID));
+    EXPECT_EQ(Text(kTriggerEditID), c.bPanelOwn ? "1101" : Cp950("同交易商品"));
     EXPECT_EQ(m_host.Service().Count("SearchSymbol"), 0);
     EXPECT_TRUE(m_pBoxes->Boxes().empty());
     ReleaseAll();
@@ -311,9 +312,9 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
     std::function<void()> arrange;
     std::string strParam;  // "" for a new condition
     std::string strBox;    // "" for none
-    int nFocusID;          // where the focus is when the box shows (4002 is where it was)
-    std::string strLog;    // the last log line
-    int nLookups;          // LxGetSymbol calls
+    int nFocusID;  // where the focus is when the box shows (kSendAtOnceCheckID is where it was)
+    std::string strLog;  // the last log line
+    int nLookups;        // LxGetSymbol calls
   };
   auto type = [this](int eType, const char* pszID, const char* pszID2) {
     return [this, eType, pszID, pszID2] {
@@ -329,10 +330,10 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
          type(6, "TXF", "TF")();
          m_host.Service().SetRefuseKeys(true);
        },
-       "", Cp950("觸發商品股票代碼錯誤"), 4002,
+       "", Cp950("觸發商品股票代碼錯誤"), kSendAtOnceCheckID,
        strPrefix + "CheckParam" + Cp950("觸發商品股票代碼錯誤"), 0},
-      {"type 3 watching its own price", type(3, "TXOA.TF", "TXOB.TF"), "", strSpread, 4002,
-       strPrefix + "CheckParam" + strSpread, 0},
+      {"type 3 watching its own price", type(3, "TXOA.TF", "TXOB.TF"), "", strSpread,
+       kSendAtOnceCheckID, strPrefix + "CheckParam" + strSpread, 0},
       {"type 3 with an unknown second leg",
        [&] {
          type(3, "TXOA.TF", "NOPE.TF")();
@@ -347,12 +348,12 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
        "", "", 0, strPrefix + "MakeTaskCenter new symbol1 handle error", 2},
       {"unknown ordered symbol", type(1, "NOPE.TF", ""), "", "", 0,
        strPrefix + "MakeTaskCenter new symbol1 handle error", 1},
-      {"own trigger left empty", [&] { Fill(true, "", "101.5", "98"); }, "", strEmpty, 4003,
-       strPrefix + "MakeTaskCenter new stockkey2 error" + strEmpty, 1},
-      {"own trigger unknown", [&] { Fill(true, "9999", "101.5", "98"); }, "", strSpread, 4003,
-       strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
+      {"own trigger left empty", [&] { Fill(true, "", "101.5", "98"); }, "", strEmpty,
+       kTriggerEditID, strPrefix + "MakeTaskCenter new stockkey2 error" + strEmpty, 1},
+      {"own trigger unknown", [&] { Fill(true, "9999", "101.5", "98"); }, "", strSpread,
+       kTriggerEditID, strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
       {"prices that fail the panel's check", [&] { Fill(false, "", "100", "100"); }, "",
-       Cp950("價格一需大於價格二"), 4004, strPrefix + "MakeTaskCenter strParam empty", 1},
+       Cp950("價格一需大於價格二"), kPrice1EditID, strPrefix + "MakeTaskCenter strParam empty", 1},
       {"no GUID for a new task", [] { Task::s_pfnCreateGuid = FailingGuid; }, "", "", 0,
        strPrefix + "MakeTaskCenter new guid error", 1},
       // Stored conditions: refused by what the string says, the focus left alone.
@@ -361,10 +362,11 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
          type(3, "TXOA.TF", "TXOB.TF")();
          Fill(true, "2330", "101.5", "98");
        },
-       Stored("0", "TXOA@TF"), strSpread, 4002, strPrefix + "CheckParam" + strSpread, 0},
-      {"stored own trigger empty", nothing, Stored("1", ""), strEmpty, 4002,
+       Stored("0", "TXOA@TF"), strSpread, kSendAtOnceCheckID, strPrefix + "CheckParam" + strSpread,
+       0},
+      {"stored own trigger empty", nothing, Stored("1", ""), strEmpty, kSendAtOnceCheckID,
        strPrefix + "MakeTaskCenter new stockkey2 error" + strEmpty, 1},
-      {"stored trigger unknown", nothing, Stored("1", "9999.TW"), strSpread, 4002,
+      {"stored trigger unknown", nothing, Stored("1", "9999.TW"), strSpread, kSendAtOnceCheckID,
        strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
       {"stored Price 1 empty", nothing, Stored("0", "TXF@TF", "", "98"), "", 0,
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一不得為空值"), 1},
@@ -380,14 +382,14 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
       // Held orders that do not come back (0 lots) leave nothing to send without watching.
       {"stored trigger unknown, no held order back", nothing,
-       Stored("1", "9999.TW") + "_#F08=0,t,0,100.0000,", strSpread, 4002,
+       Stored("1", "9999.TW") + "_#F08=0,t,0,100.0000,", strSpread, kSendAtOnceCheckID,
        strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
       {"stored prices reversed, no held order back", nothing,
        Stored("0", "TXF@TF", "98", "101.5") + "_#F08=0,t,0,100.0000,", "", 0,
        strPrefix + "MakeTaskCenter stored price error" + Cp950("價格一需大於價格二"), 1},
       {"stored trigger unknown and prices reversed, no held order back", nothing,
-       Stored("1", "9999.TW", "98", "101.5") + "_#F08=0,t,0,100.0000,", strSpread, 4002,
-       strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
+       Stored("1", "9999.TW", "98", "101.5") + "_#F08=0,t,0,100.0000,", strSpread,
+       kSendAtOnceCheckID, strPrefix + "MakeTaskCenter new Symbol2 handle error" + strSpread, 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -396,7 +398,7 @@ TEST_F(MakeTaskTest, EveryRefusalLeavesNoTaskHandleOrSubscription) {
     m_host.Service().SetRefuseKeys(false);
     Task::s_pfnCreateGuid = CoCreateGuid;
     c.arrange();
-    SetFocus(Ctl(4002));
+    SetFocus(Ctl(kSendAtOnceCheckID));
     QuoteProxy::Instance().Reset();
     m_pBoxes->Clear();
     m_host.Log().Clear();

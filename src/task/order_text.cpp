@@ -1,38 +1,45 @@
 // The order settings as the task copies them, fills orders from them and puts them into words.
 #include <stddef.h>
 
+#include "sdk/order_codes.h"
 #include "sdk/static_key.h"
 #include "src/module/module_state.h"
 #include "src/task/check_price.h"
-#include "src/task/task_strings.h"
+#include "src/rule/oco_ids.h"
 #include "src/support/text.h"
 
 namespace {
+
+using namespace order_code;
 
 struct CodeWord {
   int nCode;
   UINT nID;
 };
 
-const CodeWord kSideWords[] = {{'B', IDS_SIDE_BUY}, {'S', IDS_SIDE_SELL}};
+const CodeWord kSideWords[] = {{kBuy, IDS_SIDE_BUY}, {kSell, IDS_SIDE_SELL}};
 
 const CodeWord kTradeKindWords[] = {
-    {0, IDS_OT_CASH},   {1, IDS_OT_MARGIN},    {3, IDS_OT_MARGIN}, {5, IDS_OT_MARGIN},
-    {7, IDS_OT_MARGIN}, {2, IDS_OT_SHORT},     {4, IDS_OT_SHORT},  {6, IDS_OT_SHORT},
-    {8, IDS_OT_SHORT},  {9, IDS_OT_DAY_TRADE},
+    {kCash, IDS_OT_CASH},          {kMargin, IDS_OT_MARGIN},  {kMargin3, IDS_OT_MARGIN},
+    {kMargin5, IDS_OT_MARGIN},     {kMargin7, IDS_OT_MARGIN}, {kShort, IDS_OT_SHORT},
+    {kShort4, IDS_OT_SHORT},       {kShort6, IDS_OT_SHORT},   {kShort8, IDS_OT_SHORT},
+    {kDayTrade, IDS_OT_DAY_TRADE},
 };
 
 const CodeWord kTimeInForceWords[] = {
-    {'R', IDS_COND_ROD}, {'F', IDS_COND_FOK}, {'I', IDS_COND_IOC}};
+    {kROD, IDS_COND_ROD}, {kFOK, IDS_COND_FOK}, {kIOC, IDS_COND_IOC}};
 
-// Price type 0 depends on m_eWPT and is worded by the caller.
+// kLimit depends on m_eWPT and is worded by the caller.
 const CodeWord kPriceTypeWords[] = {
-    {1, IDS_PT_LIMIT_UP}, {2, IDS_PT_LIMIT_DOWN}, {3, IDS_PT_FLAT},
-    {4, IDS_PT_MARKET},   {5, IDS_COND_IOC},      {24, IDS_PT_RANGE_MARKET},
+    {kLimitUp, IDS_PT_LIMIT_UP}, {kLimitDown, IDS_PT_LIMIT_DOWN},
+    {kFlat, IDS_PT_FLAT},        {kMarket, IDS_PT_MARKET},
+    {kIOCPrice, IDS_COND_IOC},   {kRangeMarket, IDS_PT_RANGE_MARKET},
 };
 
-const CodeWord kPositionWords[] = {
-    {0, IDS_POS_OPEN}, {1, IDS_POS_CLOSE}, {2, IDS_POS_AUTO}, {3, IDS_POS_DAY_TRADE}};
+const CodeWord kPositionWords[] = {{kOpen, IDS_POS_OPEN},
+                                   {kClose, IDS_POS_CLOSE},
+                                   {kAutoPosition, IDS_POS_AUTO},
+                                   {kDayTradePosition, IDS_POS_DAY_TRADE}};
 
 // The word of nCode in the table, "" for a code without one. Loads from the current module.
 template <size_t N>
@@ -147,11 +154,11 @@ CString CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderDescription(CString strProdID
   const CString strSide = WordOf(kSideWords, nBS);
 
   CString strPrice;
-  if (nPT == 0) {
-    if (d.m_eWPT == 0) {
+  if (nPT == kLimit) {
+    if (d.m_eWPT == kFixedPrice) {
       strPrice = LoadText(IDS_PT_LIMIT) + " ";
       if (m_pHostService != nullptr) strPrice += m_pHostService->PriceToText(d.m_fPrice);
-    } else if (d.m_eWPT == 1) {
+    } else if (d.m_eWPT == kMarketTicks) {
       strPrice.Format("%s %d %s", LoadText(IDS_PT_CHASE).GetString(), d.m_nSpread,
                       LoadText(IDS_TICKS).GetString());
     }
@@ -167,17 +174,17 @@ CString CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderDescription(CString strProdID
   CString strPosition;
   CString strTimeInForce;
   switch (nType) {
-    case 0:
+    case kStock:
       strCategory = WordOf(kTradeKindWords, nOT) + strSide + WordOf(kTimeInForceWords, nCond);
       break;
-    case 4:
-    case 5:
+    case kSecurities4:
+    case kSecurities5:
       strCategory = WordOf(kTradeKindWords, nOT) + strSide;
       break;
-    case 1:
-    case 2:
-    case 3:
-    case 6:
+    case kFuture:
+    case kOption:
+    case kOptionSpread:
+    case kTwoLeg:
       strCategory = strSide;
       strPosition = WordOf(kPositionWords, nOffset);
       strTimeInForce = WordOf(kTimeInForceWords, nCond);
@@ -186,7 +193,8 @@ CString CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderDescription(CString strProdID
       break;
   }
   CString strVolume;
-  if (nType >= 0 && nType <= 6) strVolume.Format("%d %s", nVol, strUnit.GetString());
+  if (nType >= kStock && nType <= kLastProductType)
+    strVolume.Format("%d %s", nVol, strUnit.GetString());
 
   CString strText;
   strText.Format(LoadText(IDS_DESCRIPTION), strCategory.GetString(), strPrice.GetString(),

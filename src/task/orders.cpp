@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sdk/order_codes.h"
 #include "src/task/check_price.h"
 #include "src/support/host_shared.h"
 
@@ -102,13 +103,13 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::TradeVolDivide(CString strBatch, double f
 double CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderPrice(double fBasePrice) {
   if (m_pTradeData == nullptr) return 0.0;
   const TradeData& data = *m_pTradeData;
-  if (data.m_eWPT == 0) return data.m_fPrice;
+  if (data.m_eWPT == order_code::kFixedPrice) return data.m_fPrice;
   if (m_pHostService == nullptr) return 0.0;
 
   int bUp = 1;
-  if (data.m_eBS == 'B') {
+  if (data.m_eBS == order_code::kBuy) {
     bUp = data.m_nSpread >= 0 ? 1 : 0;
-  } else if (data.m_eBS == 'S') {
+  } else if (data.m_eBS == order_code::kSell) {
     bUp = data.m_nSpread < 0 ? 1 : 0;
   }
   if (m_pStatus != nullptr && m_pStatus->m_nStatus == TASK_ERROR) return 0.0;
@@ -127,6 +128,41 @@ double CkaTradeRule_Tarsel_OCOCheckPrice::GetOrderPrice(double fBasePrice) {
   return fResult;
 }
 
+void CkaTradeRule_Tarsel_OCOCheckPrice::DueOrders(int nDate, int nTime,
+                                                  CArray<INT_PTR, INT_PTR>* pDue) const {
+  for (INT_PTR i = 0; i < m_arrOrders.GetSize(); ++i) {
+    const CZedodoOrder* pOrder = m_arrOrders[i];
+    if (pOrder == nullptr) continue;
+    int nSendDate = 0;
+    int nSendTime = 0;
+    // The date and time together: an order of yesterday evening is due this morning.
+    const bool bDue = !LocalMoment(pOrder->m_tSendTime, &nSendDate, &nSendTime) ||
+                      nSendDate < nDate || (nSendDate == nDate && nSendTime <= nTime);
+    if (bDue) pDue->Add(i);
+  }
+}
+
+void CkaTradeRule_Tarsel_OCOCheckPrice::SendDueOrders(const CArray<INT_PTR, INT_PTR>& arrDue) {
+  // Out of the list before the host sees them, so a host that calls back into the task
+  // during SendOrders cannot send or free them a second time.
+  // The host gets its own list: whatever it does to that list, the orders are freed from
+  // this one, each once.
+  CArray<CZedodoOrder*, CZedodoOrder*> arrOwned;
+  for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrOwned.Add(m_arrOrders[arrDue[i]]);
+  for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
+  for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) {
+    m_pStatus->m_nSentCount = SaturatingAdd(m_pStatus->m_nSentCount, 1);
+    m_pStatus->m_nSentVolume = SaturatingAdd(m_pStatus->m_nSentVolume, arrOwned[i]->m_nOrderVol);
+  }
+  LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrOwned.GetSize()));
+  CArray<CZedodoOrder*, CZedodoOrder*> arrSend;
+  arrSend.Copy(arrOwned);
+  m_pOrderHost->SendOrders(&arrSend);
+  arrSend.RemoveAll();
+  arrSend.FreeExtra();
+  for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) delete arrOwned[i];
+}
+
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int* pbSent,
                                                       int* pbDone) {
   LogTask(1, "CheckSendOrder Start check sned order");
@@ -140,45 +176,15 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckSendOrder(int nDate, int nTime, int*
   }
 
   CArray<INT_PTR, INT_PTR> arrDue;
-  for (INT_PTR i = 0; i < m_arrOrders.GetSize(); ++i) {
-    const CZedodoOrder* pOrder = m_arrOrders[i];
-    if (pOrder == nullptr) continue;
-    int nSendDate = 0;
-    int nSendTime = 0;
-    // The date and time together: an order of yesterday evening is due this morning.
-    const bool bDue = !LocalMoment(pOrder->m_tSendTime, &nSendDate, &nSendTime) ||
-                      nSendDate < nDate || (nSendDate == nDate && nSendTime <= nTime);
-    if (bDue) arrDue.Add(i);
-  }
-
+  DueOrders(nDate, nTime, &arrDue);
   int bSent = 0;
-  if (!arrDue.IsEmpty()) {
-    if (m_pOrderHost == nullptr) {
-      // Kept and not counted: a resumed condition would otherwise skip orders that never left.
-      LogTask(1, "CheckSendOrder no order host, %d due orders kept",
-              static_cast<int>(arrDue.GetSize()));
-    } else {
-      // Out of the list before the host sees them, so a host that calls back into the task
-      // during SendOrders cannot send or free them a second time.
-      // The host gets its own list: whatever it does to that list, the orders are freed from
-      // this one, each once.
-      CArray<CZedodoOrder*, CZedodoOrder*> arrOwned;
-      for (INT_PTR i = 0; i < arrDue.GetSize(); ++i) arrOwned.Add(m_arrOrders[arrDue[i]]);
-      for (INT_PTR i = arrDue.GetUpperBound(); i >= 0; --i) m_arrOrders.RemoveAt(arrDue[i]);
-      for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) {
-        m_pStatus->m_nSentCount = SaturatingAdd(m_pStatus->m_nSentCount, 1);
-        m_pStatus->m_nSentVolume =
-            SaturatingAdd(m_pStatus->m_nSentVolume, arrOwned[i]->m_nOrderVol);
-      }
-      LogTask(1, "CheckSendOrder Send order count %d", static_cast<int>(arrOwned.GetSize()));
-      bSent = 1;
-      CArray<CZedodoOrder*, CZedodoOrder*> arrSend;
-      arrSend.Copy(arrOwned);
-      m_pOrderHost->SendOrders(&arrSend);
-      arrSend.RemoveAll();
-      arrSend.FreeExtra();
-      for (INT_PTR i = 0; i < arrOwned.GetSize(); ++i) delete arrOwned[i];
-    }
+  if (!arrDue.IsEmpty() && m_pOrderHost == nullptr) {
+    // Kept and not counted: a resumed condition would otherwise skip orders that never left.
+    LogTask(1, "CheckSendOrder no order host, %d due orders kept",
+            static_cast<int>(arrDue.GetSize()));
+  } else if (!arrDue.IsEmpty()) {
+    SendDueOrders(arrDue);
+    bSent = 1;
   }
   if (pbSent != nullptr) *pbSent = bSent;
 
@@ -209,64 +215,72 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CancelOrder(CString* pstrBatch) {
   return 1;
 }
 
-int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
-  if (pItems == nullptr || m_pStatus == nullptr || m_pTradeData == nullptr) return 0;
-  if (pItems->GetSize() < 2) return 0;
-  RemoveAllOrders();
-
-  TaskStatusRecord& status = *m_pStatus;
-  const TradeData& data = *m_pTradeData;
-  int nSends = ReadInt((*pItems)[0]);
-
+// What the settings allow a restored firing: its orders in lots, and their count.
+struct CkaTradeRule_Tarsel_OCOCheckPrice::RestoreBounds {
   // The stored pairs are in lots already; only the volume sent needs the lot size, and a lot
   // below 1 gives none.
-  const int nLot = LotSize();
-  const bool bLotKnown = nLot >= 1;
+  bool bLotKnown = false;
   int nVol = 0;
   int nPer = 0;
   int nMaxOrders = INT_MAX;  // the sends of one firing, as TradeVolDivide makes its orders
-  if (bLotKnown) {
-    nVol = data.m_nVol / nLot;
-    nPer = (data.m_nVolDivide < 0 ? 0 : data.m_nVolDivide) / nLot;
-    nMaxOrders = nPer >= 1 ? nVol / nPer + (nVol % nPer > 0 ? 1 : 0) : 1;
-    // A volume below zero makes no order, and no send: never a bound below none.
-    if (nMaxOrders < 0) nMaxOrders = 0;
-  } else {
+};
+
+CkaTradeRule_Tarsel_OCOCheckPrice::RestoreBounds
+CkaTradeRule_Tarsel_OCOCheckPrice::RestoreBoundsOf() {
+  const TradeData& data = *m_pTradeData;
+  RestoreBounds bounds;
+  const int nLot = LotSize();
+  bounds.bLotKnown = nLot >= 1;
+  if (!bounds.bLotKnown) {
     LogTask(1, "RestoreOrders lot size %d, volume sent not reckoned", nLot);
+    return bounds;
   }
+  bounds.nVol = data.m_nVol / nLot;
+  bounds.nPer = (data.m_nVolDivide < 0 ? 0 : data.m_nVolDivide) / nLot;
+  const int nPer = bounds.nPer;
+  bounds.nMaxOrders = nPer >= 1 ? bounds.nVol / nPer + (bounds.nVol % nPer > 0 ? 1 : 0) : 1;
+  // A volume below zero makes no order, and no send: never a bound below none.
+  if (bounds.nMaxOrders < 0) bounds.nMaxOrders = 0;
+  return bounds;
+}
+
+void CkaTradeRule_Tarsel_OCOCheckPrice::RestoreSends(int nSends, const RestoreBounds& bounds) {
+  TaskStatusRecord& status = *m_pStatus;
   // A damaged count is held to what the volume allows: read as more sends than were made, it
   // could only let orders go twice.
-  if (nSends < 0 || nSends > nMaxOrders) {
-    const int nKept = nSends < 0 ? 0 : nMaxOrders;
+  if (nSends < 0 || nSends > bounds.nMaxOrders) {
+    const int nKept = nSends < 0 ? 0 : bounds.nMaxOrders;
     LogTask(1, "RestoreOrders send count %d out of range, read as %d", nSends, nKept);
     nSends = nKept;
   }
   status.m_nSentCount = nSends;
-  if (bLotKnown) {
-    // A volume below zero was never sent: nothing was.
-    const int nWhole = nVol > 0 ? nVol : 0;
-    if (nPer >= 1) {
-      const long long nSent = static_cast<long long>(nPer) * nSends;
-      status.m_nSentVolume = static_cast<int>(nSent < nWhole ? nSent : nWhole);
-    } else {
-      // One order of the whole volume per firing: once it was sent, all of it was.
-      status.m_nSentVolume = nSends >= 1 ? nWhole : 0;
-    }
+  if (!bounds.bLotKnown) return;
+  // A volume below zero was never sent: nothing was.
+  const int nWhole = bounds.nVol > 0 ? bounds.nVol : 0;
+  if (bounds.nPer >= 1) {
+    const long long nSent = static_cast<long long>(bounds.nPer) * nSends;
+    status.m_nSentVolume = static_cast<int>(nSent < nWhole ? nSent : nWhole);
+  } else {
+    // One order of the whole volume per firing: once it was sent, all of it was.
+    status.m_nSentVolume = nSends >= 1 ? nWhole : 0;
   }
+}
 
+int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreHeldOrders(const CStringArray& items,
+                                                         const RestoreBounds& bounds) {
   // The orders of the firing not sent yet: more would send beyond its volume.
-  const int nMaxHeld = nMaxOrders - nSends;
-  const __time64_t step = static_cast<__time64_t>(data.m_nInterval);
+  const int nMaxHeld = bounds.nMaxOrders - m_pStatus->m_nSentCount;
+  const __time64_t step = static_cast<__time64_t>(m_pTradeData->m_nInterval);
   __time64_t t = CurrentTime64();
-  for (INT_PTR i = 2; i < pItems->GetSize() - 1; i += 2) {
-    const int nOrderVol = ReadInt((*pItems)[i]);
-    const double fPrice = ReadDouble((*pItems)[i + 1]);
+  for (INT_PTR i = 2; i < items.GetSize() - 1; i += 2) {
+    const int nOrderVol = ReadInt(items[i]);
+    const double fPrice = ReadDouble(items[i + 1]);
     // Whole lots within the volume, as the writer writes them; its prices are the settings' own,
     // of either sign.
-    const bool bVolume = nOrderVol >= 1 && (!bLotKnown || nOrderVol <= nVol);
+    const bool bVolume = nOrderVol >= 1 && (!bounds.bLotKnown || nOrderVol <= bounds.nVol);
     if (!bVolume || !isfinite(fPrice) || m_arrOrders.GetSize() >= nMaxHeld) {
-      LogTask(1, "RestoreOrders order [%s,%s] dropped", (*pItems)[i].GetString(),
-              (*pItems)[i + 1].GetString());
+      LogTask(1, "RestoreOrders order [%s,%s] dropped", items[i].GetString(),
+              items[i + 1].GetString());
       continue;
     }
     CZedodoOrder* pOrder = new CZedodoOrder;
@@ -280,6 +294,20 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     pOrder->m_fOrderPrice = fPrice;
     m_arrOrders.Add(pOrder);
   }
+  return 1;
+}
+
+int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
+  if (pItems == nullptr || m_pStatus == nullptr || m_pTradeData == nullptr) return 0;
+  if (pItems->GetSize() < 2) return 0;
+  RemoveAllOrders();
+
+  TaskStatusRecord& status = *m_pStatus;
+  const int nSends = ReadInt((*pItems)[0]);
+  const RestoreBounds bounds = RestoreBoundsOf();
+  RestoreSends(nSends, bounds);
+  if (!RestoreHeldOrders(*pItems, bounds)) return 0;
+
   // An unpaired last item is no order; the writer puts the ended mark there. Pairs say the
   // condition fired: when none of them came back and nothing was sent, it ended without a send.
   const bool bEnded =
@@ -295,7 +323,7 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::RestoreOrders(CStringArray* pItems) {
     status.m_nStatus = TASK_FINISHED;
   } else if (bEnded) {
     // Settings that make no order ended it in error at its firing, and would again.
-    status.m_nStatus = bLotKnown && nVol >= 1 ? TASK_FINISHED : TASK_ERROR;
+    status.m_nStatus = bounds.bLotKnown && bounds.nVol >= 1 ? TASK_FINISHED : TASK_ERROR;
   } else {
     // Stored before it fired: whatever its order, the firing decides.
     status.m_nStatus = TASK_WATCHING;

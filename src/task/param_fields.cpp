@@ -34,10 +34,10 @@ std::string_view CParamFields::View(INT_PTR nIndex) const {
 }
 
 void CParamFields::Split(const CString& strParam, const CParamReader& reader) {
-  int arrStart[kMaxFields];
-  int arrLength[kMaxFields];
+  int arrStart[kParamFieldCount];
+  int arrLength[kParamFieldCount];
   reader.FieldPieces(strParam, arrStart, arrLength);
-  Place(strParam, arrStart, arrLength, kMaxFields);
+  Place(strParam, arrStart, arrLength, kParamFieldCount);
 }
 
 void CParamFields::SetAt(INT_PTR nIndex, const CString& strValue) {
@@ -47,9 +47,9 @@ void CParamFields::SetAt(INT_PTR nIndex, const CString& strValue) {
 }
 
 void CParamFields::SetSize(INT_PTR nNewSize) {
-  assert(nNewSize >= 0 && nNewSize <= kMaxFields);
+  assert(nNewSize >= 0 && nNewSize <= kParamFieldCount);
   if (nNewSize < 0) nNewSize = 0;
-  if (nNewSize > kMaxFields) nNewSize = kMaxFields;
+  if (nNewSize > kParamFieldCount) nNewSize = kParamFieldCount;
   Join(static_cast<int>(nNewSize), -1, std::string_view());
 }
 
@@ -60,8 +60,8 @@ void CParamFields::RemoveAll() {
 
 void CParamFields::Join(int nCount, INT_PTR nReplaced, std::string_view replacement) {
   std::string strJoined;
-  int arrStart[kMaxFields];
-  int arrLength[kMaxFields];
+  int arrStart[kParamFieldCount];
+  int arrLength[kParamFieldCount];
   for (int k = 0; k < nCount; ++k) {
     const std::string_view value =
         k == nReplaced ? replacement : (k < m_nCount ? View(k) : std::string_view());
@@ -79,7 +79,7 @@ void CParamFields::Join(int nCount, INT_PTR nReplaced, std::string_view replacem
 void CParamFields::Place(const CString& strText, const int* pStart, const int* pLength,
                          int nCount) {
   const bool bWide = strText.GetLength() > UINT16_MAX;
-  int* pWide = bWide ? new int[2 * kMaxFields]() : nullptr;  // nothing changed if it throws
+  int* pWide = bWide ? new int[2 * kParamFieldCount]() : nullptr;  // nothing changed if it throws
   if (m_bWide) delete[] Wide();
   for (uint16_t& n : m_arrNarrow) n = 0;
   if (bWide) SetWide(pWide);

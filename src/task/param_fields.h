@@ -1,6 +1,6 @@
-// CParamFields: the task's parameter fields "_#F00" ... "_#F08", field k at index k, as pieces of
-// one text. A host keeps thousands of idle tasks: the text is the stored parameter string itself
-// (its buffer shared), so no field holds a buffer of its own.
+// CParamFields: the task's parameter fields (ParamField, src/rule/oco_ids.h), field k at index
+// k, as pieces of one text. A host keeps thousands of idle tasks: the text is the stored parameter
+// string itself (its buffer shared), so no field holds a buffer of its own.
 #ifndef SRC_TASK_PARAM_FIELDS_H_
 #define SRC_TASK_PARAM_FIELDS_H_
 
@@ -13,8 +13,6 @@
 
 class CParamFields {
  public:
-  static const int kMaxFields = CParamReader::kFieldCount;
-
   CParamFields() = default;
   ~CParamFields();
   CParamFields(const CParamFields&) = delete;
@@ -32,11 +30,11 @@ class CParamFields {
   // reader holding a copy of it knows whether the fields are still those it read.
   const CString& Text() const { return m_strText; }
 
-  // The nine fields of strParam as the reader splits it, strParam's buffer shared.
+  // The kParamFieldCount fields of strParam as the reader splits it, strParam's buffer shared.
   void Split(const CString& strParam, const CParamReader& reader);
   // Writing a field, or the count, joins the fields into a text of their own.
   void SetAt(INT_PTR nIndex, const CString& strValue);
-  // At most kMaxFields; new fields read "".
+  // At most kParamFieldCount; new fields read "".
   void SetSize(INT_PTR nNewSize);
   void RemoveAll();
 
@@ -53,7 +51,7 @@ class CParamFields {
   CString m_strText;
   // Start and length of each field. A text too long for 16 bits keeps them on the heap, the
   // pointer in the first bytes here: a union would align the room to the pointer and widen it.
-  uint16_t m_arrNarrow[2 * kMaxFields] = {};
+  uint16_t m_arrNarrow[2 * kParamFieldCount] = {};
   uint8_t m_nCount = 0;
   bool m_bWide = false;
 };

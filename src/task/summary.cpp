@@ -2,9 +2,10 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sdk/order_codes.h"
 #include "src/module/module_state.h"
 #include "src/task/check_price.h"
-#include "src/task/task_strings.h"
+#include "src/rule/oco_ids.h"
 #include "src/support/text.h"
 
 namespace {
@@ -39,7 +40,7 @@ CString Field(const Task& task, int k) {
 }
 
 // "B " or "S " ahead of one leg's name. Loads from the current module.
-CString LegMark(int eBS) { return LoadText(eBS == 'B' ? IDS_LEG_BUY : IDS_LEG_SELL); }
+CString LegMark(int eBS) { return LoadText(eBS == order_code::kBuy ? IDS_LEG_BUY : IDS_LEG_SELL); }
 
 // The row's readable texts, made once: later changes of the settings do not reach them.
 void MakeRowTexts(Task& task) {
@@ -47,22 +48,23 @@ void MakeRowTexts(Task& task) {
   TaskStatusRecord& st = *task.m_pStatus;
   const TradeData& d = *task.m_pTradeData;
   IHostService* pService = task.m_pHostService;
-  const bool bTwoLegs = d.m_eType == 3 || d.m_eType == 6;
+  const bool bTwoLegs = order_code::IsTwoLegged(d.m_eType);
 
   st.m_strAccount = d.m_strAccUI;
 
-  const CString strTrigger = Field(task, 4);
+  const CString strTrigger = Field(task, kParamTrigger);
   const CString strFirst = task.m_paramReader.SymbolPart(strTrigger, 1, pService);
   st.m_strTriggerName = task.GetSymbolDisplayName(strFirst);
-  if (Field(task, 2) == "0" && bTwoLegs) {
+  if (Field(task, kParamOwnTrigger) == "0" && bTwoLegs) {
     const CString strSecond = task.m_paramReader.SymbolPart(strTrigger, 0, pService);
     st.m_strTriggerName = LegMark(d.m_eBS1) + st.m_strTriggerName + "\r\n" + LegMark(d.m_eBS2) +
                           task.GetSymbolDisplayName(strSecond);
   }
 
   st.m_strRuleName = LoadText(IDS_RULE_NAME);
-  st.m_strSendMode = LoadText(Field(task, 3) == "1" ? IDS_SEND_DIRECT : IDS_SEND_ASK);
-  if (d.m_eWPT == 1) {
+  st.m_strSendMode =
+      LoadText(Field(task, kParamSendAtOnce) == "1" ? IDS_SEND_DIRECT : IDS_SEND_ASK);
+  if (d.m_eWPT == order_code::kMarketTicks) {
     st.m_strSpread.Format("%d", d.m_nSpread);
   } else {
     st.m_strSpread = "--";
@@ -85,8 +87,8 @@ void MakeRowTexts(Task& task) {
                                                d.m_eCond, d.m_eOT, d.m_ePT, nVol, d.m_eOffset);
 
   // Without a service the prices stand as typed.
-  CString strPrice1 = Field(task, 5);
-  CString strPrice2 = Field(task, 6);
+  CString strPrice1 = Field(task, kParamPrice1);
+  CString strPrice2 = Field(task, kParamPrice2);
   if (pService != nullptr) {
     strPrice1 = pService->PriceToText(strtod(strPrice1.GetString(), nullptr));
     strPrice2 = pService->PriceToText(strtod(strPrice2.GetString(), nullptr));
@@ -119,11 +121,13 @@ bool EndsInLoneLeadByte(const CString& str) {
   return i == n - 1 && IsLeadByte950(p[i]);
 }
 
-// The parameter string with _#F08 rewritten: sends made, a time, and the volume and price of
-// every held order.
+// The parameter string with its progress rewritten: sends made, a time, and the volume and price
+// of every held order.
 CString ProgressText(const Task& task) {
   const TaskStatusRecord& st = *task.m_pStatus;
-  const int nAt = st.m_strParam.Find("_#F08");
+  // Cut at the key's name, "=" or not.
+  const ParamKeyText key = ParamKey(kParamProgress);
+  const int nAt = st.m_strParam.Find(CString(key.szKey, kParamKeyLength - 1));
   CString strText = nAt < 0 ? st.m_strParam : st.m_strParam.Left(nAt);
   // A damaged string's lone lead byte would take the field key's first byte as its trail byte,
   // and no reader would find the progress again: it goes.
@@ -138,7 +142,8 @@ CString ProgressText(const Task& task) {
       strftime(szTime, sizeof szTime, "%Y/%m/%d_%H:%M:%S", &tmLocal) == 0) {
     szTime[0] = '\0';
   }
-  strText.AppendFormat("_#F%02d=%d,%s,", 8, st.m_nSentCount, szTime);
+  strText += key.szKey;
+  strText.AppendFormat("%d,%s,", st.m_nSentCount, szTime);
 
   // Orders that wait for the user's confirmation were never confirmed: a condition rebuilt
   // from this string watches and asks again rather than sending them.

@@ -7,28 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/order_codes.h"
 #include "sdk/static_key.h"
 #include "src/module/module_state.h"
 #include "src/quote/quote_values.h"
 #include "src/quote/symbol_info.h"
 #include "src/task/check_price.h"
 #include "src/task/log_line.h"
-#include "src/task/task_strings.h"
+#include "src/rule/oco_ids.h"
 #include "src/support/text.h"
 
 HRESULT(WINAPI* CkaTradeRule_Tarsel_OCOCheckPrice::s_pfnCreateGuid)(GUID* pGuid) = CoCreateGuid;
 
 namespace {
-
-// Fields of m_arrParam that the trigger reads.
-enum {
-  FIELD_TRIGGER_MODE = 2,  // "0": the ordered symbol triggers
-  FIELD_SEND_MODE = 3,     // "1": send without asking
-  FIELD_TRIGGER = 4,
-  FIELD_PRICE1 = 5,
-  FIELD_PRICE2 = 6,
-  FIELD_COUNT_NEEDED = 8,
-};
 
 const int kWindowCount = 4;
 const int kNoWindow = -1;
@@ -54,7 +45,33 @@ bool ReadWholeNumber(const CString& str, double* pf) {
   return true;
 }
 
+// Whether nTime (hhmmss) lies in one of the windows (hhmm start * 10000 + hhmm end, or kNoWindow).
+inline BOOL WithinWindows(const CUIntArray& windows, int nTime) {
+  for (INT_PTR i = 0; i < windows.GetSize(); ++i) {
+    const int nWindow = static_cast<int>(windows.GetAt(i));
+    if (nWindow == kNoWindow) continue;
+    const int nStart = nWindow / 10000 * 100;
+    const int nEnd = nWindow % 10000 * 100;
+    if (nStart <= nTime && nTime <= nEnd) return TRUE;
+  }
+  return FALSE;
+}
+
+// A settlement code that refuses the trigger whatever the hours: 0, none, or the digits 4 to 9.
+inline bool SettlementRefused(int nCode) {
+  return nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9');
+}
+
 const int kNotWritten = -2;
+
+// Whether a task may look at a notification: watching, its fields read, and a service to compare
+// prices with (the host compares them: without it nothing can be decided).
+inline bool MayCheck(const CkaTradeRule_Tarsel_OCOCheckPrice& task, const QuoteRecord* pQuote) {
+  return task.m_pStatus != nullptr && task.m_pTradeData != nullptr &&
+         task.m_pStatus->m_nStatus == TASK_WATCHING &&
+         task.m_arrParam.GetSize() >= kParamProgress &&  // every field before the progress
+         task.m_pHostService != nullptr && pQuote != nullptr;
+}
 
 // A check line whose current price FormatFixed4 leaves to printf: too rare to be kept for the
 // second line.
@@ -115,6 +132,10 @@ struct CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan {
 
   // Works everything out afresh from the task's fields.
   __attribute__((noinline)) void Rebuild(CkaTradeRule_Tarsel_OCOCheckPrice& task);
+  // The trading windows of pszSymbolID: the array the plan or the task caches, asked anew of the
+  // stock-key service when none is cached or the quote carries no flags. Never null.
+  static inline CUIntArray* WindowsOf(CkaTradeRule_Tarsel_OCOCheckPrice& task,
+                                      const char* pszSymbolID, const QuoteRecord* pQuote);
   // CheckTimeOf, made where the trigger asks it.
   static inline BOOL InHours(CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID,
                              const CSymbol* pSymbol, const QuoteRecord* pQuote);
@@ -144,15 +165,15 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
   plan.strGuid = task.m_pStatus->m_strTaskGUID;
   plan.strFields = task.m_arrParam.Text();
 
-  const bool bOrderedSymbol = task.m_arrParam.View(FIELD_TRIGGER_MODE) == "0";
+  const bool bOrderedSymbol = task.m_arrParam.View(kParamOwnTrigger) == "0";
   plan.bOrderedSymbol = bOrderedSymbol;
-  plan.bRefuseSpread = bOrderedSymbol && data.m_eType == 3;
+  plan.bRefuseSpread = bOrderedSymbol && data.m_eType == order_code::kOptionSpread;
   CString strTrigger;
-  if (!bOrderedSymbol || data.m_eType == 6) {
+  if (!bOrderedSymbol || data.m_eType == order_code::kTwoLeg) {
     // Compared in the form task creation subscribed: first@second stands for the host's key
     // of the two parts, which is what the quote's symbol id reads.
     strTrigger =
-        task.m_paramReader.SymbolPart(task.m_arrParam[FIELD_TRIGGER], 2, task.m_pHostService);
+        task.m_paramReader.SymbolPart(task.m_arrParam[kParamTrigger], 2, task.m_pHostService);
   } else if (!plan.bRefuseSpread) {
     strTrigger = data.m_strProdID;
   }
@@ -162,8 +183,8 @@ void CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::Rebuild(
   // The id's buffer may be where the last trigger's was.
   plan.bWindowsOfTrigger =
       plan.pWindows != nullptr && plan.strTriggerID == plan.strWindowsID.GetString();
-  plan.fPrice1 = ReadNumber(task.m_arrParam[FIELD_PRICE1]);
-  plan.fPrice2 = ReadNumber(task.m_arrParam[FIELD_PRICE2]);
+  plan.fPrice1 = ReadNumber(task.m_arrParam[kParamPrice1]);
+  plan.fPrice2 = ReadNumber(task.m_arrParam[kParamPrice2]);
   CString strPrice;
   strPrice.Format("%.4f", plan.fPrice1);
   plan.strHead1 = JoinLine(
@@ -184,16 +205,9 @@ const CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan& CkaTradeRule_Tarsel_OCOChe
 
 int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode,
                                                  CString* pstrBatch) {
-  if (m_pStatus == nullptr || m_pTradeData == nullptr || m_pStatus->m_nStatus != TASK_WATCHING ||
-      m_arrParam.GetSize() < FIELD_COUNT_NEEDED) {
-    return 0;
-  }
-  // The prices are compared by the host: without its service nothing can be decided.
-  if (m_pHostService == nullptr || pQuote == nullptr) return 0;
-  const TradeData& data = *m_pTradeData;
+  if (!MayCheck(*this, pQuote)) return 0;
   // The plan that fits is taken here; only one to be made again costs a call.
   const TriggerPlan& plan = m_pPlan != nullptr && m_pPlan->Fits(*this) ? *m_pPlan : Plan();
-  const bool bOrderedSymbol = plan.bOrderedSymbol;
 
   if (plan.bRefuseSpread) {
     AFX_MAINTAIN_STATE2 state(AfxGetStaticModuleState());
@@ -247,6 +261,41 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   const bool bHit2 = m_pHostService->PriceGreaterEqual(plan.fPrice2, fCurrent) != 0;
   if (!bHit1 && !bHit2) return 1;
 
+  return Fire(plan, pQuote, fCurrent, pbFired, pnSendMode, pstrBatch);
+}
+
+bool CkaTradeRule_Tarsel_OCOCheckPrice::FireBasePrice(const TriggerPlan& plan,
+                                                      const QuoteRecord* pQuote, double fCurrent,
+                                                      double* pfBase) {
+  const TradeData& data = *m_pTradeData;
+  const int nRaw = pQuote->nPrice;
+  if (plan.bOrderedSymbol) {
+    // A notification without a price of its own is priced by the price that fired it.
+    *pfBase =
+        nRaw == 0 || nRaw == QUOTE_NO_VALUE ? fCurrent : ReadNumber(QuotePriceText(pQuote, nRaw));
+  } else if (order_code::IsTwoLegged(data.m_eType)) {
+    CString strText;
+    *pfBase = m_pHostService->GetSpreadPrice(data.m_strProdID, data.m_strProdID2, data.m_eBS1,
+                                             data.m_eBS2, data.m_eTT, &strText);
+  } else {
+    CString strText;
+    m_pHostService->GetSymbolPrice(data.m_strProdID, &strText);
+    // Moved by ticks from 0 the order would be priced from nothing; a fixed price needs no base.
+    if (!ReadWholeNumber(strText, pfBase) && data.m_eWPT != order_code::kFixedPrice) {
+      LogTask(1, "CheckTask - no price for %s: [%s], still watching", data.m_strProdID.GetString(),
+              strText.GetString());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Out of line: it runs once per condition, and CheckTask stays small for every other quote.
+__attribute__((noinline)) int CkaTradeRule_Tarsel_OCOCheckPrice::Fire(const TriggerPlan& plan,
+                                                                      const QuoteRecord* pQuote,
+                                                                      double fCurrent, int* pbFired,
+                                                                      int* pnSendMode,
+                                                                      CString* pstrBatch) {
   // An empty batch would name every held order to CancelOrder and ScheduleOrders.
   CString strBatch;
   if (!NewGuidText(&strBatch)) {
@@ -258,33 +307,14 @@ int CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask(QuoteRecord* pQuote, int* pbFir
   if (m_pHostService->GetUnitService() == nullptr) return 0;
 
   double fBase = 0.0;
-  const int nRaw = pQuote->nPrice;
-  const bool bTwoLegs = data.m_eType == 3 || data.m_eType == 6;
-  if (bOrderedSymbol) {
-    // A notification without a price of its own is priced by the price that fired it.
-    fBase =
-        nRaw == 0 || nRaw == QUOTE_NO_VALUE ? fCurrent : ReadNumber(QuotePriceText(pQuote, nRaw));
-  } else if (bTwoLegs) {
-    CString strText;
-    fBase = m_pHostService->GetSpreadPrice(data.m_strProdID, data.m_strProdID2, data.m_eBS1,
-                                           data.m_eBS2, data.m_eTT, &strText);
-  } else {
-    CString strText;
-    m_pHostService->GetSymbolPrice(data.m_strProdID, &strText);
-    // Moved by ticks from 0 the order would be priced from nothing; a fixed price needs no base.
-    if (!ReadWholeNumber(strText, &fBase) && data.m_eWPT != 0) {
-      LogTask(1, "CheckTask - no price for %s: [%s], still watching", data.m_strProdID.GetString(),
-              strText.GetString());
-      return 0;
-    }
-  }
-  LogTask(1, "CheckTask - CurrPrice: [%.4d]", nRaw);
+  if (!FireBasePrice(plan, pQuote, fCurrent, &fBase)) return 0;
+  LogTask(1, "CheckTask - CurrPrice: [%.4d]", pQuote->nPrice);
 
   const int bOk = TradeVolDivide(strBatch, fBase);
   if (pbFired != nullptr) *pbFired = 1;
   if (bOk != 0) {
     m_pStatus->m_nPrevStatus = m_pStatus->m_nStatus;
-    if (m_arrParam.View(FIELD_SEND_MODE) == "1") {
+    if (m_arrParam.View(kParamSendAtOnce) == "1") {
       if (pnSendMode != nullptr) *pnSendMode = 1;
       m_pStatus->m_nStatus = TASK_SENDING;
     } else {
@@ -329,11 +359,8 @@ BOOL CkaTradeRule_Tarsel_OCOCheckPrice::CheckTimeOf(const char* pszSymbolID, con
   return TriggerPlan::InHours(*this, pszSymbolID, pSymbol, pQuote);
 }
 
-inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
-    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
-    const QuoteRecord* pQuote) {
-  if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
-
+inline CUIntArray* CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::WindowsOf(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const QuoteRecord* pQuote) {
   // The trigger's array is remembered beside the plan: the same id needs no look-up.
   TriggerPlan* pPlan = task.m_pPlan;
   CUIntArray* pWindows = nullptr;
@@ -350,23 +377,16 @@ inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
   }
   if (!bCached || pQuote->wFlags == 0)
     pWindows = AskWindows(task, pszSymbolID, bCached ? pWindows : nullptr);
+  return pWindows;
+}
 
-  const int nTime = pQuote->nTime;
-  BOOL bInHours = FALSE;
-  for (INT_PTR i = 0; i < pWindows->GetSize(); ++i) {
-    const int nWindow = static_cast<int>(pWindows->GetAt(i));
-    if (nWindow == kNoWindow) continue;
-    const int nStart = nWindow / 10000 * 100;
-    const int nEnd = nWindow % 10000 * 100;
-    if (nStart <= nTime && nTime <= nEnd) {
-      bInHours = TRUE;
-      break;
-    }
-  }
-
-  // Refused whatever the hours: 0, none, or the digits 4 to 9.
+inline BOOL CkaTradeRule_Tarsel_OCOCheckPrice::TriggerPlan::InHours(
+    CkaTradeRule_Tarsel_OCOCheckPrice& task, const char* pszSymbolID, const CSymbol* pSymbol,
+    const QuoteRecord* pQuote) {
+  if (pszSymbolID == nullptr || *pszSymbolID == '\0' || pQuote == nullptr) return FALSE;
+  const BOOL bInHours = WithinWindows(*WindowsOf(task, pszSymbolID, pQuote), pQuote->nTime);
   const int nCode = SymbolSettlementCode(pQuote, pSymbol);
-  if (nCode == 0 || nCode == QUOTE_NO_VALUE || (nCode >= '4' && nCode <= '9')) {
+  if (SettlementRefused(nCode)) {
     task.LogTask(1, "CheckTime - $Settlement = %s -> return FALSE",
                  QuoteNumberText(nCode).GetString());
     return FALSE;

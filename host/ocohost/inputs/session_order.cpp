@@ -3,20 +3,33 @@
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/os/os.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
 namespace {
 
-const Word kTypes[] = {
-    {"stock", 0}, {"future", 1}, {"option", 2}, {"option_spread", 3}, {"two_leg", 6}};
-const Word kSides[] = {{"B", 'B'}, {"S", 'S'}};
-const Word kLegSides[] = {{"B", 'B'}, {"S", 'S'}, {"N", 'N'}};
-const Word kTradeKinds[] = {{"cash", 0}, {"margin", 1}, {"short", 2}, {"day_trade", 9}};
-const Word kPriceTypes[] = {{"limit", 0},  {"limit_up", 1}, {"limit_down", 2},   {"flat", 3},
-                            {"market", 4}, {"ioc", 5},      {"range_market", 24}};
-const Word kPositions[] = {{"open", 0}, {"close", 1}, {"auto", 2}, {"day_trade", 3}, {"none", 5}};
-const Word kTimesInForce[] = {{"ROD", 'R'}, {"IOC", 'I'}, {"FOK", 'F'}, {"none", ' '}};
+using namespace order_code;
+
+const Word kTypes[] = {{"stock", kStock},
+                       {"future", kFuture},
+                       {"option", kOption},
+                       {"option_spread", kOptionSpread},
+                       {"two_leg", kTwoLeg}};
+const Word kSides[] = {{"B", kBuy}, {"S", kSell}};
+const Word kLegSides[] = {{"B", kBuy}, {"S", kSell}, {"N", kNoSide}};
+const Word kTradeKinds[] = {
+    {"cash", kCash}, {"margin", kMargin}, {"short", kShort}, {"day_trade", kDayTrade}};
+const Word kPriceTypes[] = {
+    {"limit", kLimit},   {"limit_up", kLimitUp}, {"limit_down", kLimitDown},    {"flat", kFlat},
+    {"market", kMarket}, {"ioc", kIOCPrice},     {"range_market", kRangeMarket}};
+const Word kPositions[] = {{"open", kOpen},
+                           {"close", kClose},
+                           {"auto", kAutoPosition},
+                           {"day_trade", kDayTradePosition},
+                           {"none", kNoPosition}};
+const Word kTimesInForce[] = {
+    {"ROD", kROD}, {"IOC", kIOC}, {"FOK", kFOK}, {"none", kNoTimeInForce}};
 
 template <size_t N>
 const char* WordFor(const Word (&words)[N], int nCode) {
@@ -70,17 +83,17 @@ void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrd
       strProdID2.empty() ? "" : m_session.symbols[m_session.FindSymbol(strProdID2)].kit.strName;
   if (auto str = table.Str("symbol2_name")) strName2 = Cp950(table, "symbol2_name", *str);
   order.m_strProdName2 = hostkit::ToCString(strName2);
-  order.m_eType = table.Code("type", kTypes, true, 0, 6).value_or(0);
+  order.m_eType = table.Code("type", kTypes, true, kStock, kLastProductType).value_or(kStock);
   order.m_eTT =
       static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
   if (table.Find("side") == nullptr) table.Throw(nullptr, "side", "missing");
   order.m_eBS = *table.Code("side", kSides);
-  order.m_eBS1 = table.Code("side1", kLegSides).value_or('N');
-  order.m_eBS2 = table.Code("side2", kLegSides).value_or('N');
-  order.m_eOT = table.Code("trade_kind", kTradeKinds, true, 0, 9).value_or(0);
-  order.m_ePT = table.Code("price_type", kPriceTypes).value_or(0);
-  order.m_eOffset = table.Code("position", kPositions).value_or(5);
-  order.m_eCond = table.Code("time_in_force", kTimesInForce).value_or('R');
+  order.m_eBS1 = table.Code("side1", kLegSides).value_or(kNoSide);
+  order.m_eBS2 = table.Code("side2", kLegSides).value_or(kNoSide);
+  order.m_eOT = table.Code("trade_kind", kTradeKinds, true, kCash, kLastTradeKind).value_or(kCash);
+  order.m_ePT = table.Code("price_type", kPriceTypes).value_or(kLimit);
+  order.m_eOffset = table.Code("position", kPositions).value_or(kNoPosition);
+  order.m_eCond = table.Code("time_in_force", kTimesInForce).value_or(kROD);
   const std::optional<double> fPrice = table.Number("price");
   const std::optional<long long> nChase = table.Int("chase_ticks", -100, 100);
   if (fPrice && nChase) {
@@ -88,7 +101,7 @@ void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrd
                 "an order has a fixed price or follows the market by ticks, not both");
   }
   order.m_fPrice = fPrice.value_or(0.0);
-  order.m_eWPT = nChase ? 1 : 0;
+  order.m_eWPT = nChase ? kMarketTicks : kFixedPrice;
   order.m_nSpread = static_cast<int>(nChase.value_or(0));
   order.m_strAccUI = hostkit::ToCString(Cp950(table, "account", table.Str("account").value_or("")));
   order.m_strAccSSID = hostkit::ToCString(table.Str("account_ssid").value_or(""));

@@ -8,6 +8,7 @@
 #include "host/hostlib/registry.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/os/paths.h"
+#include "src/rule/oco_ids.h"
 
 #ifndef OCO_PLUGIN_FILE
 #define OCO_PLUGIN_FILE "kaTradeRule_Tarsel_OCO"
@@ -19,14 +20,6 @@
 namespace ocohost {
 
 namespace {
-
-// The panel's controls.
-const int kSearchButton = 4000;
-const int kOwnTrigger = 4001;
-const int kSendDirectly = 4002;
-const int kTriggerEdit = 4003;
-const int kPrice1Edit = 4004;
-const int kPrice2Edit = 4005;
 
 const char kFrameClass[] = "OcoHostOrderWindow";
 const int kMaxMessagesPerPump = 10000;
@@ -167,33 +160,33 @@ bool Workstation::IsChecked(int nID) const {
 void Workstation::FillPanel() {
   const SessionPanel& panel = m_session.panel;
   if (panel.bOwnTrigger) {
-    if (!IsChecked(kOwnTrigger)) Click(kOwnTrigger);
+    if (!IsChecked(kOwnSymbolCheckID)) Click(kOwnSymbolCheckID);
     if (!panel.strTriggerTyped.empty()) {
-      Click(kTriggerEdit);
+      Click(kTriggerEditID);
       Type(panel.strTriggerTyped);
       Key(VK_RETURN);
     } else {
       const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(panel.strTriggerSearch)];
       m_host.Service().SetSearchAnswer(symbol.kit.strID,
                                        symbol.kit.strCode + " " + symbol.kit.strName);
-      Click(kSearchButton);
+      Click(kSearchButtonID);
       m_host.Service().ClearSearchAnswer();
     }
   }
-  Click(kPrice1Edit);
+  Click(kPrice1EditID);
   Type(panel.strPrice1);
-  Click(kPrice2Edit);
+  Click(kPrice2EditID);
   Type(panel.strPrice2);
-  if (IsChecked(kSendDirectly) != panel.bSendDirectly) Click(kSendDirectly);
+  if (IsChecked(kSendAtOnceCheckID) != panel.bSendDirectly) Click(kSendAtOnceCheckID);
 }
 
 void Workstation::DescribePanel() {
   Event event{EventKind::PANEL};
   event.t = AfxGetCurrentTime64();
-  event.strText = "trigger \"" + Cp950ToUtf8(ControlText(kTriggerEdit)) + "\"" +
-                  (IsChecked(kOwnTrigger) ? " (a symbol of its own)" : "") + ", Price 1 \"" +
-                  ControlText(kPrice1Edit) + "\", Price 2 \"" + ControlText(kPrice2Edit) + "\", " +
-                  (IsChecked(kSendDirectly) ? "sends at once" : "asks first");
+  event.strText = "trigger \"" + Cp950ToUtf8(ControlText(kTriggerEditID)) + "\"" +
+                  (IsChecked(kOwnSymbolCheckID) ? " (a symbol of its own)" : "") + ", Price 1 \"" +
+                  ControlText(kPrice1EditID) + "\", Price 2 \"" + ControlText(kPrice2EditID) +
+                  "\", " + (IsChecked(kSendAtOnceCheckID) ? "sends at once" : "asks first");
   m_timeline.Add(std::move(event));
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/reports/summary_text.h"
+#include "src/rule/oco_ids.h"
 
 namespace ocohost {
 
@@ -132,7 +133,7 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
       WriteSend(out, session, e);
       break;
     case EventKind::PROGRESS: {
-      const size_t at = e.strText.find("_#F08=");
+      const size_t at = e.strText.find(ParamKey(kParamProgress).szKey);
       out << "stored " << (at == std::string::npos ? e.strText : e.strText.substr(at)) << "\n";
       break;
     }
