@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/afx/clock.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
@@ -32,13 +33,13 @@ enum class EventKind {
 
 struct SentOrder {
   __time64_t tSend = 0;
-  char cSide = 'N';
+  char cSide = order_code::kNoSide;
   int nLots = 0;
   double fPrice = 0.0;
   std::string strBatch;
-  std::string strSymbol;    // m_strProdID
-  int nPriceType = 0;       // m_ePT
-  char cTimeInForce = 'R';  // m_eCond
+  std::string strSymbol;                 // m_strProdID
+  int nPriceType = order_code::kLimit;   // m_ePT
+  char cTimeInForce = order_code::kROD;  // m_eCond
 };
 
 struct RunSummary;  // run_results.h

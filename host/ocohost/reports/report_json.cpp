@@ -10,6 +10,7 @@
 
 #include "host/ocohost/market/run_summary.h"
 #include "host/ocohost/reports/summary_text.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
@@ -52,7 +53,7 @@ const char* SendModeName(int nMode) {
 }
 
 const char* OrderSideName(char cSide) {
-  return cSide == 'B' ? "buy" : cSide == 'S' ? "sell" : "unknown";
+  return cSide == order_code::kBuy ? "buy" : cSide == order_code::kSell ? "sell" : "unknown";
 }
 
 const char* HResultName(unsigned nHResult) {

@@ -17,6 +17,7 @@
 #include "host/ocohost/reports/markup.h"
 #include "host/ocohost/reports/equity_svg.h"
 #include "host/ocohost/reports/summary_text.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
@@ -524,7 +525,7 @@ void Chart::DrawOrders(std::ostream& out) {
       const double x = m_time.X(o.tArrive), y = a.Y(SendPrice(o));
       const double xAt = Place(x, y);
       leader(x, xAt, y);
-      const bool bSell = o.order.cSide == 'S';
+      const bool bSell = o.order.cSide == order_code::kSell;
       const double d = bSell ? -1 : 1;  // a buy points up, a sell down
       out << "<path class=\"send\" d=\"M" << Num(xAt) << "," << Num(y - 6 * d) << " L"
           << Num(xAt - 5) << "," << Num(y + 4 * d) << " L" << Num(xAt + 5) << "," << Num(y + 4 * d)
@@ -553,7 +554,7 @@ void Chart::DrawLegend(std::ostream& out) {
     bConfirm = bConfirm || e.eKind == EventKind::CONFIRM;
     bRestart = bRestart || e.eKind == EventKind::RESTART;
   }
-  const bool bSell = m_session.order.m_eBS == 'S';
+  const bool bSell = m_session.order.m_eBS == order_code::kSell;
   double x = kLeft;
   const double y = 56;
   auto item = [&](const std::string& strSample, const char* pszText) {
