@@ -9,13 +9,17 @@ room whose folder is "."); each of its #include "host/ocohost/..." lines must na
 own room or of a room it declares (a test file, *_test.cpp, also of its test deps). The include
 path alone would let an upward arrow compile; this makes it fail. A forward declaration
 ("struct X;", "class X;") of a type that only rooms it may not include define is such an arrow
-too. The declared arrows must not form a cycle either.
+too. The declared arrows must not form a cycle either. Of the plug-in's own sources (src/) a file
+may include src/rule/oco_ids.h alone, a header of ids that includes nothing itself.
 """
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"host/ocohost/([^"]+)"', re.M)
+PLUGIN_INCLUDE = re.compile(r'^\s*#\s*include\s+"(src/[^"]+)"', re.M)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\b', re.M)
+PLUGIN_IDS = "src/rule/oco_ids.h"
 # A type's definition and a forward declaration of one, each at the start of a line.
 DEFINITION = re.compile(r'^\s*(?:struct|class)\s+(\w+)\b[^;{()=]*\{', re.M)
 DECLARATION = re.compile(r'^\s*(?:struct|class)\s+(\w+)\s*;', re.M)
@@ -97,6 +101,10 @@ def main():
                 problems.append(
                     f"{rel}: room {name} includes {included} of room {target[0]}, "
                     f"which it does not declare (it declares: {' '.join(sorted(allowed - {name})) or 'none'})")
+        for included in PLUGIN_INCLUDE.findall(text):
+            checked += 1
+            if included != PLUGIN_IDS:
+                problems.append(f"{rel}: includes {included} of the plug-in, which only {PLUGIN_IDS} may be")
         for type_name in DECLARATION.findall(text):
             owners = defined_in.get(type_name, set())
             declared += 1
@@ -105,6 +113,9 @@ def main():
                     f"{rel}: room {name} declares {type_name} of room "
                     f"{' '.join(sorted(owners))}, which it does not declare (it declares: "
                     f"{' '.join(sorted(allowed - {name})) or 'none'})")
+    ids = os.path.join(top, "..", "..", PLUGIN_IDS)
+    if ANY_INCLUDE.search(open(ids, encoding="utf-8", errors="replace").read()):
+        problems.append(f"{PLUGIN_IDS}: includes a header, which the host would then reach through it")
     for problem in problems:
         print(problem)
     print(f"{len(rooms)} rooms, {checked} includes and {declared} forward declarations checked, "
