@@ -104,7 +104,8 @@ def main():
         for included in PLUGIN_INCLUDE.findall(text):
             checked += 1
             if included != PLUGIN_IDS:
-                problems.append(f"{rel}: includes {included} of the plug-in, which only {PLUGIN_IDS} may be")
+                problems.append(
+                    f"{rel}: includes {included} of the plug-in, which only {PLUGIN_IDS} may be")
         for type_name in DECLARATION.findall(text):
             owners = defined_in.get(type_name, set())
             declared += 1
@@ -115,7 +116,8 @@ def main():
                     f"{' '.join(sorted(allowed - {name})) or 'none'})")
     ids = os.path.join(top, "..", "..", PLUGIN_IDS)
     if ANY_INCLUDE.search(open(ids, encoding="utf-8", errors="replace").read()):
-        problems.append(f"{PLUGIN_IDS}: includes a header, which the host would then reach through it")
+        problems.append(
+            f"{PLUGIN_IDS}: includes a header, which the host would then reach through it")
     for problem in problems:
         print(problem)
     print(f"{len(rooms)} rooms, {checked} includes and {declared} forward declarations checked, "
