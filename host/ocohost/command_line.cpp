@@ -7,9 +7,9 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/market/fills.h"
+#include "host/ocohost/exit/exit_code.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/reports/outputs.h"
-#include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/run/run_session.h"
 #include "host/ocohost/sweep/sweep.h"
 
@@ -61,8 +61,9 @@ output, the log): the run stopped there, and a --state folder resumes it.
   // A session path may start with "/" on Windows too (Wine maps Unix paths).
   app.allow_windows_style_options(false);
   if (argc > 1 && (std::string(argv[1]) == "sweep" || std::string(argv[1]) == "sweep-merge")) {
-    return std::string(argv[1]) == "sweep" ? RunSweep(argc - 1, argv + 1, out, err)
-                                           : RunSweepMerge(argc - 1, argv + 1, out, err);
+    return ExitCodeOf(std::string(argv[1]) == "sweep"
+                          ? RunSweep(argc - 1, argv + 1, out, err)
+                          : RunSweepMerge(argc - 1, argv + 1, out, err));
   }
   try {
     app.parse(argc, argv);

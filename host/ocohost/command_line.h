@@ -1,7 +1,7 @@
 // ocohost's command line: `ocohost [SESSION] [options]` runs a session (run/run_session.h),
 // `ocohost sweep ...` and `ocohost sweep-merge ...` the sweep's commands.
 //
-// Exit codes: run/exit_code.h.
+// Exit codes: exit/exit_code.h.
 #ifndef HOST_OCOHOST_COMMAND_LINE_H_
 #define HOST_OCOHOST_COMMAND_LINE_H_
 

@@ -100,6 +100,17 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   EXPECT_NE(seed.strErr.find("--seed: -1 is below 0"), std::string::npos) << seed.strErr;
 }
 
+// A module that loads but whose GetTradeRule gives no rule is told as one that cannot be loaded.
+TEST(AppTest, APluginThatGivesNoRuleIsToldAndEndsWithExitCodeOne) {
+  const std::string strModule = test_support::NoRuleModule();
+  const RunResult run = RunWith({"--plugin", strModule, "-q"});
+  EXPECT_EQ(run.nCode, 1);
+  EXPECT_EQ(run.strOut, "");
+  EXPECT_EQ(run.strErr, "ocohost: " + strModule +
+                            " does not give a trade rule (GetTradeRule returned null)\n"
+                            "ocohost: the session ended with an error (see the timeline)\n");
+}
+
 // A path that cannot be written is named before the work, which for a sweep may be hours.
 TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
   TempDir dir;

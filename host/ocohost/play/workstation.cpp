@@ -92,7 +92,11 @@ bool Workstation::Open(const std::string& strModulePath, std::string* pError) {
   }
   // The order window stays hidden: input reaches the panel all the same, and showing a window
   // on a display without a window manager costs seconds under Wine.
-  OpenRule();
+  if (!OpenRule()) {
+    *pError = strModulePath + " does not give a trade rule (GetTradeRule returned null)";
+    Close();
+    return false;
+  }
   Event loaded{EventKind::PLUGIN};
   loaded.t = AfxGetCurrentTime64();
   loaded.strText = "rule " + Utf8(m_pRule->GetName()) + " " + Utf8(m_pRule->GetGUID()) + " from " +

@@ -43,7 +43,8 @@ class Workstation : public TaskMaker {
   Workstation& operator=(const Workstation&) = delete;
 
   // Loads the module, makes the order window and opens a rule object with its panel filled as
-  // the session says. False with *pError when the module or its exports cannot be had.
+  // the session says. False with *pError, everything closed again, when the module, its exports
+  // or a rule object cannot be had.
   bool Open(const std::string& strModulePath, std::string* pError);
   // Releases the rule, destroys the window, unloads the module. Tasks must be released first.
   void Close();

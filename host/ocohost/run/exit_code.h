@@ -1,19 +1,11 @@
-// ocohost's exit codes, made here at the top from what the rooms below return (README, "Exit
-// codes"). The sweep's commands keep their own, of the same meanings.
+// A play's end as ocohost's exit code (the codes: exit/exit_code.h).
 #ifndef HOST_OCOHOST_RUN_EXIT_CODE_H_
 #define HOST_OCOHOST_RUN_EXIT_CODE_H_
 
+#include "host/ocohost/exit/exit_code.h"
 #include "host/ocohost/play/play_condition.h"
 
 namespace ocohost {
-
-enum ExitCode {
-  kExitPlayed = 0,       // the session played to its end (or --help was asked)
-  kExitPlayFailed = 1,   // the plug-in could not be loaded, made no task or let an error through
-  kExitRefused = 2,      // the command line, the session, the ticks, an output or --state is
-                         // wrong: nothing was played or written
-  kExitWriteFailed = 3,  // a write failed midway: the run stopped there, and --state resumes it
-};
 
 // The exit code of a play: kExitPlayFailed when it never started.
 inline ExitCode ExitCodeOf(const PlayResult& played) {

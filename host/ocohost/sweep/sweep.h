@@ -17,12 +17,41 @@
 #include <utility>
 #include <vector>
 
+#include "host/ocohost/exit/exit_code.h"
+
 namespace ocohost {
 
-// "ocohost sweep ..." (argv[0] is "sweep") and "ocohost sweep-merge ...". Exit codes as
-// RunOcohost's.
-int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
-int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// How a sweep or a merge ended.
+enum class SweepEnd {
+  kDone,        // every row and output written (or --help was asked)
+  kRefused,     // the command line, the session, the ticks, an output or the shards are wrong:
+                // nothing was written
+  kPlayFailed,  // the plug-in could not be loaded, or the workers could not be started, ended
+                // early or gave too few runs
+  kWriteFailed  // the CSV or the heat map could not be written at the end
+};
+
+// The process exit code of a sweep's end. A sweep's worker process ends with it too, and its
+// parent reads it back (EndOfWorker in sweep_runner.cpp).
+inline ExitCode ExitCodeOf(SweepEnd eEnd) {
+  switch (eEnd) {
+    case SweepEnd::kDone:
+      return kExitPlayed;
+    case SweepEnd::kRefused:
+      return kExitRefused;
+    case SweepEnd::kPlayFailed:
+      return kExitPlayFailed;
+    case SweepEnd::kWriteFailed:
+      // The sweep's commands have always ended with 2 here, where a run of one session gives 3.
+      return kExitRefused;
+  }
+  return kExitPlayFailed;
+}
+
+// "ocohost sweep ..." (argv[0] is "sweep") and "ocohost sweep-merge ...": how the command
+// ended, each message told on err.
+SweepEnd RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+SweepEnd RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // The values of "A:B:STEP" (or one value "A") as texts with the decimals the range is written
 // with; whole numbers only when bWhole. False with *pError saying what is wrong.

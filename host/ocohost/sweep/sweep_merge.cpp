@@ -37,10 +37,11 @@ struct Shards {
   std::string strSweepId, strIdWhere;
 };
 
-int Fail(std::ostream& err, const std::string& strFile, int nLine, const std::string& strField,
-         const std::string& strMessage) {
+// Tells err what is wrong where in the shards; false, for the caller to return.
+bool Fail(std::ostream& err, const std::string& strFile, int nLine, const std::string& strField,
+          const std::string& strMessage) {
   err << InputError{strFile, nLine, strField, strMessage}.Text() << "\n";
-  return 2;
+  return false;
 }
 
 // A row's run number, or -1 when its first field is none.
@@ -95,8 +96,8 @@ long long CheckRow(const std::string& strFile, int nLine, const std::string& str
   return nRun;
 }
 
-// One file's rows checked, its stretches onto *pShards: 0, or the exit code.
-int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
+// One file's rows checked, its stretches onto *pShards; false when it is refused (told on err).
+bool Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
   Shards& shards = *pShards;
   std::ifstream in(FsPath(strFile), std::ios::binary);
   if (!in) return Fail(err, strFile, 0, "", "cannot open the file");
@@ -122,12 +123,12 @@ int Scan(const std::string& strFile, Shards* pShards, std::ostream& err) {
       continue;
     }
     const long long nRun = CheckRow(strFile, nLine, strLine, &shards, err);
-    if (nRun < 0) return 2;
+    if (nRun < 0) return false;
     if (nRun <= nPrevious || nPrevious < 0) shards.stretches.push_back({strFile, nStart, nLine});
     nPrevious = nRun;
   }
   if (in.bad()) return Fail(err, strFile, 0, "", "cannot read the file");
-  return 0;
+  return true;
 }
 
 // Reads one stretch a row at a time.
@@ -158,10 +159,10 @@ class StretchReader {
   int m_nLine;
 };
 
-// The rows of every stretch in run order to onRow (null: only checked): 0, or the exit code when
-// a run is missing or given twice.
-int Merge(const Shards& shards, const std::function<void(const std::string&)>& onRow,
-          std::ostream& err) {
+// The rows of every stretch in run order to onRow (null: only checked); false when a run is
+// missing or given twice, or a file cannot be opened (told on err).
+bool Merge(const Shards& shards, const std::function<void(const std::string&)>& onRow,
+           std::ostream& err) {
   std::vector<std::unique_ptr<StretchReader>> readers;
   auto later = [&](size_t a, size_t b) { return readers[a]->m_nRun > readers[b]->m_nRun; };
   std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
@@ -194,75 +195,97 @@ int Merge(const Shards& shards, const std::function<void(const std::string&)>& o
     err << "ocohost sweep-merge: the files hold " << shards.nRows << " of the sweep's "
         << shards.nRuns << " runs; run " << nNext
         << " is missing (a shard not run, or not given?)\n";
-    return 2;
+    return false;
   }
-  return 0;
+  return true;
 }
 
-}  // namespace
+// A merge's command line.
+struct MergeOptions {
+  std::vector<std::string> inputs;
+  std::string strOut, strSvg, strMeasure = "pnl", strTitle;
+};
 
-int RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// False with *pEnd when the merge ends here: --help, or a command line refused (told on err).
+// The heat map's title is --title, else the --session's, else "sweep".
+bool ParseMergeOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                       MergeOptions* pOptions, SweepEnd* pEnd) {
+  MergeOptions& o = *pOptions;
   CLI::App app{
       "ocohost sweep-merge: joins the CSV files of a sweep's shards (ocohost sweep --shard K/N) "
       "into the file the whole sweep writes, and draws its heat map.",
       "ocohost sweep-merge"};
-  std::vector<std::string> inputs;
-  std::string strOut, strSvg, strMeasure = "pnl", strTitle, strSession;
-  app.add_option("shards", inputs, "the shards' CSV files")->required();
-  app.add_option("--out", strOut, "the merged CSV file (default: stdout)");
-  app.add_option("--svg", strSvg, "also draw the heat map (SVG)");
-  app.add_option("--measure", strMeasure, MeasureHelp());
-  app.add_option("--title", strTitle,
+  std::string strSession;
+  app.add_option("shards", o.inputs, "the shards' CSV files")->required();
+  app.add_option("--out", o.strOut, "the merged CSV file (default: stdout)");
+  app.add_option("--svg", o.strSvg, "also draw the heat map (SVG)");
+  app.add_option("--measure", o.strMeasure, MeasureHelp());
+  app.add_option("--title", o.strTitle,
                  "the heat map's title (default: the session's, else \"sweep\")");
   app.add_option("--session", strSession,
                  "the swept session, whose title the heat map takes as the sweep's own does");
   app.allow_windows_style_options(false);
+  *pEnd = SweepEnd::kRefused;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int nCode = app.exit(e, out, err);
-    return nCode == 0 ? 0 : 2;
+    if (app.exit(e, out, err) == 0) *pEnd = SweepEnd::kDone;
+    return false;
   }
-  if (strTitle.empty() && !strSession.empty()) {
+  if (o.strTitle.empty() && !strSession.empty()) {
     Session session;
     InputError error;
     if (!LoadSession(strSession, &session, &error)) {
       err << error.Text() << "\n";
-      return 2;
+      return false;
     }
-    strTitle = session.strTitle.empty() ? session.strFile : session.strTitle;
+    o.strTitle = session.strTitle.empty() ? session.strFile : session.strTitle;
   }
-  if (strTitle.empty()) strTitle = "sweep";
-  if (!KnownMeasure(strMeasure)) {
-    err << "ocohost sweep-merge: --measure: \"" << strMeasure << "\" is not " << MeasureHelp()
+  if (o.strTitle.empty()) o.strTitle = "sweep";
+  if (!KnownMeasure(o.strMeasure)) {
+    err << "ocohost sweep-merge: --measure: \"" << o.strMeasure << "\" is not " << MeasureHelp()
         << "\n";
-    return 2;
+    return false;
   }
-  Shards shards;
-  for (const std::string& strFile : inputs) {
-    if (const int nCode = Scan(strFile, &shards, err)) return nCode;
-  }
-  if (shards.nRuns < 0) return Fail(err, inputs.front(), 0, "", "no runs");
-  if (const int nCode = Merge(shards, nullptr, err)) return nCode;
+  return true;
+}
 
-  OutputStream csv(strOut, &out);
-  if (!csv.Open(err)) return 2;
+}  // namespace
+
+SweepEnd RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  MergeOptions o;
+  SweepEnd eEnd = SweepEnd::kDone;
+  if (!ParseMergeOptions(argc, argv, out, err, &o, &eEnd)) return eEnd;
+  Shards shards;
+  for (const std::string& strFile : o.inputs) {
+    if (!Scan(strFile, &shards, err)) return SweepEnd::kRefused;
+  }
+  if (shards.nRuns < 0) {
+    Fail(err, o.inputs.front(), 0, "", "no runs");
+    return SweepEnd::kRefused;
+  }
+  if (!Merge(shards, nullptr, err)) return SweepEnd::kRefused;
+
+  OutputStream csv(o.strOut, &out);
+  if (!csv.Open(err)) return SweepEnd::kRefused;
   csv.Stream() << Header() << "\n";
-  HeatMap heatMap(std::vector<std::string>(std::begin(kColumns), std::end(kColumns)), strMeasure);
-  const int nCode = Merge(
-      shards,
-      [&](const std::string& strLine) {
-        csv.Stream() << strLine << "\n";
-        if (!strSvg.empty()) heatMap.Add(SplitCsv(strLine));
-      },
-      err);
-  if (nCode != 0) return nCode;
-  if (!csv.Commit(err)) return 2;
-  if (strSvg.empty()) return 0;
-  return WriteResultText(strSvg, out, err,
-                         [&](std::ostream& file) { heatMap.Write(file, strTitle); })
-             ? 0
-             : 2;
+  HeatMap heatMap(std::vector<std::string>(std::begin(kColumns), std::end(kColumns)), o.strMeasure);
+  // Fails only where a file has changed since it was checked.
+  if (!Merge(
+          shards,
+          [&](const std::string& strLine) {
+            csv.Stream() << strLine << "\n";
+            if (!o.strSvg.empty()) heatMap.Add(SplitCsv(strLine));
+          },
+          err)) {
+    return SweepEnd::kRefused;
+  }
+  if (!csv.Commit(err)) return SweepEnd::kWriteFailed;
+  if (o.strSvg.empty()) return SweepEnd::kDone;
+  return WriteResultText(o.strSvg, out, err,
+                         [&](std::ostream& file) { heatMap.Write(file, o.strTitle); })
+             ? SweepEnd::kDone
+             : SweepEnd::kWriteFailed;
 }
 
 }  // namespace ocohost

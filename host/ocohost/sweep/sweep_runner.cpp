@@ -25,6 +25,7 @@
 #include "host/ocohost/reports/summary_text.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/exit/exit_code.h"
 #include "host/ocohost/sweep/sweep_dispatch.h"
 #include "host/ocohost/sweep/sweep_grid.h"
 #include "host/ocohost/sweep/sweep_table.h"
@@ -183,14 +184,15 @@ class RowSink {
   Progress& m_progress;
 };
 
-int Refuse(std::ostream& err, const std::string& strWhat) {
+// Tells err why the sweep is refused; false, for the caller to return.
+bool Refuse(std::ostream& err, const std::string& strWhat) {
   err << "ocohost sweep: " << strWhat << "\n";
-  return 2;
+  return false;
 }
 
-// False with *pExit when the sweep ends here: --help, or a command line CLI11 refuses.
+// False with *pEnd when the sweep ends here: --help, or a command line CLI11 refuses.
 bool ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                  SweepOptions* pOptions, int* pExit) {
+                  SweepOptions* pOptions, SweepEnd* pEnd) {
   SweepOptions& o = *pOptions;
   CLI::App app{
       "ocohost sweep: plays the session for every combination of the settings given, on each "
@@ -230,15 +232,14 @@ bool ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ost
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int nCode = app.exit(e, out, err);
-    *pExit = nCode == 0 ? 0 : 2;
+    *pEnd = app.exit(e, out, err) == 0 ? SweepEnd::kDone : SweepEnd::kRefused;
     return false;
   }
   return true;
 }
 
-// Price 1 and Price 2's values into *pGrid: 0, or the exit code of a refusal.
-int ReadPrices(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
+// Price 1 and Price 2's values into *pGrid; false when they are refused (told on err).
+bool ReadPrices(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
   Grid& grid = *pGrid;
   std::string strError;
   if (!ParseRange(o.strPrice1, false, &grid.price1, &strError)) {
@@ -252,12 +253,12 @@ int ReadPrices(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
       if (str.size() > 9) return Refuse(err, str + ": the price edit takes at most 9 characters");
     }
   }
-  return 0;
+  return true;
 }
 
-// The intervals and volumes per send into *pGrid, {""} when not swept: 0, or the exit code of a
-// refusal.
-int ReadIntervalsAndVolumes(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
+// The intervals and volumes per send into *pGrid, {""} when not swept; false when they are
+// refused (told on err).
+bool ReadIntervalsAndVolumes(const SweepOptions& o, Grid* pGrid, std::ostream& err) {
   Grid& grid = *pGrid;
   std::string strError;
   grid.interval = {""};
@@ -278,15 +279,14 @@ int ReadIntervalsAndVolumes(const SweepOptions& o, Grid* pGrid, std::ostream& er
       return Refuse(err, "--volume-per-order: " + str + " is out of range");
     }
   }
-  return 0;
+  return true;
 }
 
 // The swept values into *pGrid (its days come with the ticks), the shard and the worker into
-// *pOptions: 0, or the exit code of a refusal.
-int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
+// *pOptions; false when they are refused (told on err).
+bool ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
   SweepOptions& o = *pOptions;
-  if (const int nCode = ReadPrices(o, pGrid, err)) return nCode;
-  if (const int nCode = ReadIntervalsAndVolumes(o, pGrid, err)) return nCode;
+  if (!ReadPrices(o, pGrid, err) || !ReadIntervalsAndVolumes(o, pGrid, err)) return false;
   if (!o.strShard.empty() && !ParseShard(o.strShard, &o.nShard, &o.nShards)) {
     return Refuse(err, "--shard: \"" + o.strShard + "\" is no K/N with 1 <= K <= N, like 2/8");
   }
@@ -295,13 +295,13 @@ int ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
   }
   if (!KnownMeasure(o.strMeasure))
     return Refuse(err, "--measure: \"" + o.strMeasure + "\" is not " + MeasureHelp());
-  return 0;
+  return true;
 }
 
 // The session and its ticks, one list a day, with the days into pGrid->days, and the sweep's
-// identity: 0, or the exit code of a refusal.
-int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
-             std::vector<std::vector<Tick>>* pDays, std::string* pSweepId, std::ostream& err) {
+// identity; false when they are refused (told on err).
+bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
+              std::vector<std::vector<Tick>>* pDays, std::string* pSweepId, std::ostream& err) {
   Session& session = *pSession;
   Grid& grid = *pGrid;
   std::vector<std::vector<Tick>>& days = *pDays;
@@ -309,7 +309,7 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
   InputError error;
   if (!LoadSession(o.strSession, &session, &error)) {
     err << error.Text() << "\n";
-    return 2;
+    return false;
   }
   if (!session.conditions.empty()) {
     return Refuse(err, session.strFile + ": a sweep varies one condition; this session has " +
@@ -326,7 +326,7 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
   std::vector<Tick> ticks;
   if (!LoadTicks(session, paths, tickOptions, &ticks, &error)) {
     err << error.Text() << "\n";
-    return 2;
+    return false;
   }
   std::vector<std::string> files;
   for (const std::string& strPath : paths) TickFiles(strPath, &files, &error);
@@ -342,13 +342,13 @@ int LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
     }
     days.back().push_back(tick);
   }
-  return 0;
+  return true;
 }
 
 // As a worker: plays the runs of the shard whose indexes it is told, one a line, each row
-// written back as soon as it is played.
-int PlayAsWorker(const Grid& grid, const Share& share, RunPlayer& player, WorkerEnd& end,
-                 std::ostream& err) {
+// written back as soon as it is played. kPlayFailed when the plug-in fails or the parent has gone.
+SweepEnd PlayAsWorker(const Grid& grid, const Share& share, RunPlayer& player, WorkerEnd& end,
+                      std::ostream& err) {
   std::string strError;
   for (std::string strIndex; end.read(&strIndex);) {
     const long long nIndex = atoll(strIndex.c_str());
@@ -357,16 +357,16 @@ int PlayAsWorker(const Grid& grid, const Share& share, RunPlayer& player, Worker
     if (!player.Play(grid.At(share.Run(nIndex)), &strRow, &strError)) {
       // In one piece: the workers that fail together would mingle their messages.
       err << "ocohost: " + strError + "\n";
-      return 1;
+      return SweepEnd::kPlayFailed;
     }
-    if (!end.write(strRow)) return 1;
+    if (!end.write(strRow)) return SweepEnd::kPlayFailed;
   }
-  return 0;
+  return SweepEnd::kDone;
 }
 
 // A worker process started with --as-worker: told on stdin, rows on out.
-int PlayAsWorkerProcess(const Grid& grid, const Share& share, RunPlayer& player, std::ostream& out,
-                        std::ostream& err) {
+SweepEnd PlayAsWorkerProcess(const Grid& grid, const Share& share, RunPlayer& player,
+                             std::ostream& out, std::ostream& err) {
   WorkerEnd end;
   end.read = [](std::string* pLine) { return static_cast<bool>(std::getline(std::cin, *pLine)); };
   end.write = [&out](const std::string& strLine) {
@@ -393,7 +393,7 @@ bool StartWorkers(int argc, const char* const* argv, size_t nWorkers, const Work
     auto workerMain = [&job](WorkerEnd& end) {
       // Nothing this process holds for its stdout may be flushed from a copy.
       std::cerr.tie(nullptr);
-      return PlayAsWorker(job.grid, job.share, job.player, end, std::cerr);
+      return ExitCodeOf(PlayAsWorker(job.grid, job.share, job.player, end, std::cerr));
     };
     return ForkWorkers(nWorkers, workerMain, talk, pCodes, pError);
   }
@@ -407,10 +407,16 @@ bool StartWorkers(int argc, const char* const* argv, size_t nWorkers, const Work
   return RunWorkers(OcohostProgram(), args, talk, pCodes, pError);
 }
 
-// The shard's runs in nWorkers worker processes, their rows to the job's sink in run order: 0,
-// or the exit code.
-int PlayInWorkers(int argc, const char* const* argv, size_t nWorkers, const WorkerJob& job,
-                  Progress& progress, std::ostream& err) {
+// A worker's end read back from its exit code, which ExitCodeOf gave: a refusal of its command
+// line, or any other code (a signal's too) a failed play.
+SweepEnd EndOfWorker(int nExitCode) {
+  if (nExitCode == kExitPlayed) return SweepEnd::kDone;
+  return nExitCode == kExitRefused ? SweepEnd::kRefused : SweepEnd::kPlayFailed;
+}
+
+// The shard's runs in nWorkers worker processes, their rows to the job's sink in run order.
+SweepEnd PlayInWorkers(int argc, const char* const* argv, size_t nWorkers, const WorkerJob& job,
+                       Progress& progress, std::ostream& err) {
   const Share& share = job.share;
   Dispatch dispatch(share, nWorkers, [&job](const std::string& strRow) { job.sink.Add(strRow); });
   std::vector<int> codes;
@@ -419,38 +425,39 @@ int PlayInWorkers(int argc, const char* const* argv, size_t nWorkers, const Work
   progress.Done();
   if (!bStarted) {
     err << "ocohost sweep: " << strError << "\n";
-    return 1;
+    return SweepEnd::kPlayFailed;
   }
   for (size_t k = 0; k < codes.size(); ++k) {
-    if (codes[k] != 0) {
+    const SweepEnd eWorker = EndOfWorker(codes[k]);
+    if (eWorker != SweepEnd::kDone) {
       err << "ocohost sweep: worker " << k + 1 << " of " << codes.size() << " ended with "
           << codes[k] << "\n";
-      return codes[k] == 2 ? 2 : 1;
+      return eWorker;
     }
   }
   if (dispatch.Written() != share.nCount) {
     err << "ocohost sweep: the workers gave " << dispatch.Written() + dispatch.Held() << " of "
         << share.nCount << " runs\n";
-    return 1;
+    return SweepEnd::kPlayFailed;
   }
-  return 0;
+  return SweepEnd::kDone;
 }
 
-// The shard's runs one after another in this process: 0, or the exit code.
-int PlayHere(const Grid& grid, const Share& share, RunPlayer& player, Progress& progress,
-             RowSink& sink, std::ostream& err) {
+// The shard's runs one after another in this process.
+SweepEnd PlayHere(const Grid& grid, const Share& share, RunPlayer& player, Progress& progress,
+                  RowSink& sink, std::ostream& err) {
   std::string strError;
   for (long long i = 0; i < share.nCount; ++i) {
     std::string strRow;
     if (!player.Play(grid.At(share.Run(i)), &strRow, &strError)) {
       progress.Done();
       err << "ocohost: " << strError << "\n";
-      return 1;
+      return SweepEnd::kPlayFailed;
     }
     sink.Add(strRow);
   }
   progress.Done();
-  return 0;
+  return SweepEnd::kDone;
 }
 
 // The refusal of a sweep of more runs than --max-runs, with the --max-runs that would run it.
@@ -485,10 +492,10 @@ std::vector<NamedPath> InputsOf(const SweepOptions& o, const Session& session) {
 }
 
 // The shard's runs played (in workers when there are several to play) and their rows written to
-// the CSV and the heat map; 0, or the exit code.
-int PlayRows(int argc, const char* const* argv, const SweepOptions& o, const Grid& grid,
-             const Share& share, RunPlayer& player, OutputStream& csv, HeatMap* pHeatMap,
-             std::ostream& err) {
+// the CSV and the heat map.
+SweepEnd PlayRows(int argc, const char* const* argv, const SweepOptions& o, const Grid& grid,
+                  const Share& share, RunPlayer& player, OutputStream& csv, HeatMap* pHeatMap,
+                  std::ostream& err) {
   csv.Stream() << Header() << "\n";
   Progress progress(!o.bNoProgress && StderrIsTerminal() ? &err : nullptr, share.nCount);
   RowSink sink(csv.Stream(), pHeatMap, progress);
@@ -501,18 +508,22 @@ int PlayRows(int argc, const char* const* argv, const SweepOptions& o, const Gri
 
 }  // namespace
 
-int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+SweepEnd RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   SweepOptions o;
-  int nExit = 0;
-  if (!ParseOptions(argc, argv, out, err, &o, &nExit)) return nExit;
+  SweepEnd eEnd = SweepEnd::kDone;
+  if (!ParseOptions(argc, argv, out, err, &o, &eEnd)) return eEnd;
   Grid grid;
-  if (const int nCode = ReadSettings(&o, &grid, err)) return nCode;
   Session session;
   std::vector<std::vector<Tick>> days;
   std::string strSweepId;
-  if (const int nCode = LoadDays(o, &session, &grid, &days, &strSweepId, err)) return nCode;
+  if (!ReadSettings(&o, &grid, err) || !LoadDays(o, &session, &grid, &days, &strSweepId, err)) {
+    return SweepEnd::kRefused;
+  }
   const long long nRuns = grid.Runs();
-  if (nRuns > o.nMaxRuns) return Refuse(err, TooManyRuns(grid, nRuns, o.nMaxRuns));
+  if (nRuns > o.nMaxRuns) {
+    Refuse(err, TooManyRuns(grid, nRuns, o.nMaxRuns));
+    return SweepEnd::kRefused;
+  }
   const Share share = ShareOf(o, nRuns);
   const std::string strModule = o.strPlugin.empty() ? DefaultModulePath() : o.strPlugin;
 
@@ -521,24 +532,23 @@ int RunSweep(int argc, const char* const* argv, std::ostream& out, std::ostream&
   if (!o.strWorker.empty()) return PlayAsWorkerProcess(grid, share, player, out, err);
 
   if (!OutputsWritable({{"--out", o.strOut}, {"--svg", o.strSvg}}, InputsOf(o, session), err)) {
-    return 2;
+    return SweepEnd::kRefused;
   }
   OutputStream csv(o.strOut, &out);
-  if (!csv.Open(err)) return 2;
+  if (!csv.Open(err)) return SweepEnd::kRefused;
   const std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));
   HeatMap heatMap(columns, o.strMeasure);
-  if (const int nCode = PlayRows(argc, argv, o, grid, share, player, csv,
-                                 o.strSvg.empty() ? nullptr : &heatMap, err)) {
-    return nCode;
-  }
-  if (!csv.Commit(err)) return 2;
+  eEnd =
+      PlayRows(argc, argv, o, grid, share, player, csv, o.strSvg.empty() ? nullptr : &heatMap, err);
+  if (eEnd != SweepEnd::kDone) return eEnd;
+  if (!csv.Commit(err)) return SweepEnd::kWriteFailed;
   const std::string strTitle = (session.strTitle.empty() ? session.strFile : session.strTitle) +
                                (o.nShards > 1 ? " (shard " + o.strShard + ")" : "");
-  if (o.strSvg.empty()) return 0;
+  if (o.strSvg.empty()) return SweepEnd::kDone;
   return WriteResultText(o.strSvg, out, err,
                          [&](std::ostream& file) { heatMap.Write(file, strTitle); })
-             ? 0
-             : 2;
+             ? SweepEnd::kDone
+             : SweepEnd::kWriteFailed;
 }
 
 }  // namespace ocohost

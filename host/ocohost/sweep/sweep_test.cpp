@@ -160,6 +160,27 @@ TEST_F(SweepTest, AWorkerThatDiesIsNamedAndTheSweepFails) {
   EXPECT_FALSE(fs::exists(Path("dead.csv")));
 }
 
+// A plug-in that loads but gives no rule fails the sweep, here or in workers, which end as a
+// failed play and are read back so; no file is written.
+TEST_F(SweepTest, APluginThatGivesNoRuleFailsTheSweep) {
+  const std::string strModule = test_support::NoRuleModule();
+  struct Case {
+    const char* pszWorkers;
+    std::string strMessage;  // the workers' own go to the process's stderr
+  } cases[] = {
+      {"1", "ocohost: " + strModule + " does not give a trade rule (GetTradeRule returned null)\n"},
+      {"2", "ocohost sweep: worker 1 of 2 ended with 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWorkers);
+    const RunResult run =
+        Sweep({"--workers", c.pszWorkers, "--plugin", strModule, "--out", Path("none.csv")});
+    EXPECT_EQ(run.nCode, 1);
+    EXPECT_EQ(run.strErr, c.strMessage);
+    EXPECT_FALSE(fs::exists(Path("none.csv")));
+  }
+}
+
 // Shards that are not one sweep: refused, each file named with its line, and nothing written.
 TEST_F(SweepTest, MergeRefusesWhatIsNotOneSweep) {
   for (const char* pszShard : {"1/2", "2/2"}) {

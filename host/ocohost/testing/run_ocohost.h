@@ -1,4 +1,5 @@
-// Test code: ocohost's command line run inside the test process, and a file read whole.
+// Test code: ocohost's command line run inside the test process, a file read whole, and the
+// stand-in modules built for the tests.
 #ifndef HOST_OCOHOST_TESTING_RUN_OCOHOST_H_
 #define HOST_OCOHOST_TESTING_RUN_OCOHOST_H_
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/ocohost/command_line.h"
+#include "host/ocohost/os/os.h"
 
 namespace ocohost {
 namespace test_support {
@@ -37,6 +39,16 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A plug-in module that loads, exports both functions and whose GetTradeRule returns null
+// (play/no_rule_module.cpp), beside the test program.
+inline std::string NoRuleModule() {
+#ifdef _WIN32
+  return ExecutableDir() + "\\ocohost_no_rule_module.dll";
+#else
+  return ExecutableDir() + "/ocohost_no_rule_module.so";
+#endif
 }
 
 }  // namespace test_support
