@@ -21,8 +21,8 @@ class QuoteFeed {
   static constexpr int kQuoteType = 1;
   static constexpr int kTickType = 1;
 
-  // One record per symbol of session, in its order, built once; the session need not outlive
-  // the feed.
+  // A slot per symbol of session, its record built on the symbol's first tick; the session need
+  // not outlive the feed.
   explicit QuoteFeed(const Session& session);
 
   // The record of one tick, whose symbol must be one of the session's. It stays valid, and is
