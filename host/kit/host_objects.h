@@ -87,6 +87,7 @@ class KitHostService : public IHostService, public KitCallLog {
  public:
   KitHostService();
 
+  // Its own unit service and log unless replaced (SetUnitService, SetLog).
   IUnitService* GetUnitService() override;
   IHostLog* GetLog() override;
   void Reserved3() override {}

@@ -40,6 +40,7 @@ class CString {
   CString(const CString& src);
   CString(CString&& src) noexcept;
   CString(const char* psz);  // null gives the empty string
+  // The first nLength bytes of pch, NULs included; "" for a null pch or nLength <= 0.
   CString(const char* pch, int nLength);
   ~CString();
 

@@ -62,6 +62,7 @@ AFX_MODULE_STATE* AfxGetStaticModuleState();
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
 
+// Makes a state current for its scope and gives the one before back when the scope ends.
 class AFX_MAINTAIN_STATE2 {
  public:
   explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pModuleState)

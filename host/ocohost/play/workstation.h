@@ -71,7 +71,11 @@ class Workstation : public TaskMaker {
   bool IsChecked(int nID) const;
 
  private:
+  // A new rule object, its panel placed and set to the session's DPI and ordered symbol; false
+  // when the module gives none.
   bool OpenRule();
+  // The panel filled as the session's user fills it (FillPanel), then its contents as a PANEL
+  // event and the message boxes shown since the last call as MESSAGE events.
   void FillPanel();
   void DescribePanel();
   void Messages();
@@ -79,6 +83,9 @@ class Workstation : public TaskMaker {
   // The host's message loop, until the queue is empty, a WM_QUIT or a bounded number of
   // messages (a panel that keeps posting to itself cannot hang the host).
   void Pump();
+  // A user's input, posted and pumped: a click in the middle of control nID (nothing without
+  // it), a key down and up on the focus (nothing without one), text as unshifted keys of a US
+  // keyboard (a letter types in lower case; a character without such a key is skipped).
   void Click(int nID);
   void Key(unsigned nVirtualKey);
   void Type(const std::string& strText);
