@@ -47,9 +47,8 @@ class Workstation : public TaskMaker {
   Workstation& operator=(const Workstation&) = delete;
 
   // Loads the module, makes the order window and opens a rule object with its panel filled as
-  // the session says; the rule's loading, its message boxes and the filled panel go on the
-  // timeline. False with *pError when the module or its exports cannot be had or the order
-  // window cannot be made, everything opened so far closed again.
+  // the session says. False with *pError, everything closed again, when the module, its exports
+  // or a rule object cannot be had.
   bool Open(const std::string& strModulePath, std::string* pError);
   // Releases the rule, destroys the window, unloads the module (message boxes no longer
   // answered). Tasks must be released first. Safe to call again, or without Open.
