@@ -37,6 +37,7 @@ class CSymbol {
 
 class CDirectory {
  public:
+  // The one directory of the process.
   static CDirectory& instance();
 
   // 0 with the exchange's text code in strExchange when nExchange is known; otherwise nonzero

@@ -22,7 +22,8 @@ class IHostLog;
 class IUnitService;
 class IOrderHost;
 
-// The pHost of GetTradeRule.
+// The pHost of GetTradeRule. The plug-in asks for both objects once, when the rule is attached
+// (IkaTradeRuleDlg::Init), and keeps the answers for the rule and its tasks.
 class IRuleHost {
  public:
   virtual void Reserved1() = 0;
@@ -50,17 +51,19 @@ class IHostService {
                                 CString& strKey) = 0;
   // 7: true with both parts filled, or false.
   virtual bool SplitKey(const CString& strKey, CString& strFirst, CString& strSecond) = 0;
-  // 8: the price one tick above (bUp 1) or below (bUp 0) fPrice.
+  // 8: the price one tick above (bUp 1) or below (bUp 0) fPrice. The plug-in steps one call a
+  // tick and stops at an answer equal to fPrice (a price limit) or one that is not finite.
   virtual double GetNextTickPrice(CString strProdID, CString strProdID2, int bUp,
                                   double fPrice) = 0;
   virtual void Reserved9() = 0;
-  // 10: pText receives the price as text.
+  // 10: pText receives the price as text. The plug-in reads the text, a number, and not the
+  // result.
   virtual double GetSymbolPrice(const char* pszProdID, CString* pText) = 0;
-  // 11: the result is the spread's price.
+  // 11: the result is the spread's price; the plug-in does not read *pText.
   virtual double GetSpreadPrice(const char* pszProdID, const char* pszProdID2, int eBS1, int eBS2,
                                 int eTT, CString* pText) = 0;
   virtual void Reserved12() = 0;
-  virtual CString PriceToText(double fPrice) = 0;  // 13
+  virtual CString PriceToText(double fPrice) = 0;  // 13: as the host shows prices
   virtual void Reserved14() = 0;
   virtual void Reserved15() = 0;
   virtual void Reserved16() = 0;
@@ -72,13 +75,16 @@ class IHostService {
   virtual void Reserved22() = 0;
   virtual void Reserved23() = 0;
   virtual void Reserved24() = 0;
-  // 25: pKey stays empty when the user chose nothing.
+  // 25: the symbol the user chose, starting from strStart: *pKey its key, *pDisplay the text to
+  // show for it. *pKey holds strStart on entry; an empty *pKey means nothing was chosen (the
+  // plug-in keeps the text typed), and an empty *pDisplay shows the key.
   virtual void SearchSymbol(CWnd* pPanel, CString strStart, CString* pKey, CString* pDisplay) = 0;
   virtual void Reserved26() = 0;
   virtual void Reserved27() = 0;
   virtual void Reserved28() = 0;
   virtual void Reserved29() = 0;
-  virtual int PriceEqual(double fA, double fB) = 0;         // 30
+  // 30 to 32: nonzero when the comparison holds, as the host compares prices.
+  virtual int PriceEqual(double fA, double fB) = 0;         // 30: fA == fB
   virtual int PriceGreaterEqual(double fA, double fB) = 0;  // 31: fA >= fB
   virtual int PriceLessEqual(double fA, double fB) = 0;     // 32: fA <= fB
 
@@ -101,7 +107,8 @@ class IUnitService {
   virtual void Reserved2() = 0;
   virtual void Reserved3() = 0;
   virtual void Reserved4() = 0;
-  // 5: volume units per lot.
+  // 5: volume units per lot. The plug-in takes an answer below 1 for a product it cannot order:
+  // a firing then makes no order and puts the task in error.
   virtual int GetUnitSize(int eType, int eTT, CString strProdID) = 0;
   virtual void Reserved6() = 0;
   virtual void Reserved7() = 0;
@@ -118,7 +125,8 @@ class IOrderHost {
   virtual void Reserved2() = 0;
   virtual void Reserved3() = 0;
   virtual void Reserved4() = 0;
-  virtual COLORREF GetColor(int nIndex) = 0;  // 5
+  // 5: a colour of the host's palette; the plug-in asks for 4, its panel's background.
+  virtual COLORREF GetColor(int nIndex) = 0;
   virtual void Reserved6() = 0;
   virtual void Reserved7() = 0;
   virtual void Reserved8() = 0;
@@ -155,6 +163,7 @@ class COrderSettings {
   // 3: stores the order's text in *pRet and returns pRet.
   virtual CString* GetOrderText(CString* pRet) = 0;
 
+  // The order's text, through GetOrderText.
   CString OrderText() {
     CString str;
     GetOrderText(&str);

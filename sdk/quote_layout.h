@@ -44,6 +44,7 @@ inline constexpr QuoteFieldRow kQuoteLayout[] = {
 
 constexpr int kQuoteLayoutRows = static_cast<int>(sizeof(kQuoteLayout) / sizeof(kQuoteLayout[0]));
 
+// The bytes a field of eKind takes in its part.
 constexpr int QuoteFieldWidth(QuoteFieldKind eKind) {
   switch (eKind) {
     case QuoteFieldKind::I32:
@@ -63,6 +64,7 @@ constexpr int QuoteFieldWidth(QuoteFieldKind eKind) {
   return 0;
 }
 
+// How many types ePart has; they are numbered from 1.
 constexpr int QuotePartTypes(QuotePart ePart) {
   return ePart == QuotePart::QUOTE ? kQuotePartTypes : kTickPartTypes;
 }

@@ -12,6 +12,8 @@ extern "C" {
 
 // Null for a key the library does not know.
 HSYMBOL LxGetSymbol(const char* pszKey);
+// Open and close a handle's quote and tick subscriptions. The plug-in removes each one it added
+// before it releases the handle, and never uses a handle after LxReleaseSymbol.
 int LxSymbolAddQuote(HSYMBOL hSymbol, int nFlags);
 int LxSymbolAddTick(HSYMBOL hSymbol, int nKind, int nStart, int nFlags);
 int LxSymbolRemoveQuote(HSYMBOL hSymbol, int nFlags);

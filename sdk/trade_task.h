@@ -105,45 +105,77 @@ struct TradeData {
 // The host's view of a task.
 class ITradeTask {
  public:
-  virtual int GetStatus() = 0;  // 1: the status flags, 0 without a status record
-  // 2: evaluates one quote or tick notification of a subscribed symbol.
+  // 1: the status flags (m_nStatus of the status record), 0 without a status record.
+  virtual int GetStatus() = 0;
+  // 2: evaluates one quote or tick notification of a subscribed symbol; 1 when it was the task's
+  // to evaluate. A firing sets *pbFired to 1, *pstrBatch to the new batch and, when orders were
+  // made, *pnSendMode to 1 (sending) or 2 (waiting for the user's confirmation). An output not
+  // set keeps what the host put there (*pstrBatch can be set by a firing that fails).
   virtual int CheckTask(QuoteRecord* pQuote, int* pbFired, int* pnSendMode, CString* pstrBatch) = 0;
-  virtual void SetStatusStartStop(int bStart) = 0;        // 3
-  virtual int GetTaskSummary(TaskSummary* pSummary) = 0;  // 4
-  virtual void Release() = 0;                             // 5: ends the task
-  virtual CString GetTaskGUID() = 0;                      // 6
-  // 7: nDate is yyyymmdd, nTime HHMMSS, both local.
+  // 3: stops the task, or resumes a stopped one with its held orders due from now on.
+  virtual void SetStatusStartStop(int bStart) = 0;
+  // 4: fills the host's row; 0, *pSummary untouched, when the task cannot.
+  virtual int GetTaskSummary(TaskSummary* pSummary) = 0;
+  // 5: ends the task: its symbol handles and held orders are released, the task deleted.
+  virtual void Release() = 0;
+  virtual CString GetTaskGUID() = 0;  // 6: "" without a status record
+  // 7: one pass of the sending cycle: the orders due by then go to the order host in one
+  // SendOrders call. *pbSent is 1 when orders went, *pbDone 1 when the task holds none. 1, or 0
+  // without a status record. nDate is yyyymmdd, nTime HHMMSS, both local.
   virtual int CheckSendOrder(int nDate, int nTime, int* pbSent, int* pbDone) = 0;
-  virtual void GetStatusRecord(TaskStatusRecord* pOut) = 0;  // 8
-  virtual int CancelOrder(CString* pstrBatch) = 0;           // 9: an empty batch means all
-  virtual int ScheduleOrders(CString* pstrBatch) = 0;        // 10: an empty batch means all
+  // 8: a copy of the status record into *pOut; untouched without one.
+  virtual void GetStatusRecord(TaskStatusRecord* pOut) = 0;
+  // 9 and 10: the user's answer for the held orders of a batch (an empty batch means all):
+  // dropped, or made due from now on. 0 when nothing is held or for a null batch.
+  virtual int CancelOrder(CString* pstrBatch) = 0;     // 9
+  virtual int ScheduleOrders(CString* pstrBatch) = 0;  // 10
 
  protected:
   ~ITradeTask() {}
 };
 
 // The view that task creation uses to set a task up. Symbol handles are the quote-proxy library's.
+// The task borrows the host objects handed to it and owns the handles it holds.
 class IkaTradeRuleCheckPrice {
  public:
-  virtual void SetHostService(IHostService* pService) = 0;                 // 1
-  virtual void SetOrderHost(IOrderHost* pOrderHost) = 0;                   // 2
-  virtual bool SetSymbol(int nSlot, void* hSymbol) = 0;                    // 3: slots 0 to 3
-  virtual bool SubscribeSymbol(void* hSymbol, bool bOn) = 0;               // 4
-  virtual void ReleaseSymbols() = 0;                                       // 5
-  virtual void SetIdentity(CString strRuleGUID, CString strTaskGUID) = 0;  // 6
+  virtual void SetHostService(IHostService* pService) = 0;  // 1: may be null
+  virtual void SetOrderHost(IOrderHost* pOrderHost) = 0;    // 2: may be null
+  // 3: the task holds hSymbol in slot nSlot (0 to 3) and releases it with the others (a handle
+  // it replaces there is not released); false, nothing held, for any other slot.
+  virtual bool SetSymbol(int nSlot, void* hSymbol) = 0;
+  // 4: adds (bOn) or removes the handle's quote and tick subscriptions; false for a null handle.
+  virtual bool SubscribeSymbol(void* hSymbol, bool bOn) = 0;
+  // 5: every held handle unsubscribed and released; no slot holds one afterwards.
+  virtual void ReleaseSymbols() = 0;
+  // 6: the rule type's and the task's GUIDs, into the status record.
+  virtual void SetIdentity(CString strRuleGUID, CString strTaskGUID) = 0;
   // 7: tCreated is not read; the creation time comes from the parameter string.
   virtual void SetTradeData(CString strParam, COrderSettings* pSettings, __time64_t tCreated) = 0;
-  virtual int SetOrderParam(CString strParam, CStringArray* pFields) = 0;  // 8
-  virtual int CopySettingData(COrderSettings* pSettings) = 0;              // 9
-  virtual CString GetSymbolDisplayName(CString strKey) = 0;                // 10
-  // 11: nTT is not used.
+  // 8: *pFields gets the string's fields, one value each, and the held orders are rebuilt from
+  // its progress; 1.
+  virtual int SetOrderParam(CString strParam, CStringArray* pFields) = 0;
+  // 9: the settings copied into the task's TradeData: 1, or 0 for null settings or no TradeData.
+  virtual int CopySettingData(COrderSettings* pSettings) = 0;
+  // 10: a symbol key as the task list shows it: "name(code)" for an id, other keys as they are,
+  // blanks at the ends trimmed.
+  virtual CString GetSymbolDisplayName(CString strKey) = 0;
+  // 11: the order in words, for the task list; "" without TradeData. nTT is not used.
   virtual CString GetOrderDescription(CString strProdID, int nType, int nTT, int nBS, int nCond,
                                       int nOT, int nPT, int nVol, int nOffset) = 0;
-  virtual void RemoveAllOrders() = 0;                                   // 12
-  virtual int FillOrder(CZedodoOrder* pOrder, double fBasePrice) = 0;   // 13
-  virtual double GetOrderPrice(double fBasePrice) = 0;                  // 14
-  virtual int TradeVolDivide(CString strBatch, double fBasePrice) = 0;  // 15
-  virtual int RestoreOrders(CStringArray* pItems) = 0;                  // 16
+  virtual void RemoveAllOrders() = 0;  // 12: every held order deleted
+  // 13: pOrder filled from TradeData, priced by GetOrderPrice: 1, or 0 for a null order or no
+  // TradeData, and 0 after the filling when the task is in error.
+  virtual int FillOrder(CZedodoOrder* pOrder, double fBasePrice) = 0;
+  // 14: the fixed price, or fBasePrice moved by m_nSpread ticks; 0 without TradeData, and for a
+  // move without a host service or in a task in error.
+  virtual double GetOrderPrice(double fBasePrice) = 0;
+  // 15: one batch of orders appended, due from now on: 1, or 0 when an order could not be made
+  // (the ones made so far stay).
+  virtual int TradeVolDivide(CString strBatch, double fBasePrice) = 0;
+  // 16: the held orders rebuilt from the progress items: 1, or 0, nothing changed, for fewer
+  // than two items or without TradeData; 0 also when an order cannot be filled (the ones so far
+  // kept).
+  virtual int RestoreOrders(CStringArray* pItems) = 0;
 
  protected:
   ~IkaTradeRuleCheckPrice() {}

@@ -19,7 +19,9 @@ class KitCallLog {
  public:
   // Appends the call while recording is on.
   void Record(std::string strOp, std::vector<std::string> args = {});
+  // Every call recorded, in order.
   const std::vector<KitCall>& Calls() const { return m_calls; }
+  // How many recorded calls are of strOp.
   int Count(const std::string& strOp) const;
   // The calls of one operation, in order.
   std::vector<KitCall> Of(const std::string& strOp) const;

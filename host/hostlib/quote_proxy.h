@@ -41,6 +41,7 @@ class QuoteProxy : public KitCallLog {
   // The Lx* functions, recorded as "LxGetSymbol" (key), "LxSymbolAddQuote" (id, flags),
   // "LxSymbolAddTick" (id, kind, start, flags), "LxSymbolRemoveQuote" (id, flags),
   // "LxSymbolRemoveTick" (id, kind, flags) and "LxReleaseSymbol" (id); id "?" for a bad handle.
+  // The others return 1 when done and 0 for a bad call, which changes nothing but BadCalls.
   HSYMBOL GetSymbol(const char* pszKey);
   int AddQuote(HSYMBOL hSymbol, int nFlags);
   int AddTick(HSYMBOL hSymbol, int nKind, int nStart, int nFlags);

@@ -49,11 +49,15 @@ class Registry {
  public:
   static Registry& Instance();
 
+  // Forgets every exchange, symbol and ladder.
   void Clear();
   void AddExchange(const KitExchange& exchange);  // replaces one of the same numeric code
   void AddSymbol(const KitSymbol& symbol);        // replaces one of the same id
   void AddLadder(const KitLadder& ladder);        // replaces one of the same number
 
+  // The entry of that code, id or number, or null when there is none; valid until Clear (an
+  // Add of the same key changes it in place). By text, the exchange of the lowest numeric code
+  // when several share it.
   const KitExchange* FindExchange(int nCode) const;
   const KitExchange* FindExchangeByText(const std::string& strCode) const;
   const KitSymbol* FindSymbol(const std::string& strID) const;
@@ -61,6 +65,7 @@ class Registry {
   // Changes with every Clear and AddLadder: what was laid out from a ladder at one version
   // stands while it lasts.
   unsigned long long LadderVersion() const { return m_nLadderVersion; }
+  // Every symbol by id.
   const std::map<std::string, KitSymbol>& Symbols() const { return m_symbols; }
 
  private:

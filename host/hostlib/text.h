@@ -9,6 +9,7 @@
 
 namespace hostkit {
 
+// Every byte of the text, embedded NULs included; nothing is converted.
 inline std::string Bytes(const CString& str) {
   return std::string(str.GetString(), str.GetLength());
 }

@@ -37,8 +37,10 @@ struct KitLogLine {
 
 class KitHostLog : public IHostLog {
  public:
+  // Keeps a copy of the line with its level; a null pText is kept as an empty line.
   void Write(int nLevel, CString* pText) override;
 
+  // Every line written, in order.
   const std::vector<KitLogLine>& Lines() const { return m_lines; }
   int Count() const { return static_cast<int>(m_lines.size()); }
   // Lines that contain strPart.
@@ -67,7 +69,7 @@ class KitUnitService : public IUnitService, public KitCallLog {
   void Reserved7() override {}
   CString GetUnitWord(int eType, int eTT, CString strProdID, int nReserved) override;
 
-  // strWord as CP950 bytes.
+  // What both questions answer for product type eType from now on; strWord as CP950 bytes.
   void SetUnit(int eType, int nLotSize, const std::string& strWord);
 
  private:
@@ -85,6 +87,7 @@ class KitHostService : public IHostService, public KitCallLog {
  public:
   KitHostService();
 
+  // Its own unit service and log unless replaced (SetUnitService, SetLog).
   IUnitService* GetUnitService() override;
   IHostLog* GetLog() override;
   void Reserved3() override {}
@@ -133,19 +136,24 @@ class KitHostService : public IHostService, public KitCallLog {
   int PriceGreaterEqual(double fA, double fB) override;
   int PriceLessEqual(double fA, double fB) override;
 
+  // The service's own log and unit service, whether or not GetLog and GetUnitService hand
+  // them out.
   KitHostLog& Log() { return m_log; }
   KitUnitService& Units() { return m_units; }
   // Null makes the service answer null; the defaults are the objects above.
   void SetLog(IHostLog* pLog) { m_pLog = pLog; }
   void SetUnitService(IUnitService* pUnits) { m_pUnits = pUnits; }
 
+  // While true, MakeKeyFromParts refuses every key.
   void SetRefuseKeys(bool bRefuse) { m_bRefuseKeys = bRefuse; }
   // The prices GetNextTickPrice does not step beyond, for one symbol id.
   void SetPriceLimits(const std::string& strID, double fLow, double fHigh);
+  // What GetSymbolPrice answers for strID from now on.
   void SetSymbolPrice(const std::string& strID, double fPrice);
   // Where SetSymbolPrice keeps strID's price, made (0) when it has none: for a caller that sets
   // it on every tick, at once, as the first SetSymbolPrice would. Valid as long as the service.
   double* SymbolPriceSlot(const std::string& strID) { return &m_prices[strID]; }
+  // What GetSpreadPrice answers for the pair strID, strID2 (in that order) from now on.
   void SetSpreadPrice(const std::string& strID, const std::string& strID2, double fPrice);
   // nDecimals < 0: the fewest that show the price, at most four.
   void SetPriceDecimals(int nDecimals) { m_nPriceDecimals = nDecimals; }
@@ -154,6 +162,7 @@ class KitHostService : public IHostService, public KitCallLog {
   // What SearchSymbol answers from now on, whatever it is asked; "" for the key means nothing
   // was chosen.
   void SetSearchAnswer(const std::string& strKey, const std::string& strDisplay);
+  // SearchSymbol looks in the Registry again.
   void ClearSearchAnswer() { m_searchAnswer.reset(); }
 
  private:
@@ -201,13 +210,18 @@ class KitOrderHost : public IOrderHost, public KitCallLog {
   void Reserved21() override {}
   void Reserved22() override {}
   void Reserved23() override {}
-  // Copies the orders, then runs the hook set with OnSend (a host that re-enters the task).
+  // Copies the orders (a null list makes an empty batch), then runs the hook set with OnSend (a
+  // host that re-enters the task). Returns 1.
   int SendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) override;
 
+  // What GetColor answers for nIndex from now on.
   void SetColor(int nIndex, COLORREF color) { m_colors[nIndex] = color; }
+  // Runs hook with the list on every later SendOrders, after the copies are kept; it replaces
+  // the hook set before.
   void OnSend(std::function<void(CArray<CZedodoOrder*, CZedodoOrder*>*)> hook) {
     m_onSend = std::move(hook);
   }
+  // One batch per SendOrders call, in order.
   const std::vector<KitSentBatch>& Sent() const { return m_sent; }
   // Every order sent so far, all calls together.
   std::vector<CZedodoOrder> AllOrders() const;
@@ -232,6 +246,7 @@ class KitRuleHost : public IRuleHost {
   IHostService* GetHostService() override { return m_pService; }
   IOrderHost* GetOrderHost() override { return m_pOrderHost; }
 
+  // Its own objects, whether or not the rule host hands them out.
   KitHostService& Service() { return m_service; }
   KitOrderHost& Orders() { return m_orderHost; }
   KitHostLog& Log() { return m_service.Log(); }

@@ -23,9 +23,12 @@ class KitOrderSettings : public COrderSettings {
 
   void Reserved1() override {}
   void Reserved2() override {}
+  // Stores the order's text in *pRet (nothing for null) and returns pRet; every call counts.
   CString* GetOrderText(CString* pRet) override;
 
+  // strText as CP950 bytes; what GetOrderText answers from now on.
   void SetOrderText(const std::string& strText);
+  // How often GetOrderText was called, null pRet included.
   int TextRequests() const { return m_nTextRequests; }
 
  private:

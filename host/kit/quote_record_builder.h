@@ -31,16 +31,19 @@ class QuoteRecordBuilder {
   // text keeps at most 21 bytes; a code of 21 bytes has no terminator.
   QuoteRecordBuilder(int nExchange, const std::string& strCode, int nQuoteType, int nTickType);
 
+  // The header's fields as given, unchecked; each returns the builder.
   QuoteRecordBuilder& SetFlags(WORD wFlags);
   QuoteRecordBuilder& SetTime(int nTime);  // HHMMSS
   QuoteRecordBuilder& SetPrice(int nPrice);
-  // The declared part sizes (0 or less: no bytes follow for the part).
+  // The declared part sizes (0 or less: no bytes follow for the part). Build cuts what Quote
+  // (Tick) wrote to a smaller size and pads it with zeros to a larger one.
   QuoteRecordBuilder& SetQuoteSize(int nSize);
   QuoteRecordBuilder& SetTickSize(int nSize);
 
   // Writes fValue into the field that carries nCode in the quote (tick) part, in the field's own
   // kind: integers are truncated toward zero and wrap to their width. Returns false, writing
-  // nothing, when the part type does not carry nCode or carries it as a member.
+  // nothing, when the part type does not carry nCode or carries it as a member, or when no
+  // 64-bit integer stands for fValue (NaN, say) and the field is an integer.
   bool Quote(int nCode, double fValue);
   bool Tick(int nCode, double fValue);
 
@@ -56,6 +59,7 @@ class QuoteRecordBuilder {
     QuoteFieldKind eKind = QuoteFieldKind::I32;
   };
   static Place Locate(QuoteRecord* pRecord, QuotePart ePart, int nCode);
+  // As a patch writes; false, writing nothing, for a null place.
   static bool Store(const Place& place, double fValue);
   // Store of an integer, inline: the same bytes as Store(place, nValue).
   static void StoreInt(const Place& place, int32_t nValue) {

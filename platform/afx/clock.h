@@ -35,6 +35,8 @@ class CTime {
 __time64_t AfxGetCurrentTime64();
 // The system clock, whatever the override.
 __time64_t AfxGetSystemTime64();
+// Every "now" after it, on any thread, is t until the next override or AfxClearClockOverride,
+// which gives the system clock back.
 void AfxSetClockOverride(__time64_t t);
 void AfxClearClockOverride();
 

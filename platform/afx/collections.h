@@ -39,9 +39,11 @@ class CArray {
     (void)nGrowBy;
     m_items.resize(nNewSize < 0 ? 0 : static_cast<size_t>(nNewSize));
   }
+  // Gives back the room beyond the entries; the entries stay.
   void FreeExtra() { m_items.shrink_to_fit(); }
   void RemoveAll() { m_items.clear(); }
 
+  // nIndex must lie in [0, GetSize()); a debug build asserts it.
   const TYPE& GetAt(INT_PTR nIndex) const { return m_items[Checked(nIndex)]; }
   const TYPE& operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
   TYPE& operator[](INT_PTR nIndex) { return m_items[Checked(nIndex)]; }
@@ -51,12 +53,14 @@ class CArray {
     m_items.push_back(newElement);
     return GetSize() - 1;
   }
-  // Later entries move down; the order of the rest is kept.
+  // Later entries move down; the order of the rest is kept. A range outside the array asserts
+  // in a debug build and changes nothing.
   void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1) {
     assert(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
     if (nIndex < 0 || nCount <= 0 || nIndex + nCount > GetSize()) return;
     m_items.erase(m_items.begin() + nIndex, m_items.begin() + nIndex + nCount);
   }
+  // The entries become copies of src's; copying from itself changes nothing.
   void Copy(const CArray& src) {
     if (this != &src) m_items = src.m_items;
   }
@@ -128,6 +132,7 @@ class CMap {
     return pAssoc->value;
   }
   void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
+  // TRUE when key was there and is removed; FALSE, nothing changed, when absent.
   BOOL RemoveKey(ARG_KEY key) {
     if (m_buckets.empty()) return FALSE;
     UINT nHash = HashKey(key);
@@ -143,6 +148,7 @@ class CMap {
     }
     return FALSE;
   }
+  // Every entry deleted and the table given back: the next InitHashTable may size it anew.
   void RemoveAll() {
     for (CAssoc*& pHead : m_buckets) {
       while (pHead != nullptr) {
@@ -158,6 +164,8 @@ class CMap {
   // Null when empty. Removing the entry just returned by GetNextAssoc keeps the position valid;
   // inserting during a walk does not.
   POSITION GetStartPosition() const { return ToPosition(FirstFrom(0)); }
+  // The entry at rNextPosition (which must not be null) into rKey and rValue; rNextPosition
+  // moves to the next entry, null after the last.
   void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const {
     const CAssoc* pAssoc = reinterpret_cast<const CAssoc*>(rNextPosition);
     assert(pAssoc != nullptr);

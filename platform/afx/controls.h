@@ -12,7 +12,9 @@
 class CButton : public CWnd {
  public:
   using CWnd::Create;
+  // As CWnd::Create with the "button" class: TRUE when the control exists afterwards.
   BOOL Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE, as the control answers.
   int GetCheck() const;
   void SetCheck(int nCheck);
   // The image shown before; the button does not own either bitmap.
@@ -24,6 +26,7 @@ class CEdit : public CWnd {};
 class CStatic : public CWnd {
  public:
   using CWnd::Create;
+  // As CWnd::Create with the "static" class: TRUE when the control exists afterwards.
   BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 };
 

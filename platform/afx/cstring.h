@@ -40,6 +40,7 @@ class CString {
   CString(const CString& src);
   CString(CString&& src) noexcept;
   CString(const char* psz);  // null gives the empty string
+  // The first nLength bytes of pch, NULs included; "" for a null pch or nLength <= 0.
   CString(const char* pch, int nLength);
   ~CString();
 
@@ -53,10 +54,12 @@ class CString {
 
   int GetLength() const { return GetData()->nDataLength; }
   bool IsEmpty() const { return GetLength() == 0; }
+  // "" afterwards; the buffer is let go (shared copies keep theirs).
   void Empty();
 
   operator const char*() const { return m_pchData; }
   const char* GetString() const { return m_pchData; }
+  // The byte at nIndex; '\0' at GetLength() and outside the string.
   char GetAt(int nIndex) const;
   char operator[](int nIndex) const { return GetAt(nIndex); }
 
@@ -91,7 +94,8 @@ class CString {
   int Compare(const char* psz) const;
   int CompareNoCase(const char* psz) const;
 
-  // Returns the new length; nIndex is clamped to the string.
+  // Removes up to nCount bytes from nIndex and returns the new length; a negative nIndex counts
+  // as 0, and nothing is removed from past the end or for nCount <= 0.
   int Delete(int nIndex, int nCount = 1);
 
   // A private, writable buffer of at least nMinBufLength characters plus terminator. Call

@@ -111,11 +111,14 @@ class CWnd {
   // FALSE when this object already has a window or creation failed.
   virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                       CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+  // As Create, with extended styles; the first form gives a child window the id nID. TRUE when
+  // the window exists afterwards; FALSE when this object already has one or creation failed.
   BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                 const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
   BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x,
                 int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                 LPVOID lpParam = nullptr);
+  // FALSE without a window; otherwise the system's answer. The object stays, detached.
   virtual BOOL DestroyWindow();
 
   // The current module's object for hWnd, or a temporary wrapper of another live window; null
@@ -126,7 +129,8 @@ class CWnd {
   // Makes this object the current module's object for hWnd; FALSE when this object already has a
   // window or hWnd already has an object.
   BOOL Attach(HWND hWndNew);
-  // Releases the window from this object (and from its own procedure, if it was subclassed).
+  // Releases the window from this object (and from its own procedure, if it was subclassed) and
+  // returns it; null when the object had none. The window lives on.
   HWND Detach();
   // Attach, and send hWnd's messages through this object first.
   BOOL SubclassWindow(HWND hWnd);
@@ -137,6 +141,8 @@ class CWnd {
   // every window that is an object of the current module; TRUE at the first that swallows it.
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
+  // The system's calls on m_hWnd. GetWindowText gives "" for a window without text;
+  // EnableWindow is nonzero when the window was disabled before.
   void SetWindowText(LPCSTR lpszString);
   void GetWindowText(CString& rString) const;
   BOOL EnableWindow(BOOL bEnable = TRUE);
@@ -153,6 +159,7 @@ class CWnd {
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
 
+  // The message through the message map (OnWndMsg), else to DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // TRUE with *pResult set when the message map has an entry for the message.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

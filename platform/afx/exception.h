@@ -14,6 +14,7 @@ class CHResultException {
   HRESULT m_hr;
 };
 
+// Throws CHResultException(hr), from inside this library.
 [[noreturn]] void AfxThrowHResult(HRESULT hr);
 
 #endif  // PLATFORM_AFX_EXCEPTION_H_

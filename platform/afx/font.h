@@ -21,7 +21,9 @@ class CFont {
   // Gives up ownership: the caller deletes the handle.
   HFONT Detach();
 
+  // The font held, or null.
   HFONT GetSafeHandle() const { return m_hObject; }
+  // The font's description into *pLogFont: the bytes written, 0 without a font or for null.
   int GetLogFont(LOGFONTA* pLogFont) const;
 
   HFONT m_hObject = nullptr;

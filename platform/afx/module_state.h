@@ -58,9 +58,11 @@ AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pState);
 // The state of the module that contains the calling code. Each module that keeps a state of its
 // own defines it (the framework's static part does, in each module it is linked into).
 AFX_MODULE_STATE* AfxGetStaticModuleState();
+// The resource module and the module itself of the current state; null where it set none.
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
 
+// Makes a state current for its scope and gives the one before back when the scope ends.
 class AFX_MAINTAIN_STATE2 {
  public:
   explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pModuleState)

@@ -19,6 +19,7 @@ class CWinThread {
   virtual BOOL PreTranslateMessage(MSG* pMsg);
 
  protected:
+  // A thread message: TRUE when handled. FALSE here, for an application without such handlers.
   virtual BOOL PreTranslateThreadMessage(MSG* pMsg);
 };
 

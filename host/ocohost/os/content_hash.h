@@ -20,6 +20,7 @@ class ContentHash {
   void Update(const std::string& str) { Update(str.data(), str.size()); }
   // Of everything added so far, its length included. Leaves the state as it is.
   uint64_t Digest() const;
+  // Bytes added so far.
   uint64_t Size() const { return m_nSize; }
 
  private:
@@ -34,7 +35,8 @@ class ContentHash {
 // 16 lowercase hexadecimal digits.
 std::string HashText(uint64_t nHash);
 
-// The hash and size of a whole file, read in pieces; false when it cannot be read.
+// The hash and size of a whole file, read in pieces; false, both left as they were, when it
+// cannot be read.
 bool HashFile(const std::string& strPath, uint64_t* pHash, uint64_t* pSize);
 
 }  // namespace ocohost

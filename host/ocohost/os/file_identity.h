@@ -32,7 +32,10 @@ class FolderLock {
   ~FolderLock() { Unlock(); }
 
   // False at once, with *pError naming the folder, when another holds it.
+  // Any lock held before is let go first. False also, with *pError, when the lock file cannot
+  // be opened.
   bool Lock(const std::string& strDir, std::string* pError);
+  // Lets the lock go; a no-op when none is held. The lock file stays.
   void Unlock();
 
  private:

@@ -14,14 +14,18 @@ namespace ocohost {
 
 // The loaded module, or null with *pError saying why.
 void* OpenModule(const std::string& strPath, std::string* pError);
+// The exported function pszName of hModule, or null when it has none.
 void* ModuleFunction(void* hModule, const char* pszName);
+// Unloads hModule; null is a no-op.
 void CloseModule(void* hModule);
 
-// The folder of the running executable, without a trailing separator.
+// The folder of the running executable, without a trailing separator; "." when the system does
+// not say.
 std::string ExecutableDir();
 // Where the build puts shared modules relative to executables: "../lib" or ".".
 const char* ModuleDirFromExecutable();
 
+// Whether standard error is a terminal (a person reads it) rather than a file or a pipe.
 bool StderrIsTerminal();
 // SIGXFSZ ignored, so that a write past a file-size limit fails with EFBIG (nothing on Windows).
 void IgnoreFileSizeSignal();
@@ -39,6 +43,7 @@ unsigned KeyScanCode(unsigned nVirtualKey);
 
 // From now on every message box of this thread is recorded and closed with OK.
 void WatchMessageBoxes();
+// Message boxes show and wait for the user again; texts already recorded stay to be taken.
 void StopWatchingMessageBoxes();
 // The texts (UTF-8) of the message boxes shown since the last call.
 std::vector<std::string> TakeMessageBoxTexts();

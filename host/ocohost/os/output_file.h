@@ -19,6 +19,7 @@ struct OutputFile {
 // cannot be written none of them is, and the files already there stay as they were. False, with
 // "ocohost: cannot write PATH" on err, then.
 bool WriteOutputFiles(const std::vector<OutputFile>& files, std::ostream& err);
+// WriteOutputFiles of one file.
 bool WriteOutputFile(const std::string& strPath, std::ostream& err,
                      const std::function<void(std::ostream&)>& write);
 
@@ -31,9 +32,11 @@ struct NamedPath {
 // Before a long run: every non-empty output can be written, names no input and no other output
 // (by the file system's identity of the files, so links and letter case count as it says), so
 // that a mistyped folder is named before the work rather than after it. Leaves no file behind
-// that was not there.
+// that was not there, and an existing file's contents as they were. False, with one line on err
+// naming the first output that fails, when any does. An empty path or "-" is not a file.
 bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<NamedPath>& inputs,
                      std::ostream& err);
+// The same for outputs alone, each named "the output".
 bool OutputsWritable(const std::vector<std::string>& paths, std::ostream& err);
 
 }  // namespace ocohost

@@ -19,8 +19,10 @@ class OutputStream {
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  // False, saying "ocohost: cannot write PATH" on err, when the file cannot be made.
+  // False, saying "ocohost: cannot write PATH" on err, when the file cannot be made; always true
+  // when the contents go to *pOut.
   bool Open(std::ostream& err);
+  // Where the contents are written, after a successful Open.
   std::ostream& Stream() { return m_pStream != nullptr ? *m_pStream : m_file; }
   // Flushes and puts the file at its path; false with the same message when that fails.
   bool Commit(std::ostream& err);

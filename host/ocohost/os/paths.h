@@ -14,11 +14,13 @@ namespace ocohost {
 // The path for std::filesystem and the file streams (never std::filesystem::path(str), which
 // reads str in the ANSI code page on Windows).
 std::filesystem::path FsPath(const std::string& strUtf8);
+// The UTF-8 text of path, as FsPath takes it back.
 std::string Utf8Path(const std::filesystem::path& path);
-// fopen of a UTF-8 path.
+// fopen of a UTF-8 path: the stream, or null with errno set.
 FILE* OpenFile(const std::string& strUtf8, const char* pszMode);
 
 #ifdef _WIN32
+// UTF-16 of a UTF-8 text and back.
 std::wstring Widen(const std::string& strUtf8);
 std::string Narrow(const std::wstring& wide);
 // One argument quoted so that the C runtime's parser (and CommandLineToArgvW) gives it back as

@@ -18,12 +18,13 @@ namespace ocohost {
 class SeededGuids {
  public:
   SeededGuids() = default;
+  // Gives the GUID service back to the platform when Start replaced it.
   ~SeededGuids();
   SeededGuids(const SeededGuids&) = delete;
   SeededGuids& operator=(const SeededGuids&) = delete;
 
-  // From now on every GUID comes from the generator, started afresh from nSeed. False, with
-  // *pError saying why, when the service cannot be replaced.
+  // From now on every GUID comes from the generator, started afresh from nSeed (a second Start
+  // only restarts it). False, with *pError saying why, when the service cannot be replaced.
   bool Start(uint64_t nSeed, std::string* pError);
 
  private:
@@ -34,7 +35,7 @@ class SeededGuids {
 void NextSeededGuid(GUID* pGuid);
 
 // The platform's half (guid_hook_posix.cpp, guid_hook_win32.cpp): sends CoCreateGuid to
-// NextSeededGuid, and back.
+// NextSeededGuid, and back. Hooking is false, with *pError saying why, when it cannot be done.
 bool HookGuidService(std::string* pError);
 void UnhookGuidService();
 

@@ -24,7 +24,7 @@
 namespace ocohost {
 
 // The session as one of its conditions sees it: that condition's order, panel and confirmation,
-// and no other conditions.
+// and no other conditions. nCondition must be below session.conditions.size().
 Session ConditionSession(const Session& session, size_t nCondition);
 
 struct ConditionTotals {
@@ -41,8 +41,12 @@ struct ConditionTotals {
 
 class ConditionSet {
  public:
-  // pLog may be null. The registry must hold the session's symbols.
+  // One condition per [[condition]] of session, each with its own host and timeline; nothing is
+  // loaded yet. pLog, the plug-in's log for all of them, may be null. The registry must hold the
+  // session's symbols. session and ticks must outlive the set.
   ConditionSet(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog);
+  // Ends the replays, closes every workstation (releasing its rule and module) and stops
+  // answering the message boxes.
   ~ConditionSet();
   ConditionSet(const ConditionSet&) = delete;
   ConditionSet& operator=(const ConditionSet&) = delete;
@@ -52,15 +56,20 @@ class ConditionSet {
   // *pError when the module cannot be had. pDurable may be null.
   bool Open(const std::string& strModulePath, std::string* pError,
             DurableState* pDurable = nullptr);
-  // Plays every condition to its end. Returns kPluginFailed when any of them failed,
+  // Plays every condition to its end. Returns kPlayed, kPluginFailed when any of them failed, or
   // kStateWriteFailed when a write of the durable state failed (which stops them all). After Open.
   PlayEnd Run(int nDrainSeconds = 6 * 3600);
 
+  // The conditions, in the session's order; i below Count(). Each of them lasts as long as the
+  // set.
   size_t Count() const { return m_slots.size(); }
-  const Session& SessionOf(size_t i) const;
+  const Session& SessionOf(size_t i) const;  // as ConditionSession gives it
   const Timeline& TimelineOf(size_t i) const;
+  // The sums over the conditions' last summaries; a condition counts as failed when its timeline
+  // holds a failure or a condition that made no task.
   ConditionTotals Totals() const;
 
+  // The session and ticks the set was made with.
   const Session& GetSession() const { return m_session; }
   const std::vector<Tick>& Ticks() const { return m_ticks; }
 

@@ -21,11 +21,13 @@ class QuoteFeed {
   static constexpr int kQuoteType = 1;
   static constexpr int kTickType = 1;
 
+  // A slot per symbol of session, its record built on the symbol's first tick; the session need
+  // not outlive the feed.
   explicit QuoteFeed(const Session& session);
 
-  // The record of one tick. It stays valid, and is overwritten, until the next call for the
-  // same symbol. wFlags is 0 on a symbol's first record of a day, so that the trading windows
-  // are read afresh, and 1 otherwise.
+  // The record of one tick, whose symbol must be one of the session's. It stays valid, and is
+  // overwritten, until the next call for the same symbol. wFlags is 0 on a symbol's first record of
+  // a day, so that the trading windows are read afresh, and 1 otherwise.
   QuoteRecord* Record(const Tick& tick);
 
  private:

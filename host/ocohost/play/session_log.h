@@ -26,11 +26,14 @@ class SessionLog : public IHostLog {
   SessionLog(const SessionLog&) = delete;
   SessionLog& operator=(const SessionLog&) = delete;
 
+  // Counts the line; with a file, keeps it for the stream stamped with the session's clock now.
+  // A null pText is counted and not written.
   void Write(int nLevel, CString* pText) override;
   // Hands the lines kept back to the stream (Write hands them on in pieces, not a write a
   // line). False when the stream has failed.
   bool Flush();
 
+  // Lines written so far, whether or not they go to a file.
   long long Lines() const { return m_nLines; }
 
  private:

@@ -28,7 +28,8 @@ typedef ITradeRule* (*PFN_GetTradeRule)(HWND hOwner, IRuleHost* pHost, void* pRe
                                         HWND hParent);
 typedef BOOL (*PFN_ReceiveMsg)(MSG* pMsg);
 
-// The plug-in module's file as the build names it, beside or below the executable.
+// The plug-in module's file as the build names it: in the build's module folder next to the
+// executable's, or beside the executable, whichever exists first; else the build's own path.
 std::string DefaultModulePath();
 
 // Fills the host kit's registry with the session's exchanges, ladders and symbols, and empties
@@ -37,7 +38,10 @@ void FillRegistry(const Session& session);
 
 class Workstation : public TaskMaker {
  public:
+  // Nothing is loaded until Open. session, host and timeline must outlive the workstation; the
+  // plug-in's events go on timeline.
   Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline);
+  // Close.
   ~Workstation() override;
   Workstation(const Workstation&) = delete;
   Workstation& operator=(const Workstation&) = delete;
@@ -46,7 +50,8 @@ class Workstation : public TaskMaker {
   // the session says. False with *pError, everything closed again, when the module, its exports
   // or a rule object cannot be had.
   bool Open(const std::string& strModulePath, std::string* pError);
-  // Releases the rule, destroys the window, unloads the module. Tasks must be released first.
+  // Releases the rule, destroys the window, unloads the module (message boxes no longer
+  // answered). Tasks must be released first. Safe to call again, or without Open.
   void Close();
 
   ITradeTask* MakeTask() override;
@@ -56,20 +61,30 @@ class Workstation : public TaskMaker {
   // rule again. A host of many conditions keeps no panel it no longer shows.
   void ReleaseRule();
 
+  // The open rule object and its panel window; null when there is none.
   ITradeRule* Rule() const { return m_pRule; }
   HWND Panel() const;
-  // The text of a panel control, CP950.
+  // The text of a panel control, CP950; "" when the panel has no control nID.
   std::string ControlText(int nID) const;
+  // Whether the panel's check box nID is checked; false when there is no such control.
   bool IsChecked(int nID) const;
 
  private:
+  // A new rule object, its panel placed and set to the session's DPI and ordered symbol; false
+  // when the module gives none.
   bool OpenRule();
+  // The panel filled as the session's user fills it (FillPanel), then its contents as a PANEL
+  // event and the message boxes shown since the last call as MESSAGE events.
   void FillPanel();
   void DescribePanel();
   void Messages();
 
-  // The host's message loop, until the queue is empty.
+  // The host's message loop, until the queue is empty, a WM_QUIT or a bounded number of
+  // messages (a panel that keeps posting to itself cannot hang the host).
   void Pump();
+  // A user's input, posted and pumped: a click in the middle of control nID (nothing without
+  // it), a key down and up on the focus (nothing without one), text as unshifted keys of a US
+  // keyboard (a letter types in lower case; a character without such a key is skipped).
   void Click(int nID);
   void Key(unsigned nVirtualKey);
   void Type(const std::string& strText);
