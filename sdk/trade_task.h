@@ -17,6 +17,16 @@ class IHostService;
 class IOrderHost;
 struct QuoteRecord;
 
+// Status flags of m_nStatus (the status record's and the task-list row's), which the host reads.
+enum TaskStatusFlag {
+  TASK_STOPPED = 0,
+  TASK_WATCHING = 1,
+  TASK_CONFIRMING = 2,  // fired; the held orders wait for the user's confirmation
+  TASK_SENDING = 4,     // orders are held with send times
+  TASK_FINISHED = 8,
+  TASK_ERROR = 16,
+};
+
 // The task's status record. The host receives copies of it through GetStatusRecord, so the layout
 // is shared: packed to 4 in 32-bit memory so that the 64-bit time does not pad the record from 84
 // to 88 bytes. A 64-bit native build keeps natural alignment, which its wider strings need.
@@ -36,8 +46,8 @@ struct TaskStatusRecord {
   CString m_strOrderDesc;
   CString m_strSpread;
   CString m_strVolumeText;
-  int m_nStatus = 1;
-  int m_nPrevStatus = 1;
+  int m_nStatus = TASK_WATCHING;
+  int m_nPrevStatus = TASK_WATCHING;
   int m_nSentCount = 0;
   int m_nSentVolume = 0;  // lots
   __time64_t m_tCreated = 0;
@@ -53,7 +63,7 @@ struct TaskStatusRecord {
 struct TaskSummary {
   CString m_strRuleGUID;
   CString m_strTaskGUID;
-  int m_nStatus = 0;
+  int m_nStatus = TASK_STOPPED;
   CString m_strStatusText;
   CString m_strAccUI;
   CString m_strTradeID;

@@ -23,16 +23,6 @@
 #include "src/task/symbol_slots.h"
 #include "src/task/trade_times.h"
 
-// Status flags of m_nStatus.
-enum TaskStatusFlag {
-  TASK_STOPPED = 0,
-  TASK_WATCHING = 1,
-  TASK_CONFIRMING = 2,  // fired; the held orders wait for the user's confirmation
-  TASK_SENDING = 4,     // orders are held with send times
-  TASK_FINISHED = 8,
-  TASK_ERROR = 16,
-};
-
 // The last item of the progress field of a condition that ended without sending (in error,
 // refused, or cancelled before its first send). It stands where no order pair can, after the pairs
 // and unpaired, so readers that know only pairs pass over it.

@@ -13,6 +13,7 @@
 #include "host/ocohost/market/run_summary.h"
 #include "platform/afx/afx.h"
 #include "sdk/order.h"
+#include "sdk/trade_task.h"
 
 namespace ocohost {
 
@@ -205,7 +206,7 @@ bool Replay::Start() {
   event.strText = Utf8(record.m_strParam);
   if (!Guard("GetStatus", [&] { m_nStatus = m_pTask->GetStatus(); })) return false;
   event.nStatus = m_nStatus;
-  event.bSending = (m_nStatus & 4) != 0;
+  event.bSending = (m_nStatus & TASK_SENDING) != 0;
   m_timeline.Add(std::move(event));
   UpdateSubscriptions();
   return AddRow();
@@ -263,7 +264,7 @@ double Replay::Price(const Tick& tick) {
   return memo.fPrice[i];
 }
 
-bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & 4) != 0; }
+bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & TASK_SENDING) != 0; }
 
 __time64_t Replay::RestartMoment(size_t i) const {
   return m_restartDone[i] ? kNever : m_restartAt[i];
@@ -445,7 +446,7 @@ bool Replay::Restart() {
   UpdateSubscriptions();
   if (!Observe()) return false;
   // Orders restored from a stored string no longer wait for the user's answer.
-  if (m_bConfirmPending && m_nStatus != 2) m_bConfirmPending = false;
+  if (m_bConfirmPending && m_nStatus != TASK_CONFIRMING) m_bConfirmPending = false;
   return AddRow();
 }
 
@@ -457,7 +458,7 @@ void Replay::AddHistory() {
     Event made{EventKind::TASK};
     made.t = m_tMade;
     made.strText = "(before the restart)";
-    made.nStatus = 1;
+    made.nStatus = TASK_WATCHING;
     m_timeline.Add(std::move(made));
   }
   if (m_fired) {

@@ -11,6 +11,7 @@
 #include "host/ocohost/market/run_summary.h"
 #include "host/ocohost/reports/summary_text.h"
 #include "sdk/order_codes.h"
+#include "sdk/trade_task.h"
 
 namespace ocohost {
 
@@ -28,17 +29,17 @@ Json Optional(const std::optional<double>& f) { return f ? Json(Round(*f)) : Jso
 
 const char* StatusName(int nStatus) {
   switch (nStatus) {
-    case 0:
+    case TASK_STOPPED:
       return "stopped";
-    case 1:
+    case TASK_WATCHING:
       return "watching";
-    case 2:
+    case TASK_CONFIRMING:
       return "awaiting_confirmation";
-    case 4:
+    case TASK_SENDING:
       return "sending";
-    case 8:
+    case TASK_FINISHED:
       return "finished";
-    case 16:
+    case TASK_ERROR:
       return "error";
   }
   return "unknown";
