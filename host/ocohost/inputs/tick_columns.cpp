@@ -8,6 +8,7 @@
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/tick_fields.h"
+#include "sdk/order_codes.h"
 
 namespace ocohost {
 
@@ -118,7 +119,7 @@ TickColumns::TickColumns(const Session& session)
   // A spread is quoted as the difference of its legs, which may fall below zero; nothing else
   // trades there.
   auto spread = [&](const hostkit::KitOrderSettings& order) {
-    if (order.m_eType != 3 && order.m_eType != 6) return;
+    if (!order_code::IsTwoLegged(order.m_eType)) return;
     const int n = session.FindSymbol(hostkit::Bytes(order.m_strProdID));
     if (n >= 0) m_negative[n] = true;
   };
