@@ -236,11 +236,15 @@ PriceResult ParsePrice(std::string_view s, int nDP, bool bDecimalComma, int* pRa
       bPoint = true;
     } else if (c < '0' || c > '9') {
       return PriceResult::NOT_A_NUMBER;
-    } else if (++nDigits, bPoint && ++nDecimals > nDP) {
-      fRest += (c - '0') * fPlace;
-      fPlace /= 10.0;
-    } else if ((v = v * 10 + (c - '0')) > kLargestRaw) {
-      return PriceResult::TOO_LARGE;
+    } else {
+      ++nDigits;
+      if (bPoint && ++nDecimals > nDP) {
+        fRest += (c - '0') * fPlace;
+        fPlace /= 10.0;
+        continue;
+      }
+      v = v * 10 + (c - '0');
+      if (v > kLargestRaw) return PriceResult::TOO_LARGE;
     }
   }
   if (nDigits == 0) return PriceResult::NOT_A_NUMBER;
