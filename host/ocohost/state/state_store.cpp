@@ -114,8 +114,8 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
       return false;
     }
   }
-  if (!ReadTasks(task, played, pError) || !ReadJournal(journal, pError) ||
-      !ReadExecutions(executions, pError)) {
+  if (!ReadTasks(task, strTask, played, pError) || !ReadJournal(journal, strJournal, pError) ||
+      !ReadExecutions(executions, strExecutions, pError)) {
     return false;
   }
   // Safe to cut: each record is synced before anything that depends on it is written (the
@@ -130,9 +130,8 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
 
 // The store's records: what the folder was played against (the files given now must be the
 // same), then one task per condition at most.
-bool DurableState::ReadTasks(const RecordFile& file, const PlayedAgainst& played,
-                             std::string* pError) {
-  const std::string strTask = m_strDir + "/task";
+bool DurableState::ReadTasks(const RecordFile& file, const std::string& strTask,
+                             const PlayedAgainst& played, std::string* pError) {
   if (file.records.size() < 2 || !ParsePlayed(file.records[1], &m_played)) {
     *pError = Damage(strTask, "record 2 is not what the folder was played against");
     return false;
@@ -158,8 +157,8 @@ bool DurableState::ReadTasks(const RecordFile& file, const PlayedAgainst& played
 }
 
 // The journal's orders, held to the store's tasks (CheckJournal).
-bool DurableState::ReadJournal(const RecordFile& file, std::string* pError) {
-  const std::string strJournal = m_strDir + "/journal";
+bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJournal,
+                               std::string* pError) {
   std::vector<JournalEntry> entries;
   for (size_t i = 1; i < file.records.size(); ++i) {
     JournalEntry entry;
@@ -174,8 +173,8 @@ bool DurableState::ReadJournal(const RecordFile& file, std::string* pError) {
 }
 
 // The executions, each of an order the journal holds, as it was journaled, and once.
-bool DurableState::ReadExecutions(const RecordFile& file, std::string* pError) {
-  const std::string strExecutions = m_strDir + "/market";
+bool DurableState::ReadExecutions(const RecordFile& file, const std::string& strExecutions,
+                                  std::string* pError) {
   std::map<std::string, const JournalEntry*> journaled;
   for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
   std::vector<Execution> executions;

@@ -120,9 +120,11 @@ class DurableState {
  private:
   bool Create(const PlayedAgainst& played, std::string* pError);
   bool ReadAll(const PlayedAgainst& played, std::string* pError);
-  bool ReadTasks(const RecordFile& file, const PlayedAgainst& played, std::string* pError);
-  bool ReadJournal(const RecordFile& file, std::string* pError);
-  bool ReadExecutions(const RecordFile& file, std::string* pError);
+  // ReadAll's parts, each over the records of the file strPath.
+  bool ReadTasks(const RecordFile& file, const std::string& strPath, const PlayedAgainst& played,
+                 std::string* pError);
+  bool ReadJournal(const RecordFile& file, const std::string& strPath, std::string* pError);
+  bool ReadExecutions(const RecordFile& file, const std::string& strPath, std::string* pError);
   bool CheckJournal(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
   bool WriteStore(std::string* pError);
