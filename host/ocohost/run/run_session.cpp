@@ -21,6 +21,7 @@
 #include "host/ocohost/play/workstation.h"
 #include "host/ocohost/reports/outputs.h"
 #include "host/ocohost/reports/timeline_text.h"
+#include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/run/run_conditions.h"
 #include "host/ocohost/state/state_store.h"
 
