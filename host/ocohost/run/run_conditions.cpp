@@ -6,6 +6,7 @@
 #include "host/ocohost/play/conditions.h"
 #include "host/ocohost/play/play_condition.h"
 #include "host/ocohost/reports/conditions_report.h"
+#include "host/ocohost/run/exit_code.h"
 
 namespace ocohost {
 

@@ -9,7 +9,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/reports/outputs.h"
-#include "host/ocohost/run/exit_code.h"
+#include "host/ocohost/exit/exit_code.h"
 #include "host/ocohost/state/state_store.h"
 #include "sdk/host_services.h"
 

@@ -21,6 +21,7 @@
 #include "host/ocohost/play/workstation.h"
 #include "host/ocohost/reports/outputs.h"
 #include "host/ocohost/reports/timeline_text.h"
+#include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/run/run_conditions.h"
 #include "host/ocohost/state/state_store.h"
 
@@ -124,14 +125,18 @@ bool OpenState(const RunOptions& options, const Session& session, const std::vec
   return true;
 }
 
+// The plug-in module the run loads: --plugin, or the built one.
+std::string ModulePath(const RunOptions& options) {
+  return options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin;
+}
+
 // Every output the run writes, with the files it reads: none may be another.
 bool CheckOutputs(const RunOptions& options, const Session& session, std::ostream& err) {
   std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
   for (const std::string& strPath : TickFilesOf(options, session)) {
     inputs.push_back({"a tick file", strPath});
   }
-  inputs.push_back(
-      {"the plug-in", options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin});
+  inputs.push_back({"the plug-in", ModulePath(options)});
   if (!options.strState.empty()) {
     for (const char* pszName : {"task", "journal", "market", "lock"}) {
       inputs.push_back({"a file of the --state folder", options.strState + "/" + pszName});
@@ -157,10 +162,6 @@ bool CheckManyOutputs(const RunOptions& options, const Session& session, std::os
     return false;
   }
   return true;
-}
-
-std::string ModulePath(const RunOptions& options) {
-  return options.strPlugin.empty() ? DefaultModulePath() : options.strPlugin;
 }
 
 // The files asked for, all of them or none; false when they could not be written.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/ocohost/reports/outputs.h"
-#include "host/ocohost/run/exit_code.h"
+#include "host/ocohost/exit/exit_code.h"
 
 namespace ocohost {
 

@@ -96,8 +96,8 @@ class RunPlayer {
       f.resize(kColumnCount - 1);
     } else {
       const RunSummary& r = *pRun;
-      const int nTriggerDP = r.nTrigger < 0 ? 2 : session.symbols[r.nTrigger].kit.nDP;
-      const int nOrderDP = r.nOrdered < 0 ? 2 : session.symbols[r.nOrdered].kit.nDP;
+      const int nTriggerDP = SymbolDecimals(session, r.nTrigger);
+      const int nOrderDP = SymbolDecimals(session, r.nOrdered);
       f.push_back(!r.bFired ? "" : r.nSide == 1 ? "price1" : "price2");
       f.push_back(r.bFired ? SessionTime(r.tFired) : "");
       f.push_back(r.bFired ? PriceText(r.fFiredAt, nTriggerDP) : "");
