@@ -159,8 +159,9 @@ class CkaTradeRule_Tarsel_OCOCheckPrice : public IkaTradeRuleCheckPrice, public 
   const TriggerPlan& Plan();
   static void DeletePlan(TriggerPlan* pPlan);
   // CheckTask's firing on a hit at fCurrent: a new batch of orders from the base price, then the
-  // task sending or confirming, 1 (0 for no batch id, unit service or base price, the task left
-  // watching). pbFired, pnSendMode and pstrBatch as CheckTask writes them.
+  // task sending or confirming (in error, its orders dropped, when they cannot be made), 1;
+  // 0 for no batch id, unit service or base price, the task left watching. pbFired, pnSendMode
+  // and pstrBatch as CheckTask writes them.
   int Fire(const TriggerPlan& plan, const QuoteRecord* pQuote, double fCurrent, int* pbFired,
            int* pnSendMode, CString* pstrBatch);
   // The price a fired condition's orders are made from, into *pfBase; false after a log line when

@@ -290,7 +290,7 @@ bool CkaTradeRule_Tarsel_OCOCheckPrice::FireBasePrice(const TriggerPlan& plan,
   return true;
 }
 
-// Out of line: it runs once per condition, and CheckTask stays small for every other quote.
+// Out of line: only a hit reaches it, and CheckTask stays small for every other quote.
 __attribute__((noinline)) int CkaTradeRule_Tarsel_OCOCheckPrice::Fire(const TriggerPlan& plan,
                                                                       const QuoteRecord* pQuote,
                                                                       double fCurrent, int* pbFired,
