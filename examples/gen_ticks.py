@@ -17,8 +17,12 @@ without trading windows never trade and get no ticks. --out names a file, or a f
 session's "ticks" says where (a folder there gets daily files too).
 
 The bundled sessions keep their own settings (below) so that their committed files stay as they
-are; --count makes a longer walk of a bundled session for timing a replay (not committed). Into a
-folder of daily files a bundled session is walked as any other (as with --own-walk).
+are; --count makes a longer walk of a bundled session for timing a replay (not committed): on
+weekdays, its price drawn back towards the open once past the committed ticks. Into a folder of
+daily files, or with any of the walk's settings above given, a bundled session is walked as any
+other (as with --own-walk). A walk keeps one row of any that would repeat another of its second
+field for field. --walk 1 makes the walks of the first version instead (weekends, repeated rows,
+a drift that never turns), so that the benchmarks' inputs stay byte for byte what they were.
 """
 
 import argparse
@@ -171,7 +175,23 @@ def write(target, daily, days):
         print(f"gen_ticks: {len(lines)} ticks -> {target}")
 
 
-def generate_bundled(session_path, session, walk, count, out_path):
+def next_day(day, version):
+    """The day after day; from version 2 on, the next weekday."""
+    day += datetime.timedelta(days=1)
+    while version >= 2 and day.weekday() >= 5:
+        day += datetime.timedelta(days=1)
+    return day
+
+
+def drift_at(settings, walker, opened, index, committed, version):
+    """The drift of the index-th tick: the committed ticks' own, then (version 2) a pull back
+    towards the open that grows with the distance, so a long walk stays near its start."""
+    if version < 2 or index < committed:
+        return settings["drift"]
+    return max(-0.2, min(0.2, -2.0 * math.log(walker.raw / opened)))
+
+
+def generate_bundled(session_path, session, walk, count, out_path, version):
     """The bundled sessions' walk, exactly as their committed files were made."""
     ladders = session.get("ladders", {})
     symbols = {s["id"]: s for s in session["symbols"]}
@@ -179,7 +199,7 @@ def generate_bundled(session_path, session, walk, count, out_path):
     states = {}
     for sid, settings in walk["symbols"].items():
         walker = Walker(symbols[sid], ladders, raw_of(settings["open"], symbols[sid]["decimals"]))
-        states[sid] = (walker, settings["drift"])
+        states[sid] = (walker, settings, walker.raw)
     day = datetime.date.fromisoformat(walk["date"])
     h, m, s = map(int, walk["start"].split(":"))
     second = h * 3600 + m * 60 + s
@@ -190,9 +210,10 @@ def generate_bundled(session_path, session, walk, count, out_path):
         second += max(1, round(rng.expovariate(1.0 / walk["gap"])))
         if second >= 24 * 3600:
             second -= 24 * 3600
-            day += datetime.timedelta(days=1)
+            day = next_day(day, version)
         sid = ids[rng.randrange(len(ids))]
-        walker, drift = states[sid]
+        walker, settings, opened = states[sid]
+        drift = drift_at(settings, walker, opened, len(lines), walk["count"], version)
         if not in_windows(walker.windows, second):
             # Jump to the next window's start rather than walk through the night.
             starts = [a for a, _ in walker.windows if a > second]
@@ -200,7 +221,7 @@ def generate_bundled(session_path, session, walk, count, out_path):
                 second = min(starts)
             else:
                 second = min(a for a, _ in walker.windows)
-                day += datetime.timedelta(days=1)
+                day = next_day(day, version)
             continue
         step = rng.choices((-1, 0, 1), weights=(1.0 - drift, 1.0, 1.0 + drift))[0]
         if step and walker.ladder:
@@ -313,6 +334,9 @@ def generate_any(session_path, session, args):
                         walker.step(step)
                         rows.append((int(t), index, walker.text()))
             rows.sort(key=lambda row: (row[0], row[1]))
+            if args.walk >= 2:
+                # Two ticks of one price in one second would be one row twice over.
+                rows = list(dict.fromkeys(rows))
             lines = [f"{day.isoformat()},{t // 3600:02d}:{t // 60 % 60:02d}:{t % 60:02d},"
                      f"{walkers[i].symbol['id']},{text}" for t, i, text in rows]
             days.append((day, lines))
@@ -332,20 +356,30 @@ def main():
     parser.add_argument("sessions", nargs="*", help="session files (default: the bundled ones)")
     parser.add_argument("--out", help="write here instead of the session's tick file")
     parser.add_argument("--count", type=int, help="bundled sessions: ticks instead of their own")
-    parser.add_argument("--seed", type=int, default=1, help="the walk's seed (1)")
-    parser.add_argument("--date", default="2024-01-02", help="the first day (2024-01-02)")
-    parser.add_argument("--days", type=int, default=1, help="weekdays to walk (1)")
-    parser.add_argument("--per-minute", type=float, default=20.0,
+    parser.add_argument("--seed", type=int, help="the walk's seed (1)")
+    parser.add_argument("--date", help="the first day (2024-01-02)")
+    parser.add_argument("--days", type=int, help="weekdays to walk (1)")
+    parser.add_argument("--per-minute", type=float,
                         help="ticks of each symbol per minute of its windows (20)")
-    parser.add_argument("--volatility", type=float, default=1.0,
+    parser.add_argument("--volatility", type=float,
                         help="ladder ticks a price moves per tick, standard deviation (1)")
-    parser.add_argument("--drift", type=float, default=0.0,
+    parser.add_argument("--drift", type=float,
                         help="ladder ticks a price moves per tick, on average (0)")
     parser.add_argument("--start", action="append", metavar="SYMBOL=PRICE",
                         help="a symbol's first price (any number of times)")
     parser.add_argument("--own-walk", action="store_true",
                         help="walk a bundled session with the settings above, not its own")
+    parser.add_argument("--walk", type=int, choices=(1, 2), default=2,
+                        help="1: the first version's walk, for inputs made before (2)")
     args = parser.parse_args()
+    # Which of the walk's settings were given: a bundled session walks its own settings only
+    # when none was.
+    walk_options = {"seed": 1, "date": "2024-01-02", "days": 1, "per_minute": 20.0,
+                    "volatility": 1.0, "drift": 0.0, "start": None}
+    given = [name for name in walk_options if getattr(args, name) is not None]
+    for name, default in walk_options.items():
+        if getattr(args, name) is None:
+            setattr(args, name, default)
     if args.seed < 0:
         fail(f"--seed {args.seed}: give a number from 0")
     if args.days < 1 or args.per_minute <= 0 or args.volatility < 0:
@@ -365,12 +399,13 @@ def main():
             fail(f"{path}: {e}")
         if "ticks" not in session or "symbols" not in session:
             fail(f"{path}: not a session (no ticks or symbols)")
-        walk = WALKS.get(path.name) if path.parent == HERE and not args.own_walk else None
+        own = args.own_walk or (given and args.count is None)
+        walk = WALKS.get(path.name) if path.parent == HERE and not own else None
         # The bundled walk is one file of its own; daily files are walked with the settings.
         if walk is not None and args.out and target_of(path, session, args.out)[1]:
             walk = None
         if walk is not None:
-            generate_bundled(path, session, walk, args.count, args.out)
+            generate_bundled(path, session, walk, args.count, args.out, args.walk)
         elif args.count is not None:
             fail("--count is for the bundled sessions; use --days and --per-minute")
         else:

@@ -43,6 +43,11 @@ for command in commands:
     result = subprocess.run(run, shell=True, cwd=work, capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f"exit {result.returncode}: {run}\n{result.stdout}{result.stderr}")
+    # The project's own walks are clean, and a run shown to a reader shows something.
+    if "repeat a row" in result.stdout + result.stderr:
+        sys.exit(f"the generated ticks repeat rows: {run}\n{result.stderr}")
+    if " sweep " not in run and run.startswith(ocohost) and not result.stdout.strip():
+        sys.exit(f"prints nothing: {run}")
 # What the sweep recipe leaves.
 for name in ("sweep.csv", "sweep.svg"):
     if not os.path.getsize(os.path.join(work, name)):
