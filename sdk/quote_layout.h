@@ -37,7 +37,7 @@ constexpr int kQuoteMemberWidth = 16;
 constexpr int kQuoteSettlementOffset = 4;  // code 5 in every quote-part type
 
 inline constexpr QuoteFieldRow kQuoteLayout[] = {
-#define QUOTE_FIELD(part, type, code, offset, kind) \
+#define QUOTE_FIELD(part, type, code, offset, kind, name) \
   {QuotePart::part, type, code, offset, QuoteFieldKind::kind},
 #include "sdk/quote_layout.def"
 };
