@@ -4,6 +4,8 @@
 # sections but a .gnu_debuglink to the .debug file beside it, through which addr2line turns the
 # offset of FUNCTION (taken from the DLL's own export table) into that function's name and a line
 # of SOURCE.
+cmake_policy(SET CMP0007 NEW)
+
 execute_process(COMMAND ${OBJDUMP} -h ${DLL} OUTPUT_VARIABLE _sections COMMAND_ERROR_IS_FATAL ANY)
 if(_sections MATCHES "\\.debug_")
   message(FATAL_ERROR "${DLL} is not stripped")
