@@ -70,6 +70,9 @@ def order_codes(root):
         fields = re.findall(r"\bm_\w+", comment.splitlines()[0])
         if not fields:
             continue
+        # What the enum's comment says after naming its fields: "m_eWPT: where ... comes from."
+        note = " ".join(line.lstrip("/ ") for line in comment.splitlines())
+        note = re.sub(r"^(?:m_\w+,? )*m_\w+[.:] ?", "", note).strip()
         first = True
         for line in body.splitlines():
             m = re.match(r"\s*(k\w+) = ([^,]+),(?:\s*// (.*))?$", line)
@@ -78,7 +81,7 @@ def order_codes(root):
             name, value, meaning = m.group(1), m.group(2), m.group(3) or ""
             if value.startswith("'"):
                 value = f"{value} ({ord(value[1])})"
-            head = f"| {', '.join(f'`{f}`' for f in fields)} " if first else "| "
+            head = f"| {', '.join(f'`{f}`' for f in fields)}{': ' + note if note else ''} " if first else "| "
             lines.append(f"{head}| {value} | `{name}` | {meaning} |")
             first = False
     if len(lines) == 2:
