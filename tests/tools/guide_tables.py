@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """The tables of INTEGRATION.md that are made from the code's own tables.
 
-guide_tables.py --root REPO --doc INTEGRATION.md [--write]
+guide_tables.py --root REPO --doc INTEGRATION.md [--write] [--ocohost OCOHOST]
 
 Each table stands between "<!-- NAME: begin -->" and "<!-- NAME: end -->":
   quote fields       the named fields of sdk/quote_layout.def, where each part type keeps them
   order codes        the enums of sdk/order_codes.h
   parameter fields   ParamField of src/rule/oco_ids.h, with the keys ParamKey gives
 Without --write, fails (and shows the difference) when a table is not what the code makes;
-with --write, puts the tables the code makes in their places.
+with --write, puts the tables the code makes in their places. With --ocohost, also fails when
+a parameter string between "<!-- default session: begin -->" and its end is not what OCOHOST
+prints for examples/default.toml (--seed 1: the GUIDs of the example).
 """
 import argparse
 import difflib
 import os
 import re
+import subprocess
 import sys
 
 KIND_WORDS = {
@@ -103,6 +106,20 @@ def parameter_fields(root):
     return lines
 
 
+def check_example(root, text, ocohost):
+    begin, end = "<!-- default session: begin -->", "<!-- default session: end -->"
+    if text.count(begin) != 1 or text.count(end) != 1:
+        sys.exit(f"want one '{begin}' and one '{end}'")
+    strings = re.findall(r"_#F0[08]=[^`\n]*", text.split(begin)[1].split(end)[0])
+    if not strings:
+        sys.exit("no parameter string in the default session's example")
+    run = subprocess.run([ocohost, "examples/default.toml", "--seed", "1", "--no-progress"],
+                         cwd=root, capture_output=True, text=True, encoding="utf-8", check=True)
+    missing = [s for s in strings if s not in run.stdout]
+    if missing:
+        sys.exit("the default session prints none of\n    " + "\n    ".join(missing))
+
+
 TABLES = {
     "quote fields": quote_fields,
     "order codes": order_codes,
@@ -115,8 +132,11 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--doc", required=True)
     parser.add_argument("--write", action="store_true")
+    parser.add_argument("--ocohost")
     args = parser.parse_args()
     text = open(args.doc, encoding="utf-8").read()
+    if args.ocohost:
+        check_example(args.root, text, args.ocohost)
     stale = []
     for name, make in TABLES.items():
         begin, end = f"<!-- {name}: begin -->\n", f"<!-- {name}: end -->"
