@@ -97,6 +97,9 @@ def parameter_fields(root):
     body = re.search(r"enum ParamField : int \{\n(.*?)\n\};", text, re.S)
     if body is None:
         sys.exit("src/rule/oco_ids.h: no enum ParamField")
+    # The keys below are written as ParamKey makes them: "_#F", two digits, "=".
+    if not re.search(r"ParamKeyText\{\{'_', '#', 'F', [^}]*nField / 10[^}]*nField % 10[^}]*'='", text):
+        sys.exit("src/rule/oco_ids.h: ParamKey no longer makes \"_#Fnn=\"")
     lines = ["| key | `ParamField` | value |", "|---|---|---|"]
     for line in body.group(1).splitlines():
         m = re.match(r"\s*(kParam\w+) = (\d+),(?:\s*// (.*))?$", line)
