@@ -36,8 +36,9 @@ constexpr int kTickPartTypes = 76;
 constexpr int kQuoteMemberWidth = 16;
 constexpr int kQuoteSettlementOffset = 4;  // code 5 in every quote-part type
 
+// The rows' names are for people (INTEGRATION.md's table is made from them); readers need places.
 inline constexpr QuoteFieldRow kQuoteLayout[] = {
-#define QUOTE_FIELD(part, type, code, offset, kind) \
+#define QUOTE_FIELD(part, type, code, offset, kind, name) \
   {QuotePart::part, type, code, offset, QuoteFieldKind::kind},
 #include "sdk/quote_layout.def"
 };

@@ -337,6 +337,36 @@ class RoadTest : public ::testing::Test {
   AFX_MODULE_STATE* m_pPrevState = nullptr;
 };
 
+// The panel as GetTradeRule hands it over: hidden and unsized, its controls within the extent
+// the integrator's guide gives, its second interface reachable from the rule pointer alone.
+TEST_F(RoadTest, PanelComesHiddenUnsizedWithItsInterfaceReachable) {
+  m_pRule = m_pfnGetTradeRule(m_hHost, &m_host, nullptr, m_hHost);
+  ASSERT_NE(m_pRule, nullptr);
+  m_hPanel = m_pRule->GetPanelHwnd();
+  ASSERT_NE(m_hPanel, nullptr);
+  EXPECT_FALSE(IsWindowVisible(m_hPanel));
+  RECT rcPanel;
+  ASSERT_TRUE(GetClientRect(m_hPanel, &rcPanel));
+  EXPECT_EQ(rcPanel.right - rcPanel.left, 0);
+  EXPECT_EQ(rcPanel.bottom - rcPanel.top, 0);
+
+  m_pRule->SetDPI(96);
+  RECT rcAll = {0, 0, 0, 0};
+  for (HWND h = GetWindow(m_hPanel, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    RECT rc;
+    ASSERT_TRUE(GetWindowRect(h, &rc));
+    MapWindowPoints(nullptr, m_hPanel, reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.right > rcAll.right) rcAll.right = rc.right;
+    if (rc.bottom > rcAll.bottom) rcAll.bottom = rc.bottom;
+  }
+  EXPECT_EQ(rcAll.right, 395);
+  EXPECT_EQ(rcAll.bottom, 198);
+
+  auto* pDlg = dynamic_cast<IkaTradeRuleDlg*>(m_pRule);
+  ASSERT_NE(pDlg, nullptr);
+  EXPECT_EQ(Bytes(pDlg->GetVersion()), "1.00");
+}
+
 // The ordered symbol triggers; the user confirms; the host restarts between two sends.
 TEST_F(RoadTest, ConfirmedSplitOrderSurvivesARestartBetweenItsSends) {
   m_settings.m_nVol = 10;

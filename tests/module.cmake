@@ -19,3 +19,21 @@ if(OCO_WIN32 AND TARGET kaTradeRule_Tarsel_OCO)
                    -P ${CMAKE_CURRENT_LIST_DIR}/tools/check_imports.cmake)
   set_tests_properties(import_table PROPERTIES LABELS module)
 endif()
+
+# The guide's tables of quote fields, order codes and parameter fields are the code's own, and
+# (natively, where ocohost runs without Wine) its example strings are what the default session
+# prints.
+set(_guide_example)
+if(NOT OCO_WIN32 AND TARGET ocohost)
+  set(_guide_example --ocohost $<TARGET_FILE:ocohost>)
+endif()
+add_test(NAME guide_tables
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/tools/guide_tables.py
+                 --root ${PROJECT_SOURCE_DIR} --doc ${PROJECT_SOURCE_DIR}/INTEGRATION.md
+                 ${_guide_example})
+set_tests_properties(guide_tables PROPERTIES ENVIRONMENT TZ=${OCO_TEST_TZ_NATIVE})
+# Those fields' names live in the layout table's generator; the table must be what it writes.
+add_test(NAME quote_layout_generated
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/sdk/quote_layout_gen.py
+                 --check ${PROJECT_SOURCE_DIR}/sdk/quote_layout.def)
+set_tests_properties(guide_tables quote_layout_generated PROPERTIES LABELS module)
