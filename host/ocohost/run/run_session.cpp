@@ -192,8 +192,8 @@ ExitCode RunOne(const RunOptions& options, const Session& session, const std::ve
     out << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
         << "  session " << session.strFile << ", " << ticks.size() << " ticks from "
         << SessionTime(ticks.front().t, true) << " to " << SessionTime(ticks.back().t, true)
-        << "\n";
-    timeline.SetLive(TextSink(out));
+        << ", times in " << SessionTimeZone() << "\n";
+    timeline.SetLive(TextSink(out, SpansSeveralDays(ticks)));
   }
   PlayRequest request;
   request.strModulePath = ModulePath(options);
