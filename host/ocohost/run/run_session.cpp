@@ -261,7 +261,7 @@ ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& 
       return kExitRefused;
     }
   }
-  SessionLog log(logFile.get());
+  SessionLog log(logFile.get(), SpansSeveralDays(ticks));
   ExitCode eCode = kExitPlayed;
   if (session.conditions.empty()) {
     eCode = RunOne(options, session, ticks, &log, pDurable, out, err);
