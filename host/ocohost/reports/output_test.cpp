@@ -309,7 +309,7 @@ TEST(SvgMarkerTest, EveryFillOfAnOrderFilledInPartsStandsAtItsOwnTimeAndPrice) {
 
 // Killed while it asked, the condition asks again after the resume: the summary tells the firing
 // that was answered, and the one before it as unanswered.
-TEST(SummaryTest, AFiringAskedAgainAfterARestartIsTheOneAnswered) {
+TEST(FiringSummaryTest, AFiringAskedAgainAfterARestartIsTheOneAnswered) {
   PinSessionTimeZone();
   Session session;
   InputError error;
