@@ -465,32 +465,47 @@ TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
 // A folder resumed after its run finished adds nothing and tells the run as it was: the restart
 // the session made is in its timeline and nothing is warned of as never having happened.
 TEST(RestartTest, AFinishedFolderResumedKeepsTheRestartItMade) {
+  // The session's restart after its first send, and one at a time of day.
+  const struct {
+    const char* pszRestart;
+    const char* pszAt;
+    const char* pszResumed;  // where the finished run stored its last
+  } kCases[] = {{"after_sends = 1", "2024-01-03T09:28:57", "2024-01-03T09:29:07"},
+                {"at = 09:29:00", "2024-01-03T09:29:00", "2024-01-03T09:29:10"}};
   TempDir dir;
-  const std::string strSession = (Examples() / "own_trigger.toml").string();
-  std::vector<nlohmann::json> docs;
-  for (const char* pszJson : {"first.json", "again.json"}) {
-    const RunResult run = RunWith({strSession, "--quiet", "--seed", "1", "--state",
-                                   dir.Path("state"), "--json", dir.Path(pszJson)});
-    ASSERT_EQ(run.nCode, 0) << run.strErr;
-    EXPECT_EQ(run.strErr, "");
-    docs.push_back(nlohmann::json::parse(ReadFile(dir.Path(pszJson))));
-  }
-  auto restarts = [](const nlohmann::json& doc) {
-    std::vector<std::string> times;
-    for (const nlohmann::json& e : doc["events"]) {
-      if (e["kind"] == "restart") times.push_back(e["time"]);
+  fs::copy_file(Examples() / "own_trigger_ticks.csv", dir.Path("own_trigger_ticks.csv"));
+  std::string strText = ReadFile((Examples() / "own_trigger.toml").string());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszRestart);
+    std::string strCase = strText;
+    strCase.replace(strCase.find("after_sends = 1"), 15, c.pszRestart);
+    const std::string strSession = dir.Write("s.toml", strCase);
+    fs::remove_all(dir.Path("state"));
+    std::vector<nlohmann::json> docs;
+    for (const char* pszJson : {"first.json", "again.json"}) {
+      const RunResult run = RunWith({strSession, "--quiet", "--seed", "1", "--state",
+                                     dir.Path("state"), "--json", dir.Path(pszJson)});
+      ASSERT_EQ(run.nCode, 0) << run.strErr;
+      EXPECT_EQ(run.strErr, "");
+      docs.push_back(nlohmann::json::parse(ReadFile(dir.Path(pszJson))));
     }
-    return times;
-  };
-  EXPECT_EQ(restarts(docs[0]), (std::vector<std::string>{"2024-01-03T09:28:57"}));
-  // The session's restart, then the one that reopened the folder.
-  EXPECT_EQ(restarts(docs[1]),
-            (std::vector<std::string>{"2024-01-03T09:28:57", "2024-01-03T09:29:07"}));
-  // The same orders; the journal keeps no batch text.
-  for (nlohmann::json& doc : docs) {
-    for (nlohmann::json& o : doc["orders"]) o.erase("batch");
+    auto restarts = [](const nlohmann::json& doc) {
+      std::vector<std::string> times;
+      for (const nlohmann::json& e : doc["events"]) {
+        if (e["kind"] == "restart") times.push_back(e["time"]);
+      }
+      return times;
+    };
+    EXPECT_EQ(restarts(docs[0]), (std::vector<std::string>{c.pszAt}));
+    // The session's restart, once, then the one that reopened the folder.
+    EXPECT_EQ(restarts(docs[1]), (std::vector<std::string>{c.pszAt, c.pszResumed}))
+        << docs[1]["events"];
+    // The same orders; the journal keeps no batch text.
+    for (nlohmann::json& doc : docs) {
+      for (nlohmann::json& o : doc["orders"]) o.erase("batch");
+    }
+    EXPECT_EQ(docs[1]["orders"], docs[0]["orders"]);
   }
-  EXPECT_EQ(docs[1]["orders"], docs[0]["orders"]);
 }
 
 // An order has one send time, the moment the host handed it over, in every output; the plug-in's
