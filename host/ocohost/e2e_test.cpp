@@ -462,6 +462,107 @@ TEST(RestartTest, EveryOrderIsSentExactlyOnceAcrossTheRestart) {
   EXPECT_EQ(nLots, 4);  // 4000 shares in lots of 1000
 }
 
+// A folder resumed after its run finished adds nothing and tells the run as it was: the restart
+// the session made is in its timeline and nothing is warned of as never having happened.
+TEST(RestartTest, AFinishedFolderResumedKeepsTheRestartItMade) {
+  // The session's restart after its first send, and one at a time of day.
+  const struct {
+    const char* pszRestart;
+    const char* pszAt;
+    const char* pszResumed;  // where the finished run stored its last
+  } kCases[] = {{"after_sends = 1", "2024-01-03T09:28:57", "2024-01-03T09:29:07"},
+                {"at = 09:29:00", "2024-01-03T09:29:00", "2024-01-03T09:29:10"}};
+  TempDir dir;
+  fs::copy_file(Examples() / "own_trigger_ticks.csv", dir.Path("own_trigger_ticks.csv"));
+  std::string strText = ReadFile((Examples() / "own_trigger.toml").string());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszRestart);
+    std::string strCase = strText;
+    strCase.replace(strCase.find("after_sends = 1"), 15, c.pszRestart);
+    const std::string strSession = dir.Write("s.toml", strCase);
+    fs::remove_all(dir.Path("state"));
+    std::vector<nlohmann::json> docs;
+    for (const char* pszJson : {"first.json", "again.json"}) {
+      const RunResult run = RunWith({strSession, "--quiet", "--seed", "1", "--state",
+                                     dir.Path("state"), "--json", dir.Path(pszJson)});
+      ASSERT_EQ(run.nCode, 0) << run.strErr;
+      EXPECT_EQ(run.strErr, "");
+      docs.push_back(nlohmann::json::parse(ReadFile(dir.Path(pszJson))));
+    }
+    auto restarts = [](const nlohmann::json& doc) {
+      std::vector<std::string> times;
+      for (const nlohmann::json& e : doc["events"]) {
+        if (e["kind"] == "restart") times.push_back(e["time"]);
+      }
+      return times;
+    };
+    EXPECT_EQ(restarts(docs[0]), (std::vector<std::string>{c.pszAt}));
+    // The session's restart, once, then the one that reopened the folder.
+    EXPECT_EQ(restarts(docs[1]), (std::vector<std::string>{c.pszAt, c.pszResumed}))
+        << docs[1]["events"];
+    // The same orders; the journal keeps no batch text.
+    for (nlohmann::json& doc : docs) {
+      for (nlohmann::json& o : doc["orders"]) o.erase("batch");
+    }
+    EXPECT_EQ(docs[1]["orders"], docs[0]["orders"]);
+  }
+}
+
+// An order has one send time, the moment the host handed it over, in every output; the plug-in's
+// own time for it is told as its due time where the two differ (after the restart).
+TEST(RestartTest, AnOrderHandedOverLateKeepsItsDueTimeApart) {
+  TempDir dir;
+  const RunResult run = RunWith({(Examples() / "own_trigger.toml").string(), "--seed", "1",
+                                 "--no-progress", "--json", dir.Path("e.json")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  EXPECT_NE(
+      run.strOut.find("09:28:58  send     1 order: 09:28:58 B 1 lot @ 97.90 (due 09:28:57)\n"),
+      std::string::npos)
+      << run.strOut;
+  EXPECT_NE(run.strOut.find("order 2   09:28:58 B 1 lot @ 97.90 ROD (due 09:28:57): filled"),
+            std::string::npos);
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("e.json")));
+  std::vector<std::string> sends;
+  for (const nlohmann::json& e : doc["events"]) {
+    if (e["kind"] != "send") continue;
+    const nlohmann::json& o = e["orders"][0];
+    EXPECT_EQ(o["time"], e["time"]);
+    sends.push_back(std::string(o["time"]) + (o.contains("due_time") ? " due " : "") +
+                    o.value("due_time", ""));
+  }
+  EXPECT_EQ(sends, (std::vector<std::string>{"2024-01-03T09:28:57",
+                                             "2024-01-03T09:28:58 due 2024-01-03T09:28:57",
+                                             "2024-01-03T09:29:02", "2024-01-03T09:29:07"}));
+  EXPECT_EQ(doc["orders"][1]["send_time"], "2024-01-03T09:28:58");
+}
+
+// A run over a trading week: every time a person reads carries its date, the zone is named once.
+TEST(DatesTest, AFiveDaySessionDatesEveryTime) {
+  TempDir dir;
+  const fs::path testdata = fs::path(OCO_SOURCE_DIR) / "host" / "ocohost" / "testdata";
+  const RunResult run =
+      RunWith({(testdata / "five_days.toml").string(), "--seed", "1", "--no-progress", "--json",
+               dir.Path("e.json"), "--svg", dir.Path("c.svg")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  // From the first event on: the session's path and the plug-in's lie where the build put them.
+  auto events = [](std::string str) {
+    str.erase(0, str.find('\n', str.find('\n') + 1) + 1);
+    const size_t at = str.find(" from ", str.find("  plugin  "));
+    return str.erase(at + 6, str.find('\n', at) - at - 6);
+  };
+  EXPECT_NE(run.strOut.find(", 69 ticks from 2024-01-08 09:00:01 to 2024-01-12 13:29:58, times in "
+                            "Asia/Taipei (UTC+08:00)\n"),
+            std::string::npos);
+  EXPECT_EQ(events(run.strOut), events(ReadFile((testdata / "five_days_stdout.txt").string())));
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("e.json")));
+  EXPECT_EQ(doc["time_zone"], "Asia/Taipei (UTC+08:00)");
+  const std::string strSvg = ReadFile(dir.Path("c.svg"));
+  EXPECT_NE(strSvg.find(">fired 2024-01-08 09:08:08 at 97.50</text>"), std::string::npos);
+  EXPECT_NE(strSvg.find("2024-01-12 13:29:58 Asia/Taipei (UTC+08:00); fired on Price 2 at "
+                        "2024-01-08 09:08:08"),
+            std::string::npos);
+}
+
 // A session of several conditions plays each of them as it would play alone: the same key
 // events, though the ticks reach each condition among the others.
 TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
@@ -495,7 +596,7 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     return names;
   };
   EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
-                                                     "conditions", "totals"}));
+                                                     "time_zone", "conditions", "totals"}));
   EXPECT_EQ(keys(ordered["conditions"][0]),
             (std::vector<std::string>{"name", "summary", "orders", "events"}));
   double fPnL = 0;

@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include "host/ocohost/inputs/ticks.h"
+
 namespace ocohost {
 
 const char* EventKindName(EventKind eKind) {
@@ -39,6 +41,12 @@ const char* EventKindName(EventKind eKind) {
       return "warning";
   }
   return "?";
+}
+
+const char* SessionTimeZone() { return "Asia/Taipei (UTC+08:00)"; }
+
+bool SpansSeveralDays(const std::vector<Tick>& ticks) {
+  return !ticks.empty() && ticks.front().nDate != ticks.back().nDate;
 }
 
 std::string SessionTime(__time64_t t, bool bDate) {

@@ -32,7 +32,7 @@ enum class EventKind {
 };
 
 struct SentOrder {
-  __time64_t tSend = 0;
+  __time64_t tSend = 0;  // when the host handed it over: the order's send time everywhere
   char cSide = order_code::kNoSide;
   int nLots = 0;
   double fPrice = 0.0;
@@ -40,9 +40,14 @@ struct SentOrder {
   std::string strSymbol;                 // m_strProdID
   int nPriceType = order_code::kLimit;   // m_ePT
   char cTimeInForce = order_code::kROD;  // m_eCond
+  __time64_t tDue = 0;                   // the send time the plug-in wrote into it; 0: unknown
+
+  // The plug-in's own time when the host handed it over at another.
+  bool DueElsewhen() const { return tDue != 0 && tDue != tSend; }
 };
 
 struct RunSummary;  // run_results.h
+struct Tick;        // inputs/ticks.h
 
 // The texts of a task-list row, UTF-8.
 struct RowTexts {
@@ -83,6 +88,11 @@ struct Event {
 };
 
 const char* EventKindName(EventKind eKind);
+// The session clock's zone (the one PinSessionTimeZone pins), named the same in every output.
+const char* SessionTimeZone();
+// True when the ticks (in time order) fall on more than one day: times a person reads then carry
+// their date.
+bool SpansSeveralDays(const std::vector<Tick>& ticks);
 // "HH:MM:SS" of a moment on the session's clock; with the date too when bDate.
 std::string SessionTime(__time64_t t, bool bDate = false);
 // The date (yyyymmdd) and clock time (HHMMSS) of moment t on the session's clock, the inverse

@@ -81,8 +81,10 @@ struct RunSummary {
 
   __time64_t tStart = 0;  // the first task made
   bool bFired = false;
-  int nSide = 0;  // 1: Price 1, 2: Price 2
-  __time64_t tFired = 0;
+  int nSide = 0;          // 1: Price 1, 2: Price 2
+  __time64_t tFired = 0;  // of the firing the orders came from: the last one, or the answered one
+  int nFirings = 0;       // more than one when a restart lost the question of an earlier one
+  __time64_t tFirstFired = 0;
   double fFiredAt = 0.0;  // the trigger's price that fired
   double fLevel = 0.0;    // the price that was reached
   int nSendMode = 0;      // 1 at once, 2 asking the user

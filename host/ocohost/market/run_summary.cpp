@@ -39,11 +39,15 @@ class HoursAt {
 void TakeFiring(const std::vector<Event>& events, RunSummary* pS) {
   RunSummary& s = *pS;
   bool bStarted = false;
+  bool bSent = false;  // since the firing
   for (const Event& e : events) {
     if (e.eKind == EventKind::TASK && !bStarted) {
       bStarted = true;
       s.tStart = e.t;
-    } else if (e.eKind == EventKind::FIRED && !s.bFired) {
+    } else if (e.eKind == EventKind::FIRED && !(s.bFired && (s.bAnswered || bSent))) {
+      // A firing nobody answered and nothing came of (the host stopped while it asked) gives way
+      // to the one the condition fires again with.
+      if (s.nFirings++ == 0) s.tFirstFired = e.t;
       s.bFired = true;
       s.nSide = e.nSide;
       s.tFired = e.t;
@@ -54,6 +58,8 @@ void TakeFiring(const std::vector<Event>& events, RunSummary* pS) {
       s.bAnswered = true;
       s.bAccepted = e.bAccepted;
       s.tAnswer = e.t;
+    } else if (e.eKind == EventKind::SEND && s.bFired) {
+      bSent = true;
     }
   }
 }

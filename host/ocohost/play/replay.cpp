@@ -27,14 +27,16 @@ std::string Utf8(const CString& str) {
   return Cp950ToUtf8(std::string(str.GetString(), str.GetLength()));
 }
 
-// The timeline's copy of an order sent: its side, lots, price and moment, with the symbol, price
-// type and time in force of settings (the order itself, or for a journaled order the session's
-// order settings, which the journal does not repeat).
+// The timeline's copy of an order sent: its side, lots, price, the moment it was handed over and
+// the one the plug-in gave it, with the symbol, price type and time in force of settings (the
+// order itself, or for a journaled order the session's order settings, which the journal does not
+// repeat).
 template <typename Settings>
-SentOrder SentOrderOf(const Settings& settings, __time64_t tSend, int nSide, int nLots,
-                      double fPrice, std::string strBatch) {
+SentOrder SentOrderOf(const Settings& settings, __time64_t tSend, __time64_t tDue, int nSide,
+                      int nLots, double fPrice, std::string strBatch) {
   SentOrder order;
   order.tSend = tSend;
+  order.tDue = tDue;
   order.cSide = static_cast<char>(nSide);
   order.nLots = nLots;
   order.fPrice = fPrice;
@@ -454,12 +456,13 @@ bool Replay::Restart() {
 // so that its summary, orders and fills are the whole task's. Orders come from the journal: the
 // session's order with the sides, lots and prices handed over (no batch text, as restored orders).
 void Replay::AddHistory() {
+  std::vector<Event> history;
   if (m_tMade != 0) {
     Event made{EventKind::TASK};
     made.t = m_tMade;
     made.strText = "(before the restart)";
     made.nStatus = TASK_WATCHING;
-    m_timeline.Add(std::move(made));
+    history.push_back(std::move(made));
   }
   if (m_fired) {
     Event fired{EventKind::FIRED};
@@ -468,27 +471,57 @@ void Replay::AddHistory() {
     fired.fPrice = m_fired->fPrice;
     fired.nSendMode = m_fired->nSendMode;
     fired.strBatch = m_fired->strBatch;
-    m_timeline.Add(std::move(fired));
+    history.push_back(std::move(fired));
   }
   if (m_answer) {
     Event answer{EventKind::CONFIRM};
     answer.t = m_answer->t;
     answer.bAccepted = m_answer->bAccepted;
     answer.strBatch = m_fired ? m_fired->strBatch : "";
-    m_timeline.Add(std::move(answer));
+    history.push_back(std::move(answer));
   }
   const std::vector<JournalEntry> journal = m_pDurable->Journal().EntriesOf(m_nCondition);
   const size_t nCounted = std::min(m_pDurable->Stored(m_nCondition)->nJournaled, journal.size());
   Event send{EventKind::SEND};
   for (size_t i = 0; i < nCounted; ++i) {
     const JournalEntry& entry = journal[i];
-    if (!send.orders.empty() && send.t != entry.tAt) m_timeline.Add(std::move(send));
+    if (!send.orders.empty() && send.t != entry.tAt) history.push_back(std::move(send));
     if (send.orders.empty()) send = Event{EventKind::SEND};
     send.t = entry.tAt;
-    send.orders.push_back(SentOrderOf(m_session.order, entry.tSend, entry.cSide, entry.nLots,
-                                      entry.fPrice, std::string()));
+    send.orders.push_back(SentOrderOf(m_session.order, entry.tAt, entry.tSend, entry.cSide,
+                                      entry.nLots, entry.fPrice, std::string()));
   }
-  if (!send.orders.empty()) m_timeline.Add(std::move(send));
+  if (!send.orders.empty()) history.push_back(std::move(send));
+  AddRestartsDone(&history);
+  for (Event& event : history) m_timeline.Add(std::move(event));
+}
+
+// The session's restarts that came before the kill, into the history in their place, and the
+// sends before it counted, so that none is made again or warned of as never made.
+void Replay::AddRestartsDone(std::vector<Event>* pHistory) {
+  std::vector<__time64_t> sends;
+  for (const Event& e : *pHistory) {
+    if (e.eKind == EventKind::SEND) sends.push_back(e.t);
+  }
+  m_nSendCalls = static_cast<int>(sends.size());
+  const __time64_t tPassed = m_pDurable->Stored(m_nCondition)->tNextPass;
+  for (size_t i = 0; i < m_session.restarts.size(); ++i) {
+    const int nAfter = m_session.restarts[i].nAfterSends;
+    const bool bDone =
+        nAfter > 0 ? nAfter <= m_nSendCalls : m_restartAt[i] != kNever && m_restartAt[i] < tPassed;
+    if (!bDone) continue;
+    m_restartDone[i] = true;
+    Event restart{EventKind::RESTART};
+    // In a second's pass a restart comes after the answer and before the sends, or right after
+    // the sends it waited for.
+    restart.t = nAfter > 0 ? sends[static_cast<size_t>(nAfter) - 1] : m_restartAt[i];
+    restart.strText = "(the string stored then)";
+    restart.bSending = !sends.empty() && sends.back() > restart.t;
+    const auto at = std::find_if(pHistory->begin(), pHistory->end(), [&](const Event& e) {
+      return e.t > restart.t || (nAfter == 0 && e.t == restart.t && e.eKind == EventKind::SEND);
+    });
+    pHistory->insert(at, std::move(restart));
+  }
 }
 
 void Replay::UpdateSubscriptions() {
@@ -561,9 +594,10 @@ void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
     for (INT_PTR i = 0; i < pOrders->GetSize() && event.orders.size() < nReached; ++i) {
       const CZedodoOrder* pOrder = pOrders->GetAt(i);
       if (pOrder == nullptr) continue;
-      event.orders.push_back(SentOrderOf(
-          *pOrder, pOrder->m_tSendTime, pOrder->m_eBS, pOrder->m_nOrderVol, pOrder->m_fOrderPrice,
-          std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength())));
+      event.orders.push_back(
+          SentOrderOf(*pOrder, m_tNow, pOrder->m_tSendTime, pOrder->m_eBS, pOrder->m_nOrderVol,
+                      pOrder->m_fOrderPrice,
+                      std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength())));
     }
   }
   m_timeline.Add(std::move(event));

@@ -92,6 +92,7 @@ class Replay {
   void SetClock(__time64_t t);
   bool Start();
   void AddHistory();
+  void AddRestartsDone(std::vector<Event>* pHistory);
   bool OnTick(const Tick& tick);
   void OnFired(double fPrice, int nSendMode, const CString& strBatch);
   // TickPrice of the tick, from m_memo when its symbol had the price before.

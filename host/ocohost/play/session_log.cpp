@@ -37,13 +37,19 @@ bool IsAscii(const char* p, size_t n) {
 
 }  // namespace
 
+SessionLog::SessionLog(std::ostream* pFile, bool bDates) : m_pFile(pFile), m_bDates(bDates) {
+  if (m_pFile == nullptr) return;
+  m_strLine = std::string("# ocohost: the plug-in's log, times in ") + SessionTimeZone() + "\n";
+  m_nLine = m_strLine.size();
+}
+
 void SessionLog::Write(int nLevel, CString* pText) {
   ++m_nLines;
   if (m_pFile == nullptr || pText == nullptr) return;
   const __time64_t t = AfxGetCurrentTime64();
   if (t != m_tClock) {
     m_tClock = t;
-    m_strClock = SessionTime(t) + ' ';
+    m_strClock = SessionTime(t, m_bDates) + ' ';
   }
   // The level and its blank; one digit but for a level no plug-in writes.
   char szLevel[16];

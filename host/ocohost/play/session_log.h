@@ -1,7 +1,8 @@
 // The plug-in's log as ocohost keeps it: every line counted, and written to a file when asked,
-// as "HH:MM:SS level text" in UTF-8 on the session's clock. A replay writes a line or two per
-// tick, so the clock text is made once per second, ASCII lines skip the conversion and the lines
-// reach the stream whole, a megabyte or so at a time.
+// as "HH:MM:SS level text" in UTF-8 on the session's clock (the date before the time when the
+// session spans days), after a first line that names the clock's zone. A replay writes a line or
+// two per tick, so the clock text is made once per second, ASCII lines skip the conversion and the
+// lines reach the stream whole, a megabyte or so at a time.
 #ifndef HOST_OCOHOST_PLAY_SESSION_LOG_H_
 #define HOST_OCOHOST_PLAY_SESSION_LOG_H_
 
@@ -20,8 +21,8 @@ class SessionLog : public IHostLog {
   // so the pieces are large (64 KiB pieces doubled the cost of a long log on ext4).
   static constexpr size_t kPiece = 1024 * 1024;
 
-  // pFile null: lines are only counted.
-  explicit SessionLog(std::ostream* pFile) : m_pFile(pFile) {}
+  // pFile null: lines are only counted. bDates: each line's time carries its date.
+  explicit SessionLog(std::ostream* pFile, bool bDates = false);
   ~SessionLog() { Flush(); }
   SessionLog(const SessionLog&) = delete;
   SessionLog& operator=(const SessionLog&) = delete;
@@ -38,6 +39,7 @@ class SessionLog : public IHostLog {
 
  private:
   std::ostream* m_pFile;
+  bool m_bDates;
   long long m_nLines = 0;
   __time64_t m_tClock = -1;
   std::string m_strClock;  // SessionTime(m_tClock) and a blank

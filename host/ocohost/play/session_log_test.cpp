@@ -12,6 +12,8 @@
 namespace ocohost {
 namespace {
 
+const char kHeader[] = "# ocohost: the plug-in's log, times in Asia/Taipei (UTC+08:00)\n";
+
 TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   PinSessionTimeZone();
   std::ostringstream file;
@@ -30,9 +32,10 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   EXPECT_EQ(file.str(), "");
   EXPECT_TRUE(log.Flush());
   EXPECT_EQ(file.str(),
-            "09:00:00 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n"
-            "09:00:00 2 觸價商品不支援選擇權價差商品\n"
-            "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
+            std::string(kHeader) +
+                "09:00:00 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n"
+                "09:00:00 2 觸價商品不支援選擇權價差商品\n"
+                "09:01:01 1 guid CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
   EXPECT_EQ(log.Lines(), 4);
 
   // A long replay's lines go out as they come, many at a time, and none is cut.
@@ -53,6 +56,17 @@ TEST(SessionLog, LinesCarryTheSessionClockTheLevelAndUtf8) {
   SessionLog counted(nullptr);
   counted.Write(1, &strAscii);
   EXPECT_EQ(counted.Lines(), 1);
+
+  // A session over several days dates every line.
+  std::ostringstream dated;
+  SessionLog days(&dated, true);
+  AfxSetClockOverride(t + 86400);
+  days.Write(1, &strAscii);
+  AfxClearClockOverride();
+  EXPECT_TRUE(days.Flush());
+  EXPECT_EQ(dated.str(), std::string(kHeader) +
+                             "2024-01-03 09:00:00 1 guid "
+                             "CkaTradeRule_Tarsel_OCOCheckPrice::CheckTask - Check\n");
 }
 
 // A character past ASCII is found wherever it sits in a line of any length, and a level of more
@@ -62,7 +76,7 @@ TEST(SessionLog, EveryLineWithABytePastAsciiIsConverted) {
   std::ostringstream file;
   SessionLog log(&file);
   AfxSetClockOverride(1704157200);
-  std::string strExpected;
+  std::string strExpected = kHeader;
   for (size_t nLength : {0u, 1u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 31u, 40u}) {
     for (size_t nAt = 0; nAt + 2 <= nLength; nAt += nLength > 9 ? 7 : 1) {
       std::string strText(nLength, 'a');

@@ -43,7 +43,7 @@ EquityStats SetEquity(const ConditionSet& set) {
 void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
   for (size_t i = 0; i < set.Count(); ++i) {
     out << "== " << set.SessionOf(i).strTitle << "\n";
-    WriteTimelineText(out, set.TimelineOf(i));
+    WriteTimelineText(out, set.TimelineOf(i), SpansSeveralDays(set.Ticks()));
   }
   const ConditionTotals t = set.Totals();
   char sz[64];
@@ -85,7 +85,7 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
     Json one = {{"name", set.SessionOf(i).strTitle}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it.key() != "schema_version" && it.key() != "session" && it.key() != "title" &&
-          it.key() != "ticks") {
+          it.key() != "ticks" && it.key() != "time_zone") {
         one[it.key()] = it.value();
       }
     }
@@ -104,9 +104,13 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
                  {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
   const nlohmann::ordered_json equity = EquityJson(SetEquity(set));
   for (auto& item : equity.items()) totals[item.key()] = item.value();
-  Json doc = {{"schema_version", version},          {"session", set.GetSession().strFile},
-              {"title", set.GetSession().strTitle}, {"ticks", set.Ticks().size()},
-              {"conditions", conditions},           {"totals", totals}};
+  Json doc = {{"schema_version", version},
+              {"session", set.GetSession().strFile},
+              {"title", set.GetSession().strTitle},
+              {"ticks", set.Ticks().size()},
+              {"time_zone", SessionTimeZone()},
+              {"conditions", conditions},
+              {"totals", totals}};
   out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 

@@ -11,19 +11,17 @@
 
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/market/run_summary.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/reports/report_svg.h"
+#include "host/ocohost/reports/summary_text.h"
 #include "host/ocohost/reports/timeline_text.h"
 #include "tests/support/cp950.h"
 
 namespace ocohost {
 namespace {
 
-class OutputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PinSessionTimeZone();
-    const char kText[] = R"(title = "t"
+const char kSessionText[] = R"(title = "t"
 ticks = "t.csv"
 [exchanges]
 TW = 1
@@ -41,8 +39,13 @@ volume = 2000
 price1 = "101.5"
 price2 = "96"
 )";
+
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PinSessionTimeZone();
     InputError error;
-    ASSERT_TRUE(ParseSession(kText, "s.toml", &m_session, &error)) << error.Text();
+    ASSERT_TRUE(ParseSession(kSessionText, "s.toml", &m_session, &error)) << error.Text();
     ASSERT_TRUE(ParseTicks(m_session,
                            "2024-01-02,09:00:00,8888.TW,100.00\n"
                            "2024-01-02,09:00:05,8888.TW,101.50\n",
@@ -208,6 +211,149 @@ TEST_F(OutputTest, SvgKeepsTradingTimeOnlyAndLabelsEveryDay) {
     EXPECT_EQ(strTime.size(), 5u) << strTime;
     EXPECT_EQ(atoi(strTime.substr(3).c_str()) % 30, 0) << strTime;  // round steps
   }
+}
+
+// The number after `key="` in the element at `at`.
+double Attribute(const std::string& str, size_t at, const char* pszKey) {
+  const std::string strKey = std::string(" ") + pszKey + "=\"";
+  return atof(str.c_str() + str.find(strKey, at) + strKey.size());
+}
+
+// Seconds after midnight of an "HH:MM" or "HH:MM:SS".
+double Clock(const std::string& str) {
+  return atoi(str.c_str()) * 3600.0 + atoi(str.c_str() + 3) * 60 +
+         (str.size() > 5 ? atoi(str.c_str() + 6) : 0);
+}
+
+// A line through the first and last (value, position) pairs, to read positions back as values.
+struct Scale {
+  double v0, p0, v1, p1;
+  double Value(double p) const { return v0 + (p - p0) * (v1 - v0) / (p1 - p0); }
+};
+
+TEST(SvgMarkerTest, EveryFillOfAnOrderFilledInPartsStandsAtItsOwnTimeAndPrice) {
+  PinSessionTimeZone();
+  Session session;
+  InputError error;
+  ASSERT_TRUE(ParseSession(std::string(kSessionText) + "[market]\nlots_per_tick = 1\n", "s.toml",
+                           &session, &error))
+      << error.Text();
+  std::string strTicks;
+  const char* const kPrices[] = {"100.00", "100.50", "101.00", "100.50"};
+  for (int s = 0; s <= 3600; s += 5) {
+    char sz[64];
+    snprintf(sz, sizeof sz, "2024-01-02,%02d:%02d:%02d,8888.TW,%s\n", 9 + s / 3600, s / 60 % 60,
+             s % 60, kPrices[s / 5 % 4]);
+    strTicks += sz;
+  }
+  std::vector<Tick> ticks;
+  ASSERT_TRUE(ParseTicks(session, strTicks, "t.csv", &ticks, &error)) << error.Text();
+  const __time64_t t0 = ticks.front().t;
+  Timeline timeline(session);
+  Event fired(EventKind::FIRED, t0 + 600);
+  fired.nSide = 1;
+  fired.fPrice = 101.0;
+  fired.nSendMode = 1;
+  timeline.Add(fired);
+  // Two orders whose fills run side by side, then one alone.
+  for (const auto& send :
+       {std::make_pair(600, 3), std::make_pair(605, 3), std::make_pair(1800, 2)}) {
+    Event e(EventKind::SEND, t0 + send.first);
+    e.orders.push_back(SentOrder{e.t, 'B', send.second, 102.0, "b", "8888.TW", 0, 'R', e.t});
+    timeline.Add(e);
+  }
+  const RunSummary run = Results(timeline, ticks);
+  size_t nParts = 0;
+  for (const OrderFill& o : run.orders) nParts += o.parts.size();
+  ASSERT_EQ(nParts, 8u);
+
+  std::ostringstream out;
+  WriteSvg(out, timeline, ticks);
+  const std::string str = out.str();
+  auto scale = [&](const char* pszClass, const char* pszKey, double fShift) {
+    const std::string strKey = std::string("class=\"") + pszClass + "\"";
+    std::vector<std::pair<double, double>> marks;
+    for (size_t at = str.find(strKey); at != std::string::npos; at = str.find(strKey, at + 1)) {
+      const size_t open = str.find('>', at) + 1;
+      const std::string strText = str.substr(open, str.find('<', open) - open);
+      marks.emplace_back(
+          strText.find(':') != std::string::npos ? Clock(strText) : atof(strText.c_str()),
+          Attribute(str, at, pszKey) - fShift);
+    }
+    return Scale{marks.front().first, marks.front().second, marks.back().first,
+                 marks.back().second};
+  };
+  const Scale time = scale("time-label", "x", 0), price = scale("price-label", "y", 4);
+  // Each marker's tooltip names its moment and price; its place must say the same.
+  size_t nFills = 0;
+  for (const char* pszClass : {"send", "fill"}) {
+    const std::string strKey = std::string("class=\"") + pszClass + "\"";
+    for (size_t at = str.find(strKey); at != std::string::npos; at = str.find(strKey, at + 1)) {
+      const size_t title = str.find("<title>", at) + 7;
+      const std::string strTitle = str.substr(title, str.find('<', title) - title);
+      SCOPED_TRACE(strTitle);
+      const size_t clock = strTitle.find(':') - 2;
+      const double x = *pszClass == 'f' ? Attribute(str, at, "cx")
+                                        : atof(str.c_str() + str.find("d=\"M", at) + 4);
+      EXPECT_NEAR(time.Value(x), Clock(strTitle.substr(clock, 8)), 3.0);
+      if (*pszClass == 'f') {
+        ++nFills;
+        const double fPrice = atof(strTitle.c_str() + strTitle.find(" @ ") + 3);
+        EXPECT_NEAR(price.Value(Attribute(str, at, "cy")), fPrice, 0.02);
+        EXPECT_NE(strTitle.find(" 1 @ "), std::string::npos);  // one lot a tick
+      }
+    }
+  }
+  EXPECT_EQ(nFills, nParts);
+}
+
+// Killed while it asked, the condition asks again after the resume: the summary tells the firing
+// that was answered, and the one before it as unanswered.
+TEST(FiringSummaryTest, AFiringAskedAgainAfterARestartIsTheOneAnswered) {
+  PinSessionTimeZone();
+  Session session;
+  InputError error;
+  ASSERT_TRUE(ParseSession(kSessionText, "s.toml", &session, &error)) << error.Text();
+  std::vector<Tick> ticks;
+  ASSERT_TRUE(ParseTicks(session,
+                         "2024-01-02,09:00:00,8888.TW,100.00\n"
+                         "2024-01-02,09:00:05,8888.TW,101.50\n"
+                         "2024-01-02,09:00:20,8888.TW,101.50\n",
+                         "t.csv", &ticks, &error));
+  const __time64_t t0 = ticks.front().t;
+  Timeline timeline(session);
+  timeline.Add(Event(EventKind::TASK, t0));
+  for (__time64_t t : {t0 + 5, t0 + 8}) {
+    Event fired(EventKind::FIRED, t);
+    fired.nSide = 1;
+    fired.fPrice = 101.5;
+    fired.nSendMode = 2;
+    timeline.Add(fired);
+    if (t == t0 + 5) timeline.Add(Event(EventKind::RESTART, t));
+  }
+  Event answer(EventKind::CONFIRM, t0 + 10);
+  answer.bAccepted = true;
+  timeline.Add(answer);
+  Event send(EventKind::SEND, t0 + 10);
+  send.orders.push_back(SentOrder{send.t, 'B', 1, 102.0, "b", "8888.TW", 0, 'R', send.t});
+  timeline.Add(send);
+  // A firing after orders went out does not take the place of the one they came from.
+  Event late(EventKind::FIRED, t0 + 15);
+  late.nSide = 1;
+  late.fPrice = 101.5;
+  late.nSendMode = 2;
+  timeline.Add(late);
+  const RunSummary run = Results(timeline, ticks);
+  EXPECT_EQ(run.tFired, t0 + 8);
+  EXPECT_EQ(run.nFirings, 2);
+  EXPECT_EQ(run.tAnswer, t0 + 10);
+  std::ostringstream out;
+  WriteSummaryText(out, session, run, "");
+  EXPECT_NE(out.str().find("fired     Price 1 101.5 reached at 101.50 at 09:00:08, 8 s after the "
+                           "start (fired first at 09:00:05, never answered)\n"
+                           "confirm   confirmed 2 s after the firing\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

@@ -75,17 +75,19 @@ Json Row(const RowTexts& r) {
 }
 
 Json OrderJson(const SentOrder& o) {
-  return {{"time", IsoTime(o.tSend)},
-          {"symbol", o.strSymbol},
-          {"side", std::string(1, o.cSide)},
-          {"side_name", OrderSideName(o.cSide)},
-          {"lots", o.nLots},
-          {"price_type", o.nPriceType},
-          {"price_type_name", PriceTypeWord(o.nPriceType)},
-          {"price", o.fPrice},
-          {"time_in_force", std::string(1, o.cTimeInForce)},
-          {"time_in_force_name", TimeInForceWord(o.cTimeInForce)},
-          {"batch", o.strBatch}};
+  Json j = {{"time", IsoTime(o.tSend)},
+            {"symbol", o.strSymbol},
+            {"side", std::string(1, o.cSide)},
+            {"side_name", OrderSideName(o.cSide)},
+            {"lots", o.nLots},
+            {"price_type", o.nPriceType},
+            {"price_type_name", PriceTypeWord(o.nPriceType)},
+            {"price", o.fPrice},
+            {"time_in_force", std::string(1, o.cTimeInForce)},
+            {"time_in_force_name", TimeInForceWord(o.cTimeInForce)},
+            {"batch", o.strBatch}};
+  if (o.DueElsewhen()) j["due_time"] = IsoTime(o.tDue);
+  return j;
 }
 
 Json FillJson(const OrderFill& f) {
@@ -266,6 +268,7 @@ void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Ti
               {"session", session.strFile},
               {"title", session.strTitle},
               {"ticks", ticks.size()},
+              {"time_zone", SessionTimeZone()},
               {"summary", SummaryJson(session, run)},
               {"orders", orders},
               {"events", events}};

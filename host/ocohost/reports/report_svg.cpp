@@ -3,7 +3,8 @@
 // symbol gets a panel of its own when it is not the trigger. Readable for an hour and for a
 // week: the time axis keeps trading time only (each day a stretch, the nights between shown as
 // narrow gaps) and picks round steps for its labels, the price axes round ticks, and a path of
-// millions of ticks keeps one column per pixel.
+// millions of ticks keeps one column per pixel. Every marker stands at its own moment and price,
+// however close to another: its tooltip tells it apart.
 #include "host/ocohost/reports/report_svg.h"
 
 #include <stdio.h>
@@ -165,7 +166,11 @@ class Chart {
  public:
   Chart(const Session& session, const std::vector<Tick>& ticks, const std::vector<Event>& events,
         const RunSummary& run)
-      : m_session(session), m_ticks(ticks), m_events(events), m_run(run) {}
+      : m_session(session),
+        m_ticks(ticks),
+        m_events(events),
+        m_run(run),
+        m_bDates(SpansSeveralDays(ticks)) {}
 
   void Write(std::ostream& out);
 
@@ -198,19 +203,19 @@ class Chart {
   void DrawFired(std::ostream& out, const std::vector<std::pair<double, double>>& labels);
   void DrawOrders(std::ostream& out);
   void DrawLegend(std::ostream& out);
-  // Where a marker may go near (x, y) without covering another: moved right, never onto one.
-  double Place(double x, double y);
+  // A time as the chart's labels give it: with its date when the ticks span several days.
+  std::string Time(__time64_t t) const { return SessionTime(t, m_bDates); }
 
   const Session& m_session;
   const std::vector<Tick>& m_ticks;
   const std::vector<Event>& m_events;
   const RunSummary& m_run;
+  const bool m_bDates;
   TimeAxis m_time;
   std::vector<Panel> m_panels;
   int m_nHeight = 0;
   double m_yAxis = 0;  // the bottom of the last panel, where the time labels go
   std::vector<EquityPoint> m_curve;
-  std::vector<std::pair<double, double>> m_placed;
 };
 
 std::string Chart::SymbolTitle(int nSymbol) const {
@@ -255,9 +260,9 @@ std::vector<PriceRange> Chart::Gather() {
   PriceRange& orders = ranges.back();
   for (const OrderFill& o : m_run.orders) {
     if (o.bHasSendPrice || !o.bMarket) orders.Add(SendPrice(o));
-    if (o.nFilledLots > 0) {
-      orders.Add(o.fFillPrice);
-      m_time.Add(o.tFill);
+    for (const FillPart& part : o.parts) {
+      orders.Add(part.fPrice);
+      m_time.Add(part.t);
     }
   }
   return ranges;
@@ -451,7 +456,7 @@ std::vector<std::pair<double, double>> Chart::DrawAnswersAndRestarts(std::ostrea
         << "\" stroke=\"" << kMarkColour << "\" stroke-width=\"1.2\" stroke-dasharray=\""
         << (e.eKind == EventKind::CONFIRM ? "2 3" : "8 3 2 3") << "\"/>\n"
         << "<text x=\"" << Num(x + 4) << "\" y=\"" << Num(y) << "\" fill=\"#566573\"" << kHalo
-        << ">" << strLabel << " " << SessionTime(e.t) << "</text>\n";
+        << ">" << strLabel << " " << Time(e.t) << "</text>\n";
   }
   return labels;
 }
@@ -466,7 +471,7 @@ void Chart::DrawFired(std::ostream& out, const std::vector<std::pair<double, dou
   // clear of the path and of the other labels over the label's width; the other way round when
   // it does not fit in the panel there.
   const std::string strText =
-      "fired " + SessionTime(m_run.tFired) + " at " + PriceText(m_run.fFiredAt, nDP);
+      "fired " + Time(m_run.tFired) + " at " + PriceText(m_run.fFiredAt, nDP);
   const bool bLeft = x > (kLeft + PlotRight()) / 2;
   const double fWidth = 7.5 * static_cast<double>(strText.size());
   const double x0 = bLeft ? x - 10 - fWidth : x + 10, x1 = x0 + fWidth;
@@ -491,59 +496,31 @@ void Chart::DrawFired(std::ostream& out, const std::vector<std::pair<double, dou
   out << "<text class=\"fired-label\" x=\"" << Num(bLeft ? x - 10 : x + 10) << "\" y=\""
       << Num(yText) << "\" text-anchor=\"" << (bLeft ? "end" : "start") << "\" fill=\""
       << kFiredColour << "\" font-weight=\"bold\"" << kHalo << ">" << strText << "</text>\n";
-  m_placed.emplace_back(x, y);
-}
-
-double Chart::Place(double x, double y) {
-  const double kApart = 8;
-  double xAt = x;
-  for (bool bMoved = true; bMoved;) {
-    bMoved = false;
-    for (const auto& p : m_placed) {
-      if (std::fabs(p.first - xAt) < kApart && std::fabs(p.second - y) < kApart) {
-        xAt = p.first + kApart;
-        bMoved = true;
-      }
-    }
-  }
-  m_placed.emplace_back(xAt, y);
-  return xAt;
 }
 
 void Chart::DrawOrders(std::ostream& out) {
   const PriceAxis& a = OrderPanel().axis;
   const int nDP = SymbolDecimals(m_session, m_run.nOrdered);
-  auto leader = [&](double x, double xAt, double y) {
-    if (xAt - x < 1) return;
-    out << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(xAt) << "\" y1=\"" << Num(y) << "\" y2=\""
-        << Num(y) << "\" stroke=\"#909497\" stroke-width=\"0.8\"/>\n";
-  };
-  // Each send, then its fill: markers that would cover each other move right, with a line back
-  // to their moment.
+  // Each send at its moment, then a dot for each of its fills at the fill's own moment and price.
   for (const OrderFill& o : m_run.orders) {
     if (o.bHasSendPrice || !o.bMarket) {
       const double x = m_time.X(o.tArrive), y = a.Y(SendPrice(o));
-      const double xAt = Place(x, y);
-      leader(x, xAt, y);
       const bool bSell = o.order.cSide == order_code::kSell;
       const double d = bSell ? -1 : 1;  // a buy points up, a sell down
-      out << "<path class=\"send\" d=\"M" << Num(xAt) << "," << Num(y - 6 * d) << " L"
-          << Num(xAt - 5) << "," << Num(y + 4 * d) << " L" << Num(xAt + 5) << "," << Num(y + 4 * d)
-          << " Z\" fill=\"" << (bSell ? kSellColour : kBuyColour)
+      out << "<path class=\"send\" d=\"M" << Num(x) << "," << Num(y - 6 * d) << " L" << Num(x - 5)
+          << "," << Num(y + 4 * d) << " L" << Num(x + 5) << "," << Num(y + 4 * d) << " Z\" fill=\""
+          << (bSell ? kSellColour : kBuyColour)
           << "\" stroke=\"white\" stroke-width=\"0.8\"><title>order " << o.nSequence << " sent "
-          << SessionTime(o.tArrive) << " " << o.order.cSide << " " << o.order.nLots << " @ "
+          << Time(o.tArrive) << " " << o.order.cSide << " " << o.order.nLots << " @ "
           << PriceText(SendPrice(o), nDP) << " " << FillOutcomeName(o.eOutcome)
           << "</title></path>\n";
     }
-    if (o.nFilledLots > 0) {
-      const double x = m_time.X(o.tFill), y = a.Y(o.fFillPrice);
-      const double xAt = Place(x, y);
-      leader(x, xAt, y);
-      out << "<circle class=\"fill\" cx=\"" << Num(xAt) << "\" cy=\"" << Num(y)
-          << "\" r=\"4.5\" fill=\"" << kFillColour
-          << "\" stroke=\"white\" stroke-width=\"1\"><title>order " << o.nSequence << " filled "
-          << SessionTime(o.tFill) << " " << o.nFilledLots << " @ " << PriceText(o.fFillPrice, nDP)
-          << "</title></circle>\n";
+    for (const FillPart& part : o.parts) {
+      out << "<circle class=\"fill\" cx=\"" << Num(m_time.X(part.t)) << "\" cy=\""
+          << Num(a.Y(part.fPrice)) << "\" r=\"4.5\" fill=\"" << kFillColour
+          << "\" fill-opacity=\"0.85\" stroke=\"white\" stroke-width=\"1\"><title>order "
+          << o.nSequence << " filled " << Time(part.t) << " " << part.nLots << " @ "
+          << PriceText(part.fPrice, nDP) << "</title></circle>\n";
     }
   }
 }
@@ -594,11 +571,11 @@ void Chart::Write(std::ostream& out) {
   std::string strSub;
   if (!m_ticks.empty()) {
     strSub = std::to_string(m_ticks.size()) + " ticks, " + SessionTime(m_ticks.front().t, true) +
-             " to " + SessionTime(m_ticks.back().t, true);
+             " to " + SessionTime(m_ticks.back().t, true) + " " + SessionTimeZone();
   }
   if (m_run.bFired) {
     strSub += std::string("; fired on Price ") + (m_run.nSide == 1 ? "1" : "2") + " at " +
-              SessionTime(m_run.tFired);
+              Time(m_run.tFired);
   } else {
     strSub += "; not fired";
   }

@@ -108,11 +108,12 @@ namespace {
 class SummaryLines {
  public:
   SummaryLines(std::ostream& out, const Session& session, const RunSummary& s,
-               const char* pszIndent)
+               const char* pszIndent, bool bDates)
       : m_out(out),
         m_session(session),
         m_s(s),
         m_pszIndent(pszIndent),
+        m_bDates(bDates),
         m_nTriggerDP(SymbolDecimals(session, s.nTrigger)),
         m_nOrderDP(SymbolDecimals(session, s.nOrdered)),
         m_strTrigger(s.nTrigger < 0 ? "?" : session.symbols[s.nTrigger].kit.strID),
@@ -122,6 +123,7 @@ class SummaryLines {
 
  private:
   std::ostream& Line(const char* pszLabel) { return m_out << Label(m_pszIndent, pszLabel); }
+  std::string Time(__time64_t t) const { return SessionTime(t, m_bDates); }
   // Why no task was made, when the plug-in refused the prices.
   void WriteRefusal();
   // When and where the condition fired, and the user's answer when it asked for one.
@@ -141,6 +143,7 @@ class SummaryLines {
   const Session& m_session;
   const RunSummary& m_s;
   const char* m_pszIndent;
+  const bool m_bDates;
   const int m_nTriggerDP, m_nOrderDP;
   const std::string m_strTrigger, m_strOrdered;
 };
@@ -171,9 +174,11 @@ void SummaryLines::WriteFired() {
   const RunSummary& s = m_s;
   Line("fired") << (s.nSide == 1 ? "Price 1 " : "Price 2 ")
                 << (s.nSide == 1 ? m_session.panel.strPrice1 : m_session.panel.strPrice2)
-                << " reached at " << PriceText(s.fFiredAt, m_nTriggerDP) << " at "
-                << SessionTime(s.tFired) << ", " << Duration(s.tFired - s.tStart)
-                << " after the start\n";
+                << " reached at " << PriceText(s.fFiredAt, m_nTriggerDP) << " at " << Time(s.tFired)
+                << ", " << Duration(s.tFired - s.tStart) << " after the start";
+  // The condition asked again after a restart: its first question went unanswered.
+  if (s.nFirings > 1) m_out << " (fired first at " << Time(s.tFirstFired) << ", never answered)";
+  m_out << "\n";
   if (s.nSendMode != 2) return;
   Line("confirm");
   if (s.bAnswered) {
@@ -192,8 +197,8 @@ void SummaryLines::WriteNotFired() {
     return;
   }
   m_out << m_strTrigger << " traded from " << PriceText(s.fLow, m_nTriggerDP) << " ("
-        << SessionTime(s.tLow) << ") to " << PriceText(s.fHigh, m_nTriggerDP) << " ("
-        << SessionTime(s.tHigh) << "); Price 1 " << m_session.panel.strPrice1 << " is "
+        << Time(s.tLow) << ") to " << PriceText(s.fHigh, m_nTriggerDP) << " (" << Time(s.tHigh)
+        << "); Price 1 " << m_session.panel.strPrice1 << " is "
         << PriceText(s.fPrice1 - s.fHigh, m_nTriggerDP) << " above the high, Price 2 "
         << m_session.panel.strPrice2 << " is " << PriceText(s.fLow - s.fPrice2, m_nTriggerDP)
         << " below the low\n";
@@ -251,9 +256,9 @@ void SummaryLines::WritePosition() {
   Line("position") << (s.nPosition > 0 ? "+" : "") << Plural(s.nPosition, "lot", "lots") << " of "
                    << m_strOrdered;
   if (s.fMark) {
-    m_out << "; at its last price " << PriceText(*s.fMark, m_nOrderDP) << " ("
-          << SessionTime(s.tMark) << ") P&L " << Signed(s.fPnL, m_nOrderDP) << " (price x "
-          << s.nLotSize << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
+    m_out << "; at its last price " << PriceText(*s.fMark, m_nOrderDP) << " (" << Time(s.tMark)
+          << ") P&L " << Signed(s.fPnL, m_nOrderDP) << " (price x " << s.nLotSize
+          << (s.nLotSize == 1 ? " unit a lot)" : " units a lot)");
   }
   m_out << "\n";
 }
@@ -263,15 +268,16 @@ void SummaryLines::WriteOrders() {
   for (size_t i = 0; i < orders.size() && i < kOrderLines; ++i) {
     const OrderFill& o = orders[i];
     const std::string strLabel = "order " + std::to_string(o.nSequence);
-    Line(strLabel.c_str()) << SessionTime(o.tArrive) << " " << o.order.cSide << " "
+    Line(strLabel.c_str()) << Time(o.tArrive) << " " << o.order.cSide << " "
                            << Plural(o.order.nLots, "lot", "lots") << " "
                            << (o.bMarket ? "at market"
                                          : "@ " + PriceText(o.order.fPrice, m_nOrderDP))
-                           << " " << TimeInForceWord(o.order.cTimeInForce) << ": "
-                           << FillOutcomeName(o.eOutcome);
+                           << " " << TimeInForceWord(o.order.cTimeInForce);
+    if (o.order.DueElsewhen()) m_out << " (due " << Time(o.order.tDue) << ")";
+    m_out << ": " << FillOutcomeName(o.eOutcome);
     if (o.nFilledLots > 0) {
       if (o.eOutcome != FillOutcome::FILLED) m_out << " " << o.nFilledLots;
-      m_out << " " << SessionTime(o.tFill) << " @ " << PriceText(o.fFillPrice, m_nOrderDP);
+      m_out << " " << Time(o.tFill) << " @ " << PriceText(o.fFillPrice, m_nOrderDP);
     }
     m_out << "\n";
   }
@@ -284,8 +290,8 @@ void SummaryLines::WriteOrders() {
 }  // namespace
 
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& s,
-                      const char* pszIndent) {
-  SummaryLines(out, session, s, pszIndent).Write();
+                      const char* pszIndent, bool bDates) {
+  SummaryLines(out, session, s, pszIndent, bDates).Write();
 }
 
 void WriteOrdersCsv(std::ostream& out, const Session& session, const RunSummary& s) {

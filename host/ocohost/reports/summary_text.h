@@ -15,9 +15,9 @@ namespace ocohost {
 
 // Writes the summary's lines for the timeline to out, each after pszIndent, UTF-8: the firing
 // or how far the prices stayed from it, the ticks left out, and when orders went out their fills,
-// position, P&L and the first orders one a line.
+// position, P&L and the first orders one a line. Times carry their date when bDates.
 void WriteSummaryText(std::ostream& out, const Session& session, const RunSummary& summary,
-                      const char* pszIndent);
+                      const char* pszIndent, bool bDates = false);
 
 // The equity's figures as the summary's lines: net, realized and unrealized P&L, the largest
 // drawdown, the exposure, orders and fills, and one line per day when there are several.

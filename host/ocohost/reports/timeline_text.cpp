@@ -12,7 +12,10 @@ namespace ocohost {
 
 namespace {
 
-const char* const kIndent = "                   ";
+// Under the text after the time and the kind; wider by the date's width when times carry one.
+const char* Indent(bool bDates) {
+  return bDates ? "                              " : "                   ";
+}
 
 // The plug-in's multi-line texts on one line.
 std::string Flatten(const std::string& str, const char* pszSep) {
@@ -49,25 +52,26 @@ void WriteFired(std::ostream& out, const Session& session, const Event& e) {
       << "\n";
 }
 
-void WriteSend(std::ostream& out, const Session& session, const Event& e) {
+void WriteSend(std::ostream& out, const Session& session, const Event& e, bool bDates) {
   const int nOrderDP =
       SymbolDecimals(session, session.FindSymbol(hostkit::Bytes(session.order.m_strProdID)));
   out << e.orders.size() << (e.orders.size() == 1 ? " order" : " orders");
   for (size_t i = 0; i < e.orders.size(); ++i) {
     const SentOrder& o = e.orders[i];
-    out << (i == 0 ? ": " : ", ") << SessionTime(o.tSend) << " " << o.cSide << " " << o.nLots
-        << (o.nLots == 1 ? " lot @ " : " lots @ ") << Price(o.fPrice, nOrderDP);
+    out << (i == 0 ? ": " : ", ") << SessionTime(o.tSend, bDates) << " " << o.cSide << " "
+        << o.nLots << (o.nLots == 1 ? " lot @ " : " lots @ ") << Price(o.fPrice, nOrderDP);
+    if (o.DueElsewhen()) out << " (due " << SessionTime(o.tDue, bDates) << ")";
   }
   out << "\n";
 }
 
-void WriteRow(std::ostream& out, const RowTexts& r) {
+void WriteRow(std::ostream& out, const RowTexts& r, const char* pszIndent) {
   out << r.strStatus << " | " << r.strRule << " | " << r.strSendMode << "\n";
-  out << kIndent << "trigger   " << Flatten(r.strTrigger, " / ") << "\n";
-  out << kIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
-  out << kIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
+  out << pszIndent << "trigger   " << Flatten(r.strTrigger, " / ") << "\n";
+  out << pszIndent << "condition " << Flatten(r.strCondition, " ") << "\n";
+  out << pszIndent << "order     " << Flatten(r.strOrderName, " / ") << "  "
       << Flatten(r.strOrderDesc, "  ") << "\n";
-  out << kIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
+  out << pszIndent << "volume    " << r.strVolume << "  ticks " << r.strSpread << "  sent "
       << r.nSentVolume << "\n";
 }
 
@@ -85,23 +89,26 @@ void WriteFailure(std::ostream& out, const Event& e) {
   out << e.strText << " failed with " << sz << pszName << "\n";
 }
 
-void WriteSummary(std::ostream& out, const Session& session, const Event& e) {
+void WriteSummary(std::ostream& out, const Session& session, const Event& e, bool bDates) {
   out << e.nOrders << (e.nOrders == 1 ? " order, " : " orders, ") << e.nLots
       << (e.nLots == 1 ? " lot" : " lots");
   if (e.nOrders > 0) {
-    out << "; first send " << SessionTime(e.tFirst) << ", last send " << SessionTime(e.tLast);
+    out << "; first send " << SessionTime(e.tFirst, bDates) << ", last send "
+        << SessionTime(e.tLast, bDates);
   }
   out << "\n";
-  if (e.pRun) WriteSummaryText(out, session, *e.pRun, kIndent);
+  if (e.pRun) WriteSummaryText(out, session, *e.pRun, Indent(bDates), bDates);
 }
 
 }  // namespace
 
 // One case per kind of event, as a table: the kinds told in a line stay here, the longer ones
 // have a writer of their own above.
-void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
+void WriteEventText(std::ostream& out, const Session& session, const Event& e, bool bDates) {
+  const char* const pszIndent = Indent(bDates);
   char szHead[64];
-  snprintf(szHead, sizeof szHead, "%s  %-8s ", SessionTime(e.t).c_str(), EventKindName(e.eKind));
+  snprintf(szHead, sizeof szHead, "%s  %-8s ", SessionTime(e.t, bDates).c_str(),
+           EventKindName(e.eKind));
   out << szHead;
   switch (e.eKind) {
     case EventKind::PLUGIN:
@@ -114,7 +121,7 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
       break;
     case EventKind::TASK:
       out << "made, status " << e.nStatus << (e.bSending ? ", sending" : "") << "\n"
-          << kIndent << e.strText << "\n";
+          << pszIndent << e.strText << "\n";
       break;
     case EventKind::NO_TASK:
       out << "the plug-in made no task\n";
@@ -130,7 +137,7 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
           << "\n";
       break;
     case EventKind::SEND:
-      WriteSend(out, session, e);
+      WriteSend(out, session, e, bDates);
       break;
     case EventKind::PROGRESS: {
       const size_t at = e.strText.find(ParamKey(kParamProgress).szKey);
@@ -138,29 +145,31 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e) {
       break;
     }
     case EventKind::ROW:
-      WriteRow(out, e.row);
+      WriteRow(out, e.row, pszIndent);
       break;
     case EventKind::RESTART:
       out << "the workstation restarts: task and rule released, rule opened again, task rebuilt"
           << (e.bSending ? " (sending)" : "") << "\n"
-          << kIndent << "from " << e.strText << "\n";
+          << pszIndent << "from " << e.strText << "\n";
       break;
     case EventKind::FAILURE:
       WriteFailure(out, e);
       break;
     case EventKind::SUMMARY:
-      WriteSummary(out, session, e);
+      WriteSummary(out, session, e, bDates);
       break;
   }
 }
 
-void WriteTimelineText(std::ostream& out, const Timeline& timeline) {
-  for (const Event& event : timeline.Events()) WriteEventText(out, timeline.GetSession(), event);
+void WriteTimelineText(std::ostream& out, const Timeline& timeline, bool bDates) {
+  for (const Event& event : timeline.Events()) {
+    WriteEventText(out, timeline.GetSession(), event, bDates);
+  }
 }
 
-Timeline::Sink TextSink(std::ostream& out) {
-  return [&out](const Session& session, const Event& event) {
-    WriteEventText(out, session, event);
+Timeline::Sink TextSink(std::ostream& out, bool bDates) {
+  return [&out, bDates](const Session& session, const Event& event) {
+    WriteEventText(out, session, event, bDates);
     out.flush();
   };
 }

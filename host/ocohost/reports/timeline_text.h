@@ -9,13 +9,13 @@
 
 namespace ocohost {
 
-// Writes one event's lines to out: its time and kind, then what happened; the summary event adds
-// the summary's block.
-void WriteEventText(std::ostream& out, const Session& session, const Event& event);
+// Writes one event's lines to out: its time (with its date when bDates) and kind, then what
+// happened; the summary event adds the summary's block.
+void WriteEventText(std::ostream& out, const Session& session, const Event& event, bool bDates);
 // Writes every event of the timeline, in its order, as WriteEventText does.
-void WriteTimelineText(std::ostream& out, const Timeline& timeline);
+void WriteTimelineText(std::ostream& out, const Timeline& timeline, bool bDates = false);
 // A live sink that prints each event as it comes and flushes, so a long replay shows as it goes.
-Timeline::Sink TextSink(std::ostream& out);
+Timeline::Sink TextSink(std::ostream& out, bool bDates);
 
 }  // namespace ocohost
 

@@ -46,7 +46,7 @@ ExitCode RunConditions(const Session& session, const std::vector<Tick>& ticks, I
     *pOut << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
           << "  session " << session.strFile << ", " << session.conditions.size() << " conditions, "
           << ticks.size() << " ticks from " << SessionTime(ticks.front().t, true) << " to "
-          << SessionTime(ticks.back().t, true) << "\n";
+          << SessionTime(ticks.back().t, true) << ", times in " << SessionTimeZone() << "\n";
   }
   ConditionSet set(session, ticks, pLog);
   const PlayResult played = PlayConditionSet(set, strModulePath, pDurable);

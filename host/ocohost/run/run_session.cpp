@@ -192,8 +192,8 @@ ExitCode RunOne(const RunOptions& options, const Session& session, const std::ve
     out << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
         << "  session " << session.strFile << ", " << ticks.size() << " ticks from "
         << SessionTime(ticks.front().t, true) << " to " << SessionTime(ticks.back().t, true)
-        << "\n";
-    timeline.SetLive(TextSink(out));
+        << ", times in " << SessionTimeZone() << "\n";
+    timeline.SetLive(TextSink(out, SpansSeveralDays(ticks)));
   }
   PlayRequest request;
   request.strModulePath = ModulePath(options);
@@ -261,7 +261,7 @@ ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& 
       return kExitRefused;
     }
   }
-  SessionLog log(logFile.get());
+  SessionLog log(logFile.get(), SpansSeveralDays(ticks));
   ExitCode eCode = kExitPlayed;
   if (session.conditions.empty()) {
     eCode = RunOne(options, session, ticks, &log, pDurable, out, err);
