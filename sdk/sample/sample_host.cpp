@@ -48,7 +48,8 @@ namespace {
 const char kSymbolID[] = "8888.TW";
 const char kCode[] = "8888";
 const int kExchange = 1;
-const int kDecimals = 2;
+const int kDecimals = 2;  // its raw prices are hundredths
+const double kScale = 100;
 
 std::string Clock(__time64_t t) {
   struct tm tm = {};
@@ -320,9 +321,11 @@ bool ReadTicks(const char* pszFile, std::vector<Tick>* pTicks) {
     tm.tm_min = mi;
     tm.tm_sec = s;
     tm.tm_isdst = -1;
-    const int nRaw = static_cast<int>(llround(atof(szPrice) * 100));
-    pTicks->push_back(Tick{AfxMakeTime64(&tm), y * 10000 + mo * 100 + d, h * 10000 + mi * 100 + s,
-                           nRaw, szRest[0] != '\0' ? szRest[0] : '0'});
+    const __time64_t t = AfxMakeTime64(&tm);
+    if (t < 0) continue;  // outside the C runtime's range
+    const int nRaw = static_cast<int>(llround(atof(szPrice) * kScale));
+    pTicks->push_back(Tick{t, y * 10000 + mo * 100 + d, h * 10000 + mi * 100 + s, nRaw,
+                           szRest[0] != '\0' ? szRest[0] : '0'});
   }
   fclose(f);
   return true;
@@ -384,14 +387,9 @@ struct Replay {
   std::string strPrice1, strPrice2;
 };
 
-// What the task list shows; the progress string when it changed.
-void Row(Replay& r, bool bRow) {
-  TaskSummary summary;
-  if (!r.pTask->GetTaskSummary(&summary)) return;
-  if (bRow) {
-    Say("row", Text(summary.m_strStatusText) + " | " + Text(summary.m_strRuleName) + " | " +
-                   Text(summary.m_strSendMode));
-  }
+// The task's parameter string with its progress, when it changed: what a host stores to rebuild
+// the task after a restart (MakeTaskFromParam). Printed from its progress field on.
+void Store(Replay& r, const TaskSummary& summary) {
   if (summary.m_strProgress == r.strStored) return;
   r.strStored = summary.m_strProgress;
   const std::string str = Text(r.strStored);
@@ -399,6 +397,16 @@ void Row(Replay& r, bool bRow) {
   Say("progress", "stored " + (at == std::string::npos ? str : str.substr(at)));
 }
 
+// The task's row in the host's task list.
+void Row(Replay& r) {
+  TaskSummary summary;
+  if (!r.pTask->GetTaskSummary(&summary)) return;
+  Say("row", Text(summary.m_strStatusText) + " | " + Text(summary.m_strRuleName) + " | " +
+                 Text(summary.m_strSendMode));
+  Store(r, summary);
+}
+
+// After every call that may change the task: a new status shows in the task list.
 void Observe(Replay& r) {
   const int nStatus = r.pTask->GetStatus();
   if (nStatus == r.nStatus) return;
@@ -407,24 +415,26 @@ void Observe(Replay& r) {
   Say("status", Text(summary.m_strStatusText) + " (" + std::to_string(r.nStatus) + " -> " +
                     std::to_string(nStatus) + ")");
   r.nStatus = nStatus;
-  Row(r, false);
+  Store(r, summary);
 }
 
 void Feed(Replay& r, const Tick& tick, bool bFirstOfDay) {
   AfxSetClockOverride(tick.t);
-  r.host.m_service.m_fLast = tick.nRaw / 100.0;
+  r.host.m_service.m_fLast = tick.nRaw / kScale;
   if (!SampleIsSubscribed(kSymbolID)) return;
   std::vector<BYTE> bytes = QuoteBytes(tick, bFirstOfDay);
   int bFired = 0, nSendMode = 0;
   CString strBatch;
   r.pTask->CheckTask(reinterpret_cast<QuoteRecord*>(bytes.data()), &bFired, &nSendMode, &strBatch);
   if (bFired) {
-    const double fAt = tick.nRaw / 100.0;
+    const double fAt = tick.nRaw / kScale;
     const bool bSide1 = fAt >= r.fPrice1 - 1e-7;
     Say("fired", std::string(bSide1 ? "Price 1 " : "Price 2 ") +
                      (bSide1 ? r.strPrice1 : r.strPrice2) + " reached at " + Fixed(fAt, kDecimals) +
                      ", batch " + Text(strBatch).substr(0, 8) +
-                     (nSendMode == 1 ? ", sending at once" : ", asking the user"));
+                     (nSendMode == 1   ? ", sending at once"
+                      : nSendMode == 2 ? ", asking the user"
+                                       : ""));  // 0: no order could be made
     // Send mode 2: the orders wait for the user's answer (a workstation asks in a dialog).
     r.bConfirmWaiting = nSendMode == 2;
     r.strConfirm = strBatch;
@@ -453,7 +463,10 @@ void Pass(Replay& r, __time64_t t) {
   int bSent = 0, bDone = 0;
   r.pTask->CheckSendOrder((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday,
                           tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec, &bSent, &bDone);
-  if (bSent) Row(r, false);
+  if (bSent) {
+    TaskSummary summary;
+    if (r.pTask->GetTaskSummary(&summary)) Store(r, summary);
+  }
   Observe(r);
 }
 
@@ -562,7 +575,7 @@ bool MakeCondition(Replay& r, ITradeRule* pRule, const std::string& strParam) {
   if (r.pTask == nullptr) return false;
   r.nStatus = r.pTask->GetStatus();
   Say("task", "made, status " + std::to_string(r.nStatus));
-  Row(r, true);
+  Row(r);
   return true;
 }
 
@@ -636,7 +649,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   RunTimer(r, plugin, options.nStep);
-  Row(r, true);
+  Row(r);
   r.pTask->Release();
   pRule->Release();
   DestroyWindow(hWindow);

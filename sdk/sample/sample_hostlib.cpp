@@ -104,8 +104,12 @@ int LxSymbolRemoveTick(HSYMBOL hSymbol, int, int) {
 }
 
 int LxReleaseSymbol(HSYMBOL hSymbol) {
-  delete Live(hSymbol);
-  return hSymbol == nullptr ? 0 : 1;
+  Handle* p = Live(hSymbol);
+  if (p == nullptr) return 0;
+  // Subscriptions left open end with the handle.
+  Listeners()[p->pSymbol] -= p->nQuotes + p->nTicks;
+  delete p;
+  return 1;
 }
 
 // Nonzero while some task listens to the symbol of id "code.exchange".
