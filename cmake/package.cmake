@@ -2,7 +2,7 @@
 # in the folder of the program that loads it):
 #   the plug-in, the framework stand-in and the host library, the GCC runtime they share,
 #   ocohost.exe with the bundled sessions and gen_ticks.py under examples/, README.md and
-#   INTEGRATION.md, and the
+#   INTEGRATION.md, the SDK under sdk/ (below), and the
 #   plug-in's debugging information in kaTradeRule_Tarsel_OCO.dll.debug, which the stripped DLL
 #   names in its .gnu_debuglink (addr2line and gdb find it beside the DLL).
 # `cmake --install` writes that tree; the `package` target (CPack) zips it as
@@ -35,6 +35,18 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
         FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv" PATTERN "gen_ticks.py")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/INTEGRATION.md DESTINATION .)
+# sdk/: what a host of its own is built from. include/ holds the headers with the paths they
+# include each other by (sdk/, the framework stand-in's platform/afx/, the ids header of
+# src/rule/), lib/ libafx.dll's import library, sample/ the sample host and its build line.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/ DESTINATION sdk/include/sdk
+        FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "sample" EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/afx/ DESTINATION sdk/include/platform/afx
+        FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/src/rule/oco_ids.h DESTINATION sdk/include/src/rule)
+install(FILES $<TARGET_LINKER_FILE:afx> DESTINATION sdk/lib)
+install(FILES ${PROJECT_SOURCE_DIR}/sdk/sample/sample_host.cpp
+              ${PROJECT_SOURCE_DIR}/sdk/sample/sample_hostlib.cpp DESTINATION sdk/sample)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/sdk/sample/build.sh DESTINATION sdk/sample)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

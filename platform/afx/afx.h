@@ -7,6 +7,7 @@
 #include "platform/afx/controls.h"
 #include "platform/afx/cstring.h"
 #include "platform/afx/cwnd.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/exception.h"
 #include "platform/afx/font.h"
 #include "platform/afx/module_state.h"

@@ -26,6 +26,7 @@
 #include <windows.h>
 
 #include "platform/afx/cstring.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/module_state.h"
 
 #ifndef WM_CTLCOLOR
@@ -85,12 +86,16 @@ struct AFX_MSGMAP {
      static_cast<ThisClass*>(pWnd)->OnDestroy();                          \
      return 0;                                                            \
    }},
-// OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor) -> HBRUSH, for every WM_CTLCOLORxxx.
+// OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) -> HBRUSH, for every WM_CTLCOLORxxx. pDC
+// wraps the message's HDC for the length of the call.
 #define ON_WM_CTLCOLOR()                                                                          \
   {WM_CTLCOLOR, 0, 0, 0, [](CWnd* pWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) -> LRESULT { \
-     return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(pWnd)->OnCtlColor(                  \
-         reinterpret_cast<HDC>(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),         \
-         nMessage - WM_CTLCOLORMSGBOX));                                                          \
+     CDC dc;                                                                                      \
+     dc.Attach(reinterpret_cast<HDC>(wParam));                                                    \
+     const HBRUSH hBrush = static_cast<ThisClass*>(pWnd)->OnCtlColor(                             \
+         &dc, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), nMessage - WM_CTLCOLORMSGBOX);    \
+     dc.Detach();                                                                                 \
+     return reinterpret_cast<LRESULT>(hBrush);                                                    \
    }},
 // memberFxn(UINT nID) for notification wNotifyCode from any control with an id in [id, idLast].
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                     \
@@ -173,7 +178,7 @@ class CWnd {
   virtual void PostNcDestroy();
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  HBRUSH OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor);
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   void OnDestroy();
 
   WNDPROC m_pfnSuper;  // the procedure a subclassed window had

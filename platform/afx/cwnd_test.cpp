@@ -17,6 +17,7 @@ class CProbeWnd : public CWnd {
   int m_nCreates = 0;
   AFX_MODULE_STATE* m_pStateInCreate = nullptr;
   UINT m_nLastCtlColor = 0xFFFF;
+  HDC m_hLastCtlColorDC = nullptr;
   int m_nDestroys = 0;
   bool m_bSwallowKeys = false;
   int m_nPreTranslated = 0;
@@ -32,9 +33,13 @@ class CProbeWnd : public CWnd {
     m_pStateInCreate = AfxGetModuleState();
     return CWnd::OnCreate(lpcs);
   }
-  HBRUSH OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     m_nLastCtlColor = nCtlColor;
-    return CWnd::OnCtlColor(hDC, pWnd, nCtlColor);
+    m_hLastCtlColorDC = pDC->GetSafeHdc();
+    // After the default processing, which sets the system's colours.
+    HBRUSH hBrush = CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    pDC->SetTextColor(RGB(1, 2, 3));
+    return hBrush;
   }
   void OnDestroy() {
     ++m_nDestroys;
@@ -125,8 +130,14 @@ TEST_F(WindowTest, DefaultClassWindowGetsItsCreateAndRunsInItsModuleState) {
     EXPECT_EQ(AfxGetModuleState(), &other);
   }
   EXPECT_EQ(wnd.m_nLastCtlColor, static_cast<UINT>(CTLCOLOR_STATIC));
-  SendMessageA(wnd.m_hWnd, WM_CTLCOLOREDIT, 0, 0);
+  // The handler's CDC is the message's own device context.
+  HDC hDC = GetDC(wnd.m_hWnd);
+  SetTextColor(hDC, RGB(9, 9, 9));
+  SendMessageA(wnd.m_hWnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC), 0);
   EXPECT_EQ(wnd.m_nLastCtlColor, static_cast<UINT>(CTLCOLOR_EDIT));
+  EXPECT_EQ(wnd.m_hLastCtlColorDC, hDC);
+  EXPECT_EQ(GetTextColor(hDC), RGB(1, 2, 3));
+  ReleaseDC(wnd.m_hWnd, hDC);
 
   HWND hWnd = wnd.m_hWnd;
   EXPECT_TRUE(wnd.DestroyWindow());
@@ -304,6 +315,30 @@ TEST_F(WindowTest, FontsBelongToTheirObject) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label.m_hWnd, WM_GETFONT, 0, 0)), hFont);
   }
   EXPECT_EQ(GetObjectType(hFont), 0u);
+}
+
+TEST_F(WindowTest, DeviceContextWrapsWithoutOwningAndAnswersAsTheSystem) {
+  CProbeWnd wnd;
+  ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, kRect, m_pTop, 78));
+  HDC hDC = GetDC(wnd.m_hWnd);
+  {
+    CDC dc;
+    EXPECT_EQ(dc.SetBkMode(TRANSPARENT), 0);  // no DC yet: nothing changes
+    EXPECT_EQ(dc.SetTextColor(RGB(1, 1, 1)), CLR_INVALID);
+    EXPECT_FALSE(dc.Attach(nullptr));
+    ASSERT_TRUE(dc.Attach(hDC));
+    EXPECT_FALSE(dc.Attach(hDC));
+    EXPECT_EQ(dc.GetSafeHdc(), hDC);
+    SetBkMode(hDC, OPAQUE);
+    SetBkColor(hDC, RGB(4, 5, 6));
+    EXPECT_EQ(dc.SetBkMode(TRANSPARENT), OPAQUE);
+    EXPECT_EQ(dc.SetBkColor(RGB(7, 8, 9)), RGB(4, 5, 6));
+    EXPECT_EQ(GetBkMode(hDC), TRANSPARENT);
+    EXPECT_EQ(GetBkColor(hDC), RGB(7, 8, 9));
+  }
+  // The object went without releasing the DC: it is still the window's to release.
+  EXPECT_EQ(GetBkMode(hDC), TRANSPARENT);
+  EXPECT_EQ(ReleaseDC(wnd.m_hWnd, hDC), 1);
 }
 
 TEST(Guid, TextIsThirtySixLowerCaseCharactersOfAFreshRandomGuid) {

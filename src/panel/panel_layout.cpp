@@ -141,11 +141,11 @@ void CkaTradeRule_Tarsel_OCO::OnPaint() {
   ::EndPaint(m_hWnd, &ps);
 }
 
-HBRUSH CkaTradeRule_Tarsel_OCO::OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor) {
-  HBRUSH hBrush = CWnd::OnCtlColor(hDC, pWnd, nCtlColor);
+HBRUSH CkaTradeRule_Tarsel_OCO::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH hBrush = CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
   // Labels, check boxes and the disabled trigger edit show the panel's own fill behind them.
   if (nCtlColor == CTLCOLOR_STATIC) {
-    ::SetBkMode(hDC, TRANSPARENT);
+    pDC->SetBkMode(TRANSPARENT);
     hBrush = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
   }
   return hBrush;

@@ -107,7 +107,7 @@ class CkaTradeRule_Tarsel_OCO : public CWnd, public IkaTradeRuleDlg, public ITra
  protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnPaint();
-  HBRUSH OnCtlColor(HDC hDC, CWnd* pWnd, UINT nCtlColor);
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
