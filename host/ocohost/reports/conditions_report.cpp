@@ -77,15 +77,17 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
   using Json = nlohmann::ordered_json;
   Json conditions = Json::array();
   Json version = 1;
+  Json schema = nullptr;
   for (size_t i = 0; i < set.Count(); ++i) {
     std::ostringstream text;
     WriteJson(text, set.TimelineOf(i), set.Ticks());
     const Json doc = Json::parse(text.str());
     version = doc["schema_version"];
+    schema = doc["schema"];
     Json one = {{"name", set.SessionOf(i).strTitle}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() != "schema_version" && it.key() != "session" && it.key() != "title" &&
-          it.key() != "ticks") {
+      if (it.key() != "schema_version" && it.key() != "schema" && it.key() != "session" &&
+          it.key() != "title" && it.key() != "ticks") {
         one[it.key()] = it.value();
       }
     }
@@ -102,11 +104,17 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
                  {"filled_lots", t.nFilledLots},
                  // Rounded as each condition's pnl is: a sum of doubles carries noise.
                  {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
-  const nlohmann::ordered_json equity = EquityJson(SetEquity(set));
+  const EquityStats setEquity = SetEquity(set);
+  totals["net_pnl"] = std::round((t.fPnL - setEquity.costs.Total()) * 1e8) / 1e8;
+  const nlohmann::ordered_json equity = EquityJson(setEquity);
   for (auto& item : equity.items()) totals[item.key()] = item.value();
-  Json doc = {{"schema_version", version},          {"session", set.GetSession().strFile},
-              {"title", set.GetSession().strTitle}, {"ticks", set.Ticks().size()},
-              {"conditions", conditions},           {"totals", totals}};
+  Json doc = {{"schema_version", version},
+              {"schema", schema},
+              {"session", set.GetSession().strFile},
+              {"title", set.GetSession().strTitle},
+              {"ticks", set.Ticks().size()},
+              {"conditions", conditions},
+              {"totals", totals}};
   out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 

@@ -108,6 +108,8 @@ class RunPlayer {
       f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
       f.push_back(std::to_string(r.nPosition));
       f.push_back(PriceText(r.equity.fMaxDrawdown, nOrderDP));
+      const double fNet = r.NetPnL();
+      f.push_back(PriceText(std::fabs(fNet) < 1e-9 ? 0.0 : fNet, nOrderDP));
     }
     f.push_back(m_strSweepId);
     std::string str;

@@ -19,7 +19,7 @@ namespace ocohost {
 inline const char* const kColumns[] = {
     "run", "runs", "day", "price1", "price2", "interval", "volume_per_order", "result", "fired",
     "fired_time", "fired_price", "orders", "lots", "filled_lots", "average_fill", "pnl", "position",
-    "max_drawdown",
+    "max_drawdown", "net_pnl",
     // Last, whatever columns come before it: sweep-merge and scripts find it at the end.
     "sweep_id"};
 inline const size_t kColumnCount = sizeof kColumns / sizeof kColumns[0];
