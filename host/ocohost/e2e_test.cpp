@@ -397,7 +397,7 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
-  EXPECT_EQ(doc["schema_version"], 2);
+  EXPECT_EQ(doc["schema_version"], 3);
   EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
   // The chart: a marker for every send and every fill, a panel of its own for the ordered
   // symbol when it is not the trigger.
@@ -494,7 +494,7 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
     return names;
   };
-  EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
+  EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "schema", "session", "title", "ticks",
                                                      "conditions", "totals"}));
   EXPECT_EQ(keys(ordered["conditions"][0]),
             (std::vector<std::string>{"name", "summary", "orders", "events"}));

@@ -45,6 +45,11 @@ bool WriteResultText(const std::string& strPath, std::ostream& out, std::ostream
   return WriteOutputFile(strPath, err, write);
 }
 
+void TellBest(const HeatMap& heatMap, const std::string& strCsvPath, std::ostream& out,
+              std::ostream& err) {
+  (strCsvPath.empty() || strCsvPath == "-" ? err : out) << heatMap.BestText() << "\n";
+}
+
 bool KnownMeasure(const std::string& str) {
   for (const char* psz : kMeasures) {
     if (str == psz) return true;

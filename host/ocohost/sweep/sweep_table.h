@@ -35,6 +35,11 @@ std::vector<std::string> SplitCsv(const std::string& strLine);
 bool WriteResultText(const std::string& strPath, std::ostream& out, std::ostream& err,
                      const std::function<void(std::ostream&)>& write);
 
+// Tells the heat map's best cell (HeatMap::BestText) on out when the CSV went to a file, else
+// on err, so that a CSV on stdout stays a CSV.
+void TellBest(const HeatMap& heatMap, const std::string& strCsvPath, std::ostream& out,
+              std::ostream& err);
+
 // The measures a heat map can show, and the --measure option's help that names them.
 bool KnownMeasure(const std::string& str);
 std::string MeasureHelp();
