@@ -121,12 +121,12 @@ nlohmann::ordered_json EquityJson(const EquityStats& e) {
         {{"date", DateText(d.nDate)}, {"pnl", Round(d.fPnL)}, {"position_lots", d.nPosition}});
   }
   return {{"realized_pnl", Round(e.fRealized)},
+          {"unrealized_pnl", Round(e.fUnrealized)},
           {"costs",
            {{"commission", Round(e.costs.fCommission)},
             {"tax", Round(e.costs.fTax)},
             {"fees", Round(e.costs.fFees)},
             {"total", Round(e.costs.Total())}}},
-          {"unrealized_pnl", Round(e.fUnrealized)},
           {"max_drawdown", Round(e.fMaxDrawdown)},
           {"max_drawdown_peak", bDrawdown ? Json(IsoTime(e.tDrawdownPeak)) : none},
           {"max_drawdown_low", bDrawdown ? Json(IsoTime(e.tDrawdownLow)) : none},
