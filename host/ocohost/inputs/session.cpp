@@ -198,8 +198,8 @@ const char* SessionHelp() {
   decimals = 2                  decimals of raw prices
   ladder = "NAME"               optional
   lot = 1000                    volume units per lot, optional: what the plug-in, the load
-                                warnings and the P&L use; without it the product type's
-                                (1000 for stocks, warrants and odd lots, else 1)
+                                warnings and the P&L use; without it the default of the
+                                order's product type (1000 for types 0, 4 and 5, else 1)
   windows = ["09:00-13:30"]     up to four trading windows, optional (none: never trades)
 
   [order]                       the order-settings object, field by field
