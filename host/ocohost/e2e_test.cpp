@@ -428,9 +428,10 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
 TEST(LotTest, ThePluginTheWarningAndThePnLUseTheSessionsLot) {
   TempDir dir;
   const std::string strDefault = ReadFile(Examples() / "default.toml");
+  dir.Write("t.csv", ReadFile(Examples() / "default_ticks.csv"));
   auto session = [&](const std::string& strType, int nLot, int nVolume) {
     std::string str = strDefault;
-    str.replace(str.find("default_ticks.csv"), 17, (Examples() / "default_ticks.csv").string());
+    str.replace(str.find("default_ticks.csv"), 17, "t.csv");
     str.replace(str.find("lot = 1000"), 10, "lot = " + std::to_string(nLot));
     str.replace(str.find("type = \"stock\""), 14, "type = \"" + strType + "\"");
     str.replace(str.find("volume = 5000"), 13, "volume = " + std::to_string(nVolume));

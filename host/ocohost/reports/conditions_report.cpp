@@ -66,9 +66,9 @@ void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
             : r.nSide == 1 ? "Price 1"
                            : "Price 2")
         << ", " << r.nOrders << (r.nOrders == 1 ? " order, " : " orders, ") << r.equity.nFills
-        << (r.equity.nFills == 1 ? " fill" : " fills") << ", net P&L " << Money(r.equity.Net(), 2)
-        << ", max drawdown " << PriceText(r.equity.fMaxDrawdown, 2) << ": "
-        << set.SessionOf(i).strTitle << "\n";
+        << (r.equity.nFills == 1 ? " fill" : " fills") << ", net P&L "
+        << Money(r.equity.AfterCosts(), 2) << ", max drawdown "
+        << PriceText(r.equity.fMaxDrawdown, 2) << ": " << set.SessionOf(i).strTitle << "\n";
   }
 }
 
