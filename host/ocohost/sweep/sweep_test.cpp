@@ -120,6 +120,9 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult joined = RunWith(merged);
   ASSERT_EQ(joined.nCode, 0) << joined.strErr;
   EXPECT_EQ(ReadFile(Path("merged.csv")), strOne);
+  // The best cell is told on stdout beside a CSV file, the same for the merge of the shards.
+  EXPECT_EQ(one.strOut.rfind("best pnl: Price 1 ", 0), 0u) << one.strOut;
+  EXPECT_EQ(joined.strOut, one.strOut);
   // The shards' outputs one after another in one file, as GNU parallel gathers them.
   std::ofstream all(Path("all.csv"), std::ios::binary);
   for (size_t i = 1; i < merge.size(); ++i) all << ReadFile(merge[i]);
@@ -127,6 +130,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult fromOne = RunWith({"sweep-merge", Path("all.csv")});
   ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
   EXPECT_EQ(fromOne.strOut, strOne);
+  EXPECT_NE(fromOne.strErr.find(one.strOut), std::string::npos) << fromOne.strErr;
   // ... or with the headers after the first left out.
   std::ofstream bare(Path("bare.csv"), std::ios::binary);
   for (size_t i = 1; i < merge.size(); ++i) {
