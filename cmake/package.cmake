@@ -1,8 +1,8 @@
 # win32: what an integrator unpacks beside a host, one flat folder (Windows finds a module's DLLs
 # in the folder of the program that loads it):
 #   the plug-in, the framework stand-in and the host library, the GCC runtime they share,
-#   ocohost.exe with the bundled sessions and gen_ticks.py under examples/, README.md and
-#   INTEGRATION.md, the SDK under sdk/ (below), and the
+#   ocohost.exe with the bundled sessions and gen_ticks.py under examples/, the JSON Schemas of
+#   its outputs under schemas/, README.md and INTEGRATION.md, the SDK under sdk/ (below), and the
 #   plug-in's debugging information in kaTradeRule_Tarsel_OCO.dll.debug, which the stripped DLL
 #   names in its .gnu_debuglink (addr2line and gdb find it beside the DLL).
 # `cmake --install` writes that tree; the `package` target (CPack) zips it as
@@ -34,6 +34,8 @@ foreach(dll ${OCO_RUNTIME_DLLS})
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
         FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv" PATTERN "gen_ticks.py")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/schemas/ DESTINATION schemas
+        FILES_MATCHING PATTERN "*.schema.json")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/INTEGRATION.md DESTINATION .)
 # sdk/: what a host of its own is built from. include/ holds the headers with the paths they
 # include each other by (sdk/, the framework stand-in's platform/afx/, the ids header of

@@ -77,10 +77,21 @@ KitUnitService::KitUnitService() : m_other{1, ""} {
   const std::string strSheet = "\xB1\x69";  // 張
   const std::string strLot = "\xA4\x66";    // 口
   for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5})
-    m_units[eType] = Unit{1000, strSheet};
+    m_units[eType] = Unit{DefaultLotSize(eType), strSheet};
   for (int eType :
        {order_code::kFuture, order_code::kOption, order_code::kOptionSpread, order_code::kTwoLeg})
-    m_units[eType] = Unit{1, strLot};
+    m_units[eType] = Unit{DefaultLotSize(eType), strLot};
+}
+
+int KitUnitService::DefaultLotSize(int eType) {
+  return eType == order_code::kStock || eType == order_code::kSecurities4 ||
+                 eType == order_code::kSecurities5
+             ? 1000
+             : 1;
+}
+
+void KitUnitService::SetSymbolLotSize(const std::string& strProdID, int nLotSize) {
+  m_symbolLots[strProdID] = nLotSize;
 }
 
 const KitUnitService::Unit& KitUnitService::UnitOf(int eType) const {
@@ -94,6 +105,10 @@ void KitUnitService::SetUnit(int eType, int nLotSize, const std::string& strWord
 
 int KitUnitService::GetUnitSize(int eType, int eTT, CString strProdID) {
   if (Recording()) Record("GetUnitSize", {Num(eType), Num(eTT), Bytes(strProdID)});
+  if (!m_symbolLots.empty()) {
+    const auto it = m_symbolLots.find(Bytes(strProdID));
+    if (it != m_symbolLots.end()) return it->second;
+  }
   return UnitOf(eType).nLotSize;
 }
 

@@ -56,9 +56,13 @@ class KitHostLog : public IHostLog {
 
 // Lot size and unit word by product type: 1000 and 張 for securities (types 0, 4, 5), 1 and 口
 // for futures and options (types 1, 2, 3, 6), 1 and "" for any other type, until set otherwise.
+// A lot size set for a symbol answers for that symbol whatever the type asked.
 class KitUnitService : public IUnitService, public KitCallLog {
  public:
   KitUnitService();
+
+  // The lot size a new service answers for product type eType.
+  static int DefaultLotSize(int eType);
 
   void Reserved1() override {}
   void Reserved2() override {}
@@ -71,6 +75,8 @@ class KitUnitService : public IUnitService, public KitCallLog {
 
   // What both questions answer for product type eType from now on; strWord as CP950 bytes.
   void SetUnit(int eType, int nLotSize, const std::string& strWord);
+  // What GetUnitSize answers for the symbol strProdID (its directory key) from now on.
+  void SetSymbolLotSize(const std::string& strProdID, int nLotSize);
 
  private:
   struct Unit {
@@ -81,6 +87,7 @@ class KitUnitService : public IUnitService, public KitCallLog {
 
   std::map<int, Unit> m_units;
   Unit m_other;
+  std::map<std::string, int> m_symbolLots;
 };
 
 class KitHostService : public IHostService, public KitCallLog {

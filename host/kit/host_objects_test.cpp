@@ -211,6 +211,16 @@ TEST_F(HostObjectsTest, UnitsByProductTypeAreConfigurable) {
   EXPECT_EQ(units.Of("GetUnitSize")[0].args, (std::vector<std::string>{"0", "0", "2330.TW"}));
 }
 
+TEST_F(HostObjectsTest, SymbolLotSizeAnswersForThatSymbolOnly) {
+  KitUnitService& units = service.Units();
+  units.SetSymbolLotSize("2330.TW", 1);
+  units.SetSymbolLotSize("TXF.TF", 50);
+  EXPECT_EQ(units.GetUnitSize(0, 0, "2330.TW"), 1);
+  EXPECT_EQ(units.GetUnitSize(1, 0, "TXF.TF"), 50);
+  EXPECT_EQ(units.GetUnitSize(0, 0, "2317.TW"), 1000);
+  EXPECT_EQ(Bytes(units.GetUnitWord(0, 0, "2330.TW", 0)), Cp950("張"));
+}
+
 TEST_F(HostObjectsTest, LogKeepsEveryLineWithItsLevel) {
   KitHostLog& log = service.Log();
   CString strLine = Cp950("訊息 one").c_str();

@@ -68,6 +68,9 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
   const size_t nSide = strSession.find("side = \"B\"");
   const int nSideLine =
       static_cast<int>(std::count(strSession.begin(), strSession.begin() + nSide, '\n')) + 1;
+  const size_t nTax = strSession.find("sell_tax_rate = 0.003");
+  const int nTaxLine =
+      static_cast<int>(std::count(strSession.begin(), strSession.begin() + nTax, '\n')) + 1;
   struct Case {
     const char* pszName;
     std::string strSession;
@@ -84,6 +87,10 @@ TEST(AppTest, BadInputGetsOneMessageAndExitCodeTwo) {
        dir.Path("s.toml") + ":" +
            std::to_string(std::count(strSession.begin(), strSession.end(), '\n') + 3) +
            ": market.lots_per_tick: must be from 0 to 1073741824, not -1"},
+      {"a rate above the whole value",
+       std::string(strSession).replace(nTax, 21, "sell_tax_rate = 1.5"),
+       dir.Path("s.toml") + ":" + std::to_string(nTaxLine) +
+           ": costs.sell_tax_rate: must be a fraction from 0 to 1 (0.001425 for 0.1425 %)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -397,7 +404,7 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
   EXPECT_EQ(KeyEvents(doc), golden.events);
-  EXPECT_EQ(doc["schema_version"], 2);
+  EXPECT_EQ(doc["schema_version"], 3);
   EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
   // The chart: a marker for every send and every fill, a panel of its own for the ordered
   // symbol when it is not the trigger.
@@ -414,6 +421,68 @@ TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   EXPECT_EQ(count("class=\"fill\""), int(summary["filled_orders"]));
   EXPECT_EQ(count("class=\"panel-title\""),
             summary["trigger_symbol"] == summary["ordered_symbol"] ? 1 : 2);
+}
+
+// A lot other than the product type's default: the plug-in's orders, the load warning and the
+// P&L all count lots of the session's size.
+TEST(LotTest, ThePluginTheWarningAndThePnLUseTheSessionsLot) {
+  TempDir dir;
+  const std::string strDefault = ReadFile(Examples() / "default.toml");
+  dir.Write("t.csv", ReadFile(Examples() / "default_ticks.csv"));
+  auto session = [&](const std::string& strType, int nLot, int nVolume) {
+    std::string str = strDefault;
+    str.replace(str.find("default_ticks.csv"), 17, "t.csv");
+    str.replace(str.find("lot = 1000"), 10, "lot = " + std::to_string(nLot));
+    str.replace(str.find("type = \"stock\""), 14, "type = \"" + strType + "\"");
+    str.replace(str.find("volume = 5000"), 13, "volume = " + std::to_string(nVolume));
+    str.replace(str.find("volume_per_order = 2000"), 23, "volume_per_order = 0");
+    return str;
+  };
+  const struct Case {
+    const char* pszName;
+    std::string strSession;
+    int nLot, nLots;
+    std::string strWarning;  // "" for none
+  } cases[] = {
+      // The default for a stock is 1000: 500 would have been no order at all.
+      {"stock of single shares", session("stock", 1, 500), 1, 500, ""},
+      {"future of 50", session("future", 50, 120), 50, 2,
+       "order.volume: 120 is not whole lots of 8888.TW (50 units a lot): the plug-in orders 2 "
+       "lots (100)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const RunResult run =
+        RunWith({dir.Write("s.toml", c.strSession), "--quiet", "--json", dir.Path("e.json")});
+    ASSERT_EQ(run.nCode, 0) << run.strErr;
+    EXPECT_EQ(run.strErr.find("warning") != std::string::npos, !c.strWarning.empty()) << run.strErr;
+    if (!c.strWarning.empty()) {
+      EXPECT_NE(run.strErr.find(c.strWarning), std::string::npos);
+    }
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("e.json")));
+    const nlohmann::json& summary = doc["summary"];
+    EXPECT_EQ(summary["lot_size"], c.nLot);
+    EXPECT_EQ(summary["lots"], c.nLots);
+    ASSERT_EQ(summary["filled_lots"], c.nLots);
+    const double fFill = summary["average_fill_price"], fMark = summary["mark_price"];
+    EXPECT_NEAR(double(summary["pnl"]), c.nLots * c.nLot * (fMark - fFill), 1e-6);
+  }
+}
+
+// The bundled stock session's broker: three buys of 203,000, 203,000 and 100,500 at 0.1425 %,
+// no tax on buys, as worked out by hand; the net is the gross less them in every output.
+TEST(CostsTest, TheDefaultSessionPaysItsBrokerOnEveryFill) {
+  TempDir dir;
+  const RunResult run =
+      RunWith({(Examples() / "default.toml").string(), "--json", dir.Path("e.json")});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir.Path("e.json")))["summary"];
+  EXPECT_NEAR(double(summary["costs"]["commission"]), 721.7625, 1e-6);
+  EXPECT_EQ(summary["costs"]["tax"], 0.0);
+  EXPECT_NEAR(double(summary["net_pnl"]), double(summary["pnl"]) - 721.7625, 1e-6);
+  EXPECT_NE(run.strOut.find("costs     721.7625: commission 721.7625, tax 0.00, fees 0.00\n"),
+            std::string::npos)
+      << run.strOut;
 }
 
 // Everything a run writes, for comparing runs.
@@ -595,8 +664,9 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
     for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
     return names;
   };
-  EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
-                                                     "time_zone", "conditions", "totals"}));
+  EXPECT_EQ(keys(ordered),
+            (std::vector<std::string>{"schema_version", "schema", "session", "title", "ticks",
+                                      "time_zone", "conditions", "totals"}));
   EXPECT_EQ(keys(ordered["conditions"][0]),
             (std::vector<std::string>{"name", "summary", "orders", "events"}));
   double fPnL = 0;

@@ -26,7 +26,8 @@ if(ZIP)
   list(SORT _entries)
   set(_want INTEGRATION.md README.md examples kaTradeRule_Tarsel_OCO.dll
             kaTradeRule_Tarsel_OCO.dll.debug libafx.dll
-            libgcc_s_dw2-1.dll libhostlib.dll libstdc++-6.dll libwinpthread-1.dll ocohost.exe sdk)
+            libgcc_s_dw2-1.dll libhostlib.dll libstdc++-6.dll libwinpthread-1.dll ocohost.exe
+            schemas sdk)
   list(SORT _want)
   if(NOT _entries STREQUAL _want)
     message(FATAL_ERROR "the package holds [${_entries}], expected [${_want}]")

@@ -54,6 +54,21 @@ struct DayRow {
   int nPosition = 0;  // lots at the day's last tick, summed over the symbols
 };
 
+// What the fills cost, in currency units.
+struct TradingCosts {
+  double fCommission = 0.0;
+  double fTax = 0.0;
+  double fFees = 0.0;
+
+  double Total() const { return fCommission + fTax + fFees; }
+  TradingCosts& operator+=(const TradingCosts& o) {
+    fCommission += o.fCommission;
+    fTax += o.fTax;
+    fFees += o.fFees;
+    return *this;
+  }
+};
+
 struct EquityStats {
   double fRealized = 0.0;    // of the lots closed, against the position's average cost
   double fUnrealized = 0.0;  // of the lots still open, at their symbol's last price
@@ -64,9 +79,12 @@ struct EquityStats {
   long long nTradingSeconds = 0;  // inside the ordered symbols' windows, first to last tick
   long long nExposedSeconds = 0;  // of those, with a position
   int nFills = 0;
+  TradingCosts costs;        // of every fill; the curve, drawdown and days are after them
   std::vector<DayRow> days;  // every day of the ticks
 
+  // Gross of costs.
   double Net() const { return fRealized + fUnrealized; }
+  double AfterCosts() const { return Net() - costs.Total(); }
   // The share of the trading time with a position, 0 to 1.
   double Exposure() const {
     return nTradingSeconds > 0 ? static_cast<double>(nExposedSeconds) / nTradingSeconds : 0.0;
@@ -105,7 +123,7 @@ struct RunSummary {
   long nLotSize = 1;            // volume units per lot of the ordered symbol
   std::optional<double> fMark;  // the ordered symbol's last price
   __time64_t tMark = 0;
-  double fPnL = 0.0;  // of the position at fMark, in price x volume units
+  double fPnL = 0.0;  // of the position at fMark, in price x volume units, gross of costs
 
   EquityStats equity;
 
@@ -123,6 +141,8 @@ struct RunSummary {
   __time64_t tLow = 0;
 
   std::vector<OrderFill> orders;
+
+  double NetPnL() const { return fPnL - equity.costs.Total(); }
 };
 
 }  // namespace ocohost

@@ -197,7 +197,9 @@ const char* SessionHelp() {
   type = 2                      symbol type of the directory; sub_type = 0 optional
   decimals = 2                  decimals of raw prices
   ladder = "NAME"               optional
-  lot = 1000                    shares per lot, optional (1)
+  lot = 1000                    volume units per lot, optional: what the plug-in, the load
+                                warnings and the P&L use; without it the default of the
+                                order's product type (1000 for types 0, 4 and 5, else 1)
   windows = ["09:00-13:30"]     up to four trading windows, optional (none: never trades)
 
   [order]                       the order-settings object, field by field
@@ -238,6 +240,12 @@ const char* SessionHelp() {
 
   [market]                      optional: the simulated market that fills the orders
   lots_per_tick = 0             lots one tick can fill of one order (0: any number)
+
+  [costs]                       optional, charged per fill (all 0 when absent)
+  commission_rate = 0.001425    of the traded value, on buys and sells
+  min_commission = 20           per order that fills
+  sell_tax_rate = 0.003         of a sell's traded value
+  fee_per_lot = 0               per lot filled
 
 )";
 }

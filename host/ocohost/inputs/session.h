@@ -30,6 +30,9 @@ struct SessionSymbol {
   hostkit::KitSymbol kit;   // as the registry keeps it (name in CP950)
   std::string strNameUtf8;  // the name as written
   int nExchangeCode = 0;    // the numeric code its QuoteRecords carry
+  // The file gave `lot`: the unit service answers it for this symbol. Without it the lot is the
+  // unit service's default for the product type the symbol is first ordered as.
+  bool bLotGiven = false;
 };
 
 struct SessionPanel {
@@ -73,6 +76,19 @@ struct SessionMarket {
   int nLotsPerTick = 0;  // what one tick can fill of one order; 0: all of it
 };
 
+// What trading costs, charged per fill; all zero when the session has no [costs].
+struct SessionCosts {
+  double fCommissionRate = 0.0;  // of the traded value, both sides
+  double fMinCommission = 0.0;   // per order that fills
+  double fSellTaxRate = 0.0;     // of a sell's traded value
+  double fFeePerLot = 0.0;
+
+  bool Any() const {
+    return fCommissionRate != 0.0 || fMinCommission != 0.0 || fSellTaxRate != 0.0 ||
+           fFeePerLot != 0.0;
+  }
+};
+
 struct Session {
   std::string strFile;
   std::string strTitle;
@@ -90,6 +106,7 @@ struct Session {
   // Empty for a session of one condition (order, panel and confirm above).
   std::vector<SessionCondition> conditions;
   SessionMarket market;
+  SessionCosts costs;
   // What the session may not mean as written (a volume that is not whole lots), for the user.
   std::vector<InputError> warnings;
 

@@ -72,7 +72,7 @@ void SessionReader::WarnOfPartLots(TableReader& table, const std::string& strKey
 void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrder) {
   hostkit::KitOrderSettings& order = *pOrder;
   const std::string strProdID = SymbolID(table, "symbol", true);
-  const SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
+  SessionSymbol& symbol = m_session.symbols[m_session.FindSymbol(strProdID)];
   order.m_strProdID = hostkit::ToCString(strProdID);
   order.m_strProdName = hostkit::ToCString(
       table.Str("symbol_name") ? Cp950(table, "symbol_name", *table.Str("symbol_name"))
@@ -84,6 +84,11 @@ void SessionReader::ReadOrder(TableReader table, hostkit::KitOrderSettings* pOrd
   if (auto str = table.Str("symbol2_name")) strName2 = Cp950(table, "symbol2_name", *str);
   order.m_strProdName2 = hostkit::ToCString(strName2);
   order.m_eType = table.Code("type", kTypes, true, kStock, kLastProductType).value_or(kStock);
+  // The plug-in asks the unit service; without a lot of its own the symbol takes what that
+  // answers for the type it is first ordered as, so that warnings and P&L count the same lots.
+  if (!symbol.bLotGiven && m_lotsByType.insert(strProdID).second) {
+    symbol.kit.nLotSize = hostkit::KitUnitService::DefaultLotSize(order.m_eType);
+  }
   order.m_eTT =
       static_cast<int>(table.Int("trade_type", -(1LL << 31), (1LL << 31) - 1).value_or(0));
   if (table.Find("side") == nullptr) table.Throw(nullptr, "side", "missing");

@@ -1,5 +1,5 @@
 // The session's root table: what it holds and in which order its tables are read, and the
-// tables too small for a file of their own (ticks, market).
+// tables too small for a file of their own (ticks, market, costs).
 #include "host/ocohost/inputs/session_reader.h"
 
 #include <filesystem>
@@ -21,6 +21,7 @@ void SessionReader::Read(const toml::table& root) {
     ReadConditions(top, p);
     if (const toml::node* pRestart = top.Get("restart")) ReadRestarts(top, pRestart);
     if (const toml::node* pMarket = top.Get("market")) ReadMarket(Sub(top, "market", pMarket));
+    if (const toml::node* pCosts = top.Get("costs")) ReadCosts(Sub(top, "costs", pCosts));
     top.Finish();
     return;
   }
@@ -31,6 +32,7 @@ void SessionReader::Read(const toml::table& root) {
   }
   if (const toml::node* p = top.Get("restart")) ReadRestarts(top, p);
   if (const toml::node* p = top.Get("market")) ReadMarket(Sub(top, "market", p));
+  if (const toml::node* p = top.Get("costs")) ReadCosts(Sub(top, "costs", p));
   if (!m_session.panel.bSendDirectly && !m_session.confirm) {
     TableReader panel(m_strFile, *root.get("panel")->as_table(), "panel");
     panel.Throw(root.get("panel")->as_table()->get("send_directly"), "send_directly",
@@ -77,6 +79,28 @@ void SessionReader::ReadTicks(TableReader& top, const toml::node* p) {
 void SessionReader::ReadMarket(TableReader table) {
   m_session.market.nLotsPerTick =
       static_cast<int>(table.Int("lots_per_tick", 0, 1 << 30).value_or(0));
+  table.Finish();
+}
+
+// A rate is a fraction of the traded value: 1 would be the whole of it, so anything above is a
+// mistake of per cent for fraction.
+void SessionReader::ReadCosts(TableReader table) {
+  SessionCosts& costs = m_session.costs;
+  auto read = [&](const char* pszKey, double fMax, double* pValue) {
+    const std::optional<double> f = table.Number(pszKey);
+    if (!f) return;
+    if (*f < 0.0 || *f > fMax) {
+      table.Throw(table.Find(pszKey), pszKey,
+                  fMax == 1.0 ? "must be a fraction from 0 to 1 (0.001425 for 0.1425 %)"
+                              : "must be 0 or more");
+    }
+    *pValue = *f;
+  };
+  const double kNoLimit = 1e15;
+  read("commission_rate", 1.0, &costs.fCommissionRate);
+  read("min_commission", kNoLimit, &costs.fMinCommission);
+  read("sell_tax_rate", 1.0, &costs.fSellTaxRate);
+  read("fee_per_lot", kNoLimit, &costs.fFeePerLot);
   table.Finish();
 }
 

@@ -4,6 +4,7 @@
 #define HOST_OCOHOST_INPUTS_SESSION_READER_H_
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "host/kit/order_settings.h"
@@ -29,6 +30,7 @@ class SessionReader {
   const toml::array& Array(TableReader& parent, const std::string& strKey, const toml::node* p);
   void ReadTicks(TableReader& top, const toml::node* p);
   void ReadMarket(TableReader table);
+  void ReadCosts(TableReader table);
 
   // session_symbols.cpp
   void ReadExchanges(TableReader& top, const toml::node* p);
@@ -57,6 +59,7 @@ class SessionReader {
   const std::string& m_strFile;
   Session& m_session;
   std::map<std::string, short> m_ladderNames;
+  std::set<std::string> m_lotsByType;  // symbols whose lot came from their first order's type
 };
 
 }  // namespace ocohost

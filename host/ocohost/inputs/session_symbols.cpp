@@ -165,6 +165,7 @@ void SessionReader::ReadSymbols(TableReader& top, const toml::node* p) {
     kit.nType = static_cast<int>(*table.Int("type", 0, 1 << 30, true));
     kit.nSubType = static_cast<int>(table.Int("sub_type", 0, 1 << 30).value_or(0));
     kit.nDP = static_cast<int>(*table.Int("decimals", 0, 9, true));
+    symbol.bLotGiven = table.Get("lot") != nullptr;
     kit.nLotSize = static_cast<long>(table.Int("lot", 1, 1 << 30).value_or(1));
     if (const toml::node* pLadder = table.Get("ladder")) {
       const std::string strLadder = *table.Str("ladder");

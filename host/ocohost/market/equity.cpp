@@ -95,7 +95,8 @@ class Ledger {
     Holding& h = m_held[f.nSymbol];
     const double fLot = static_cast<double>(m_session.symbols[f.nSymbol].kit.nLotSize);
     if (!h.bMark) h.bMark = true, h.fMark = f.fPrice;
-    m_fCash -= f.nLots * fLot * f.fPrice;
+    m_fCash -= f.nLots * fLot * f.fPrice + f.costs.Total();
+    m_stats.costs += f.costs;
     m_fValue += f.nLots * fLot * h.fMark;
     if (h.nLots == 0 || (h.nLots > 0) == (f.nLots > 0)) {
       h.fCost = (h.fCost * std::abs(h.nLots) + f.fPrice * std::abs(f.nLots)) /
@@ -238,14 +239,34 @@ std::vector<Interval> HeldTime(const Session& session, const std::vector<LedgerF
 
 }  // namespace
 
+std::vector<TradingCosts> PartCosts(const SessionCosts& rates, long nLotSize, bool bSell,
+                                    const std::vector<FillPart>& parts) {
+  std::vector<TradingCosts> costs(parts.size());
+  if (!rates.Any()) return costs;
+  double fValue = 0.0, fCharged = 0.0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const double fPartValue = parts[i].nLots * static_cast<double>(nLotSize) * parts[i].fPrice;
+    fValue += fPartValue;
+    const double fDue = std::max(rates.fCommissionRate * fValue, rates.fMinCommission);
+    costs[i].fCommission = fDue - fCharged;
+    fCharged = fDue;
+    costs[i].fTax = bSell ? rates.fSellTaxRate * fPartValue : 0.0;
+    costs[i].fFees = rates.fFeePerLot * parts[i].nLots;
+  }
+  return costs;
+}
+
 void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
                     std::vector<LedgerFill>* pFills) {
   for (const OrderFill& o : orders) {
     const int nSymbol = session.FindSymbol(o.order.strSymbol);
     if (nSymbol < 0) continue;
-    const int nSign = o.order.cSide == order_code::kSell ? -1 : 1;
-    for (const FillPart& part : o.parts) {
-      pFills->push_back({part.t, nSymbol, nSign * part.nLots, part.fPrice});
+    const bool bSell = o.order.cSide == order_code::kSell;
+    const std::vector<TradingCosts> costs =
+        PartCosts(session.costs, session.symbols[nSymbol].kit.nLotSize, bSell, o.parts);
+    for (size_t i = 0; i < o.parts.size(); ++i) {
+      const FillPart& part = o.parts[i];
+      pFills->push_back({part.t, nSymbol, (bSell ? -1 : 1) * part.nLots, part.fPrice, costs[i]});
     }
   }
 }

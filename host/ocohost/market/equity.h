@@ -22,6 +22,7 @@ struct LedgerFill {
   int nSymbol = -1;  // index into Session::symbols
   int nLots = 0;     // + bought, - sold
   double fPrice = 0.0;
+  TradingCosts costs;
 };
 
 struct EquityPoint {
@@ -30,8 +31,13 @@ struct EquityPoint {
   double fDrawdown = 0.0;  // below the highest equity so far (0 before any), >= 0
 };
 
-// Appends the fills of one run's orders to *pFills, a signed one per part; the orders of a
-// symbol the session does not have are left out.
+// What each of an order's fill parts costs under the session's rates, one entry per part: the
+// commission grows with the order's traded value and reaches its minimum at the first part.
+std::vector<TradingCosts> PartCosts(const SessionCosts& rates, long nLotSize, bool bSell,
+                                    const std::vector<FillPart>& parts);
+
+// Appends the fills of one run's orders to *pFills, a signed one per part with its costs; the
+// orders of a symbol the session does not have are left out.
 void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders,
                     std::vector<LedgerFill>* pFills);
 

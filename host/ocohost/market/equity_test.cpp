@@ -56,7 +56,7 @@ TEST_F(EquityTest, ReversalOverTwoDays) {
   // Long 2 at 100, 1 sold at 103 (+30), then 3 sold at 101: the last long lot closes (+10) and
   // the position turns short 2 at 101, marked at 104 at the close (-60).
   const std::vector<LedgerFill> fills = {
-      {At(0), 0, 2, 100.0}, {At(3), 0, -1, 103.0}, {At(4), 0, -3, 101.0}};
+      {At(0), 0, 2, 100.0, {}}, {At(3), 0, -1, 103.0, {}}, {At(4), 0, -3, 101.0, {}}};
   std::vector<EquityPoint> curve;
   const EquityStats s = ComputeEquity(m_session, m_ticks, fills, {0}, &curve);
   EXPECT_NEAR(s.fRealized, 40.0, 1e-9);
@@ -81,7 +81,7 @@ TEST_F(EquityTest, ReversalOverTwoDays) {
 }
 
 TEST_F(EquityTest, ARoundTripRecoversNothingAndCountsOnlyItsHour) {
-  const std::vector<LedgerFill> fills = {{At(1), 0, 1, 102.0}, {At(2), 0, -1, 99.0}};
+  const std::vector<LedgerFill> fills = {{At(1), 0, 1, 102.0, {}}, {At(2), 0, -1, 99.0, {}}};
   const EquityStats s = ComputeEquity(m_session, m_ticks, fills, {0});
   EXPECT_NEAR(s.fRealized, -30.0, 1e-9);
   EXPECT_NEAR(s.fUnrealized, 0.0, 1e-9);
@@ -112,6 +112,65 @@ TEST_F(EquityTest, NoFillsNoFigures) {
   EXPECT_EQ(s.fUnrealized, walked.fUnrealized);
   EXPECT_EQ(s.tDrawdownEnd, walked.tDrawdownEnd);
   EXPECT_EQ(s.nFills, walked.nFills);
+}
+
+// Taiwan-like rates on a lot of 1000: the commission's minimum per order, the tax on sells only,
+// a fee per lot; worked out by hand.
+TEST(PartCostsTest, ChargesAsWorkedOutByHand) {
+  SessionCosts rates;
+  rates.fCommissionRate = 0.001425;
+  rates.fMinCommission = 20.0;
+  rates.fSellTaxRate = 0.003;
+  rates.fFeePerLot = 2.0;
+  struct Case {
+    const char* pszName;
+    bool bSell;
+    std::vector<FillPart> parts;
+    std::vector<TradingCosts> expected;
+  } cases[] = {
+      // 10,000 traded: 14.25 of commission is below the minimum.
+      {"small buy", false, {{0, 1, 10.0}}, {{20.0, 0.0, 2.0}}},
+      // 100,000 then 201,000: 142.50, then up to 428.925 on 301,000; 0.3 % tax of each part.
+      {"sell in parts",
+       true,
+       {{0, 1, 100.0}, {0, 2, 100.5}},
+       {{142.5, 300.0, 2.0}, {286.425, 603.0, 4.0}}},
+      // The minimum is the order's, not each part's: 5,000 twice stays under it.
+      {"minimum once", true, {{0, 1, 5.0}, {0, 1, 5.0}}, {{20.0, 15.0, 2.0}, {0.0, 15.0, 2.0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TradingCosts> got = PartCosts(rates, 1000, c.bSell, c.parts);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.pszName;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].fCommission, c.expected[i].fCommission, 1e-9) << c.pszName << " " << i;
+      EXPECT_NEAR(got[i].fTax, c.expected[i].fTax, 1e-9) << c.pszName << " " << i;
+      EXPECT_NEAR(got[i].fFees, c.expected[i].fFees, 1e-9) << c.pszName << " " << i;
+    }
+  }
+  const std::vector<TradingCosts> none = PartCosts(SessionCosts(), 1000, true, {{0, 5, 99.0}});
+  EXPECT_EQ(none[0].Total(), 0.0);
+}
+
+TEST_F(EquityTest, CostsLowerTheCurveTheDrawdownAndTheDay) {
+  SessionCosts rates;
+  rates.fCommissionRate = 0.01;
+  rates.fMinCommission = 5.0;
+  rates.fSellTaxRate = 0.003;
+  rates.fFeePerLot = 1.0;
+  // Lot 10: bought 1,020 (10.20 + 1), sold 990 (9.90 + 2.97 + 1): 25.07 in all.
+  const TradingCosts buy = PartCosts(rates, 10, false, {{At(1), 1, 102.0}})[0];
+  const TradingCosts sell = PartCosts(rates, 10, true, {{At(2), 1, 99.0}})[0];
+  const std::vector<LedgerFill> fills = {{At(1), 0, 1, 102.0, buy}, {At(2), 0, -1, 99.0, sell}};
+  std::vector<EquityPoint> curve;
+  const EquityStats s = ComputeEquity(m_session, m_ticks, fills, {0}, &curve);
+  EXPECT_NEAR(s.costs.fCommission, 20.1, 1e-9);
+  EXPECT_NEAR(s.costs.fTax, 2.97, 1e-9);
+  EXPECT_NEAR(s.costs.fFees, 2.0, 1e-9);
+  EXPECT_NEAR(s.fRealized, -30.0, 1e-9);
+  EXPECT_NEAR(s.AfterCosts(), -55.07, 1e-9);
+  EXPECT_NEAR(s.fMaxDrawdown, 55.07, 1e-9);
+  EXPECT_NEAR(s.days[0].fPnL, -55.07, 1e-9);
+  EXPECT_NEAR(curve.back().fEquity, -55.07, 1e-9);
 }
 
 }  // namespace

@@ -62,7 +62,13 @@ void FillRegistry(const Session& session) {
 }
 
 Workstation::Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline)
-    : m_session(session), m_host(host), m_timeline(timeline), m_settings(session.order) {}
+    : m_session(session), m_host(host), m_timeline(timeline), m_settings(session.order) {
+  // The plug-in makes its lots from the unit service's answer: the session's lot, so that its
+  // orders, the load warnings and the P&L count the same lots.
+  for (const SessionSymbol& symbol : session.symbols) {
+    m_host.Units().SetSymbolLotSize(symbol.kit.strID, static_cast<int>(symbol.kit.nLotSize));
+  }
+}
 
 Workstation::~Workstation() { Close(); }
 

@@ -66,9 +66,9 @@ void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
             : r.nSide == 1 ? "Price 1"
                            : "Price 2")
         << ", " << r.nOrders << (r.nOrders == 1 ? " order, " : " orders, ") << r.equity.nFills
-        << (r.equity.nFills == 1 ? " fill" : " fills") << ", net P&L " << Money(r.equity.Net(), 2)
-        << ", max drawdown " << PriceText(r.equity.fMaxDrawdown, 2) << ": "
-        << set.SessionOf(i).strTitle << "\n";
+        << (r.equity.nFills == 1 ? " fill" : " fills") << ", net P&L "
+        << Money(r.equity.AfterCosts(), 2) << ", max drawdown "
+        << PriceText(r.equity.fMaxDrawdown, 2) << ": " << set.SessionOf(i).strTitle << "\n";
   }
 }
 
@@ -77,15 +77,17 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
   using Json = nlohmann::ordered_json;
   Json conditions = Json::array();
   Json version = 1;
+  Json schema = nullptr;
   for (size_t i = 0; i < set.Count(); ++i) {
     std::ostringstream text;
     WriteJson(text, set.TimelineOf(i), set.Ticks());
     const Json doc = Json::parse(text.str());
     version = doc["schema_version"];
+    schema = doc["schema"];
     Json one = {{"name", set.SessionOf(i).strTitle}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() != "schema_version" && it.key() != "session" && it.key() != "title" &&
-          it.key() != "ticks" && it.key() != "time_zone") {
+      if (it.key() != "schema_version" && it.key() != "schema" && it.key() != "session" &&
+          it.key() != "title" && it.key() != "ticks" && it.key() != "time_zone") {
         one[it.key()] = it.value();
       }
     }
@@ -102,9 +104,12 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
                  {"filled_lots", t.nFilledLots},
                  // Rounded as each condition's pnl is: a sum of doubles carries noise.
                  {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
-  const nlohmann::ordered_json equity = EquityJson(SetEquity(set));
+  const EquityStats setEquity = SetEquity(set);
+  totals["net_pnl"] = std::round((t.fPnL - setEquity.costs.Total()) * 1e8) / 1e8;
+  const nlohmann::ordered_json equity = EquityJson(setEquity);
   for (auto& item : equity.items()) totals[item.key()] = item.value();
   Json doc = {{"schema_version", version},
+              {"schema", schema},
               {"session", set.GetSession().strFile},
               {"title", set.GetSession().strTitle},
               {"ticks", set.Ticks().size()},

@@ -110,7 +110,7 @@ TEST_F(OutputTest, JsonSpellsOutEveryCodeAndPutsTheSummaryFirst) {
   std::ostringstream out;
   WriteJson(out, *m_timeline, m_ticks);
   const std::string str = out.str();
-  EXPECT_LT(str.find("\"schema_version\": 2"), str.find("\"summary\""));
+  EXPECT_LT(str.find("\"schema_version\": 3"), str.find("\"summary\""));
   EXPECT_LT(str.find("\"summary\""), str.find("\"events\""));
   const nlohmann::json doc = nlohmann::json::parse(str);
   const nlohmann::json& events = doc["events"];

@@ -19,8 +19,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Raised whenever the layout changes in a way a reader would notice.
-const int kSchemaVersion = 2;
+// Raised whenever the layout changes in a way a reader would notice, with the schema file that
+// describes it (schemas/ in the tree and the package).
+const int kSchemaVersion = 3;
+const char kSchemaFile[] = "ocohost-report.v3.schema.json";
 
 // Averages without the binary noise of their division.
 double Round(double f) { return std::round(f * 1e8) / 1e8; }
@@ -122,6 +124,11 @@ nlohmann::ordered_json EquityJson(const EquityStats& e) {
   }
   return {{"realized_pnl", Round(e.fRealized)},
           {"unrealized_pnl", Round(e.fUnrealized)},
+          {"costs",
+           {{"commission", Round(e.costs.fCommission)},
+            {"tax", Round(e.costs.fTax)},
+            {"fees", Round(e.costs.fFees)},
+            {"total", Round(e.costs.Total())}}},
           {"max_drawdown", Round(e.fMaxDrawdown)},
           {"max_drawdown_peak", bDrawdown ? Json(IsoTime(e.tDrawdownPeak)) : none},
           {"max_drawdown_low", bDrawdown ? Json(IsoTime(e.tDrawdownLow)) : none},
@@ -169,6 +176,7 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
   j["mark_price"] = Optional(s.fMark);
   j["mark_time"] = s.fMark ? Json(IsoTime(s.tMark)) : none;
   j["pnl"] = Round(s.fPnL);
+  j["net_pnl"] = Round(s.NetPnL());
   const Json equity = EquityJson(s.equity);
   for (auto& item : equity.items()) j[item.key()] = item.value();
   j["trigger_range"] = s.bRange ? Json{{"high", s.fHigh},
@@ -265,6 +273,7 @@ void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Ti
   Json orders = Json::array();
   for (const OrderFill& fill : run.orders) orders.push_back(FillJson(fill));
   Json doc = {{"schema_version", kSchemaVersion},
+              {"schema", kSchemaFile},
               {"session", session.strFile},
               {"title", session.strTitle},
               {"ticks", ticks.size()},

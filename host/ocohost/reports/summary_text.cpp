@@ -54,9 +54,19 @@ int SymbolDecimals(const Session& session, int nSymbol) {
 
 void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, int nOrders,
                       const char* pszIndent) {
-  out << Label(pszIndent, "net P&L") << Money(e.Net(), nDecimals) << ": realized "
-      << Money(e.fRealized, nDecimals) << ", unrealized " << Money(e.fUnrealized, nDecimals)
-      << "\n";
+  const TradingCosts& c = e.costs;
+  if (c.Total() == 0.0) {
+    out << Label(pszIndent, "net P&L") << Money(e.Net(), nDecimals) << ": realized "
+        << Money(e.fRealized, nDecimals) << ", unrealized " << Money(e.fUnrealized, nDecimals)
+        << "\n";
+  } else {
+    out << Label(pszIndent, "net P&L") << Money(e.AfterCosts(), nDecimals) << " after costs; gross "
+        << Money(e.Net(), nDecimals) << ": realized " << Money(e.fRealized, nDecimals)
+        << ", unrealized " << Money(e.fUnrealized, nDecimals) << "\n"
+        << Label(pszIndent, "costs") << PriceText(c.Total(), nDecimals) << ": commission "
+        << PriceText(c.fCommission, nDecimals) << ", tax " << PriceText(c.fTax, nDecimals)
+        << ", fees " << PriceText(c.fFees, nDecimals) << "\n";
+  }
   const bool bDates = e.days.size() > 1;
   out << Label(pszIndent, "drawdown") << "max " << PriceText(e.fMaxDrawdown, nDecimals);
   if (e.fMaxDrawdown > 0) {

@@ -1,6 +1,7 @@
 // The heat map of a sweep: one measure over the Price 1 x Price 2 grid as an SVG; its colours
 // and legend run from the real minimum to the real maximum, diverging around zero when the values
 // have both signs, and the values are written in the cells when they are large enough to read.
+// The best cell is framed and named with its spread over the days.
 #include "host/ocohost/sweep/sweep.h"
 
 #include <stdio.h>
@@ -63,6 +64,9 @@ void HeatMap::Add(const std::vector<std::string>& row) {
   const double f =
       m_strMeasure == "fired" ? (row[m_cFired].empty() ? 0.0 : 1.0) : atof(row[m_cMeasure].c_str());
   m_cells[{row[m_c1], row[m_c2]}][{row[m_cInterval], row[m_cVolume]}] += f;
+  std::pair<double, int>& day = m_dayCells[{row[m_c1], row[m_c2]}][row[m_cDay]];
+  day.first += f;
+  ++day.second;
 }
 
 namespace {
@@ -102,8 +106,8 @@ Scale ScaleOf(const Cells& cells) {
   return scale;
 }
 
-Layout LayoutOf(size_t nXs, size_t nYs, const std::string& strTitle,
-                const std::string& strSubtitle) {
+Layout LayoutOf(size_t nXs, size_t nYs, const std::string& strTitle, const std::string& strSubtitle,
+                const std::string& strBest) {
   Layout l;
   l.nCell =
       std::max(14, std::min(48, 640 / std::max<int>(1, static_cast<int>(std::max(nXs, nYs)))));
@@ -111,12 +115,17 @@ Layout LayoutOf(size_t nXs, size_t nYs, const std::string& strTitle,
   l.nHeight = l.nTop + l.nCell * static_cast<int>(nYs) + 70;
   // The title and the line below it are not cut off by a narrow grid.
   l.nSvgWidth = std::max(
-      l.nWidth, l.nLeft + std::max(TextWidth(strTitle, 14), TextWidth(strSubtitle, 11)) + 20);
+      l.nWidth,
+      l.nLeft +
+          std::max({TextWidth(strTitle, 14), TextWidth(strSubtitle, 11), TextWidth(strBest, 11)}) +
+          20);
   return l;
 }
 
-// Darker further from zero when the signs differ, else further from the mildest value.
+// Darker further from zero when the signs differ, else further from the mildest value, which
+// keeps a tint of its own: white would read as a cell without data.
 std::string Colour(const Scale& s, double f) {
+  const double kMildest = 0.15;
   char sz[16];
   double k;
   bool bRed;
@@ -130,6 +139,7 @@ std::string Colour(const Scale& s, double f) {
     k = s.fMax > s.fMin ? (f - s.fMin) / (s.fMax - s.fMin) : 1.0;
     bRed = false;
   }
+  if (!s.bDiverging) k = kMildest + (1.0 - kMildest) * k;
   int r, g, b;
   if (bRed) {
     r = 255, g = static_cast<int>(255 - 190 * k), b = static_cast<int>(255 - 190 * k);
@@ -177,12 +187,16 @@ void WriteGrid(std::ostream& out, const Layout& l, const std::vector<std::string
   }
 }
 
-// The Price 1 labels below the grid (as many as fit), the axes' names, and the legend of the
-// highest, the middle (zero when diverging) and the lowest value.
+// The Price 1 labels below the grid, every n-th so that the widest never meets the next, the
+// axes' names, and the legend: the highest, the middle (zero when diverging) and the lowest
+// value, or the one value of a constant measure.
 void WriteAxesAndLegend(std::ostream& out, const Layout& l, const std::vector<std::string>& x,
                         size_t nYs, const Scale& scale) {
   const int yAxis = l.nTop + l.nCell * static_cast<int>(nYs);
-  const size_t nEvery = std::max<size_t>(1, x.size() * 40 / static_cast<size_t>(l.nWidth));
+  int nWidest = 0;
+  for (const std::string& str : x) nWidest = std::max(nWidest, TextWidth(str, 11));
+  const int kGap = 6;
+  const size_t nEvery = static_cast<size_t>(std::max(1, (nWidest + kGap + l.nCell - 1) / l.nCell));
   for (size_t i = 0; i < x.size(); i += nEvery) {
     const int xx = l.nLeft + static_cast<int>(i) * l.nCell + l.nCell / 2;
     out << "<text x=\"" << xx << "\" y=\"" << yAxis + 14 << "\" text-anchor=\"middle\">" << x[i]
@@ -191,6 +205,13 @@ void WriteAxesAndLegend(std::ostream& out, const Layout& l, const std::vector<st
   out << "<text x=\"" << l.nLeft << "\" y=\"" << yAxis + 34 << "\">Price 1 \u2192</text>\n"
       << "<text x=\"12\" y=\"" << l.nTop - 6 << "\">Price 2</text>\n";
   const int xLegend = l.nLeft + l.nCell * static_cast<int>(x.size()) + 20;
+  if (scale.values.empty()) return;
+  if (scale.fMin == scale.fMax) {
+    out << "<rect x=\"" << xLegend << "\" y=\"" << l.nTop << "\" width=\"16\" height=\"16\" fill=\""
+        << Colour(scale, scale.fMax) << "\" stroke=\"#999999\"/><text x=\"" << xLegend + 22
+        << "\" y=\"" << l.nTop + 12 << "\">" << ValueText(scale.fMax) << " everywhere</text>\n";
+    return;
+  }
   const double legend[] = {scale.fMax, scale.bDiverging ? 0.0 : (scale.fMin + scale.fMax) / 2,
                            scale.fMin};
   for (int k = 0; k < 3; ++k) {
@@ -201,7 +222,62 @@ void WriteAxesAndLegend(std::ostream& out, const Layout& l, const std::vector<st
   }
 }
 
+// A frame around the best cell, and its name below the axis.
+void WriteBest(std::ostream& out, const Layout& l, const std::vector<std::string>& x,
+               const std::vector<std::string>& y, const HeatMap::Best& best,
+               const std::string& strText) {
+  if (!best.bFound) return;
+  const auto i = std::find(x.begin(), x.end(), best.strPrice1) - x.begin();
+  const auto j = std::find(y.begin(), y.end(), best.strPrice2) - y.begin();
+  out << "<rect class=\"best\" x=\"" << l.nLeft + static_cast<int>(i) * l.nCell + 1 << "\" y=\""
+      << l.nTop + static_cast<int>(j) * l.nCell + 1 << "\" width=\"" << l.nCell - 2
+      << "\" height=\"" << l.nCell - 2
+      << "\" fill=\"none\" stroke=\"#17202a\" stroke-width=\"2\"/>\n"
+      << "<text class=\"best\" x=\"" << l.nLeft << "\" y=\""
+      << l.nTop + l.nCell * static_cast<int>(y.size()) + 54 << "\">" << MarkupEscape(strText)
+      << "</text>\n";
+}
+
 }  // namespace
+
+HeatMap::Best HeatMap::BestCell() const {
+  Best best;
+  best.nDays = m_days.size();
+  const bool bLowest = m_strMeasure == "max_drawdown";
+  const Scale scale = ScaleOf(m_cells);
+  // In grid order, so that equals give the same answer however the rows came.
+  for (const std::string& x : m_xs) {
+    for (const std::string& y : m_ys) {
+      const auto it = scale.values.find({x, y});
+      if (it == scale.values.end()) continue;
+      if (best.bFound && !(bLowest ? it->second < best.fValue : it->second > best.fValue)) continue;
+      best.bFound = true;
+      best.strPrice1 = x, best.strPrice2 = y;
+      best.fValue = it->second;
+    }
+  }
+  if (!best.bFound) return best;
+  bool bFirst = true;
+  for (const auto& day : m_dayCells.at({best.strPrice1, best.strPrice2})) {
+    const double f = day.second.first / day.second.second;
+    best.fDayLow = bFirst ? f : std::min(best.fDayLow, f);
+    best.fDayHigh = bFirst ? f : std::max(best.fDayHigh, f);
+    bFirst = false;
+  }
+  return best;
+}
+
+std::string HeatMap::BestText() const {
+  const Best best = BestCell();
+  if (!best.bFound) return "best " + m_strMeasure + ": none, no run made a task";
+  std::string str = "best " + m_strMeasure + ": Price 1 " + best.strPrice1 + ", Price 2 " +
+                    best.strPrice2 + ": " + ValueText(best.fValue) + " over " +
+                    std::to_string(best.nDays) + (best.nDays == 1 ? " day" : " days");
+  if (best.nDays > 1) {
+    str += " (per day " + ValueText(best.fDayLow) + " to " + ValueText(best.fDayHigh) + ")";
+  }
+  return str;
+}
 
 void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const Scale scale = ScaleOf(m_cells);
@@ -210,7 +286,8 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const std::string strSubtitle = m_strMeasure + " summed over " + std::to_string(m_days.size()) +
                                   (m_days.size() == 1 ? " day" : " days") +
                                   ", averaged over the other settings; grey: no task";
-  const Layout l = LayoutOf(x.size(), y.size(), strTitle, strSubtitle);
+  const std::string strBest = BestText();
+  const Layout l = LayoutOf(x.size(), y.size(), strTitle, strSubtitle, strBest);
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << l.nSvgWidth << "\" height=\""
       << l.nHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
@@ -219,6 +296,7 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
       << "<text x=\"" << l.nLeft << "\" y=\"38\">" << strSubtitle << "</text>\n";
   WriteGrid(out, l, x, y, scale);
   WriteAxesAndLegend(out, l, x, y.size(), scale);
+  WriteBest(out, l, x, y, BestCell(), strBest);
   out << "</svg>\n";
 }
 

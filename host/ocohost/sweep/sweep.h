@@ -58,21 +58,37 @@ SweepEnd RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std
 bool ParseRange(const std::string& strText, bool bWhole, std::vector<std::string>* pValues,
                 std::string* pError);
 
-// The heat map of strMeasure (a column: pnl, filled_lots, orders, lots; or fired, the runs that
-// fired), summed over the days and averaged over the other swept settings, on the
-// Price 1 x Price 2 grid, taken a row at a time as the rows come: it holds one sum per cell of
-// the grid, whatever the number of days and runs.
+// The heat map of strMeasure (a column: pnl, net_pnl, max_drawdown, filled_lots, orders, lots;
+// or fired, the runs that fired), summed over the days and averaged over the other swept
+// settings, on the Price 1 x Price 2 grid, and the best cell of it, taken a row at a time as the
+// rows come: it holds one sum per cell of the grid and one per cell and day (for the best
+// cell's spread over the days), whatever the number of runs.
 class HeatMap {
  public:
+  // The cell the measure ranks first (the lowest max_drawdown, the highest of any other), the
+  // first in grid order among equals; bFound false when no run played.
+  struct Best {
+    bool bFound = false;
+    std::string strPrice1, strPrice2;
+    double fValue = 0.0;                   // summed over the days
+    double fDayLow = 0.0, fDayHigh = 0.0;  // its lowest and highest day
+    size_t nDays = 0;                      // of the sweep
+  };
+
   HeatMap(const std::vector<std::string>& columns, const std::string& strMeasure);
   // A row's fields, in the order of columns.
   void Add(const std::vector<std::string>& row);
   void Write(std::ostream& out, const std::string& strTitle) const;
+  Best BestCell() const;
+  // "best pnl: Price 1 100.5, Price 2 97: 63100 over 2 days (per day 21000 to 42100)"; or
+  // that no run played.
+  std::string BestText() const;
 
  private:
   struct ByValue {
     bool operator()(const std::string& a, const std::string& b) const;
   };
+  using Cell = std::pair<std::string, std::string>;  // (price1, price2)
   int Column(const std::string& strName) const;
 
   std::vector<std::string> m_columns;
@@ -80,9 +96,9 @@ class HeatMap {
   int m_c1, m_c2, m_cInterval, m_cVolume, m_cResult, m_cFired, m_cMeasure, m_cDay;
   std::set<std::string, ByValue> m_xs, m_ys;
   // (price1, price2) -> (interval, volume) -> the measure summed over the days
-  std::map<std::pair<std::string, std::string>,
-           std::map<std::pair<std::string, std::string>, double>>
-      m_cells;
+  std::map<Cell, std::map<std::pair<std::string, std::string>, double>> m_cells;
+  // (price1, price2) -> day -> the measure summed over the other settings, and their number
+  std::map<Cell, std::map<std::string, std::pair<double, int>>> m_dayCells;
   std::set<std::string> m_days;
 };
 

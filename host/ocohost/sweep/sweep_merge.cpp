@@ -275,12 +275,13 @@ SweepEnd RunSweepMerge(int argc, const char* const* argv, std::ostream& out, std
           shards,
           [&](const std::string& strLine) {
             csv.Stream() << strLine << "\n";
-            if (!o.strSvg.empty()) heatMap.Add(SplitCsv(strLine));
+            heatMap.Add(SplitCsv(strLine));
           },
           err)) {
     return SweepEnd::kRefused;
   }
   if (!csv.Commit(err)) return SweepEnd::kWriteFailed;
+  TellBest(heatMap, o.strOut, out, err);
   if (o.strSvg.empty()) return SweepEnd::kDone;
   return WriteResultText(o.strSvg, out, err,
                          [&](std::ostream& file) { heatMap.Write(file, o.strTitle); })

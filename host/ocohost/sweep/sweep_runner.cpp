@@ -108,6 +108,8 @@ class RunPlayer {
       f.push_back(PriceText(std::fabs(r.fPnL) < 1e-9 ? 0.0 : r.fPnL, nOrderDP));
       f.push_back(std::to_string(r.nPosition));
       f.push_back(PriceText(r.equity.fMaxDrawdown, nOrderDP));
+      const double fNet = r.NetPnL();
+      f.push_back(PriceText(std::fabs(fNet) < 1e-9 ? 0.0 : fNet, nOrderDP));
     }
     f.push_back(m_strSweepId);
     std::string str;
@@ -538,10 +540,10 @@ SweepEnd RunSweep(int argc, const char* const* argv, std::ostream& out, std::ost
   if (!csv.Open(err)) return SweepEnd::kRefused;
   const std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));
   HeatMap heatMap(columns, o.strMeasure);
-  eEnd =
-      PlayRows(argc, argv, o, grid, share, player, csv, o.strSvg.empty() ? nullptr : &heatMap, err);
+  eEnd = PlayRows(argc, argv, o, grid, share, player, csv, &heatMap, err);
   if (eEnd != SweepEnd::kDone) return eEnd;
   if (!csv.Commit(err)) return SweepEnd::kWriteFailed;
+  TellBest(heatMap, o.strOut, out, err);
   const std::string strTitle = (session.strTitle.empty() ? session.strFile : session.strTitle) +
                                (o.nShards > 1 ? " (shard " + o.strShard + ")" : "");
   if (o.strSvg.empty()) return SweepEnd::kDone;

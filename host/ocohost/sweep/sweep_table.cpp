@@ -12,7 +12,8 @@ namespace ocohost {
 
 namespace {
 
-const char* const kMeasures[] = {"pnl", "max_drawdown", "filled_lots", "orders", "lots", "fired"};
+const char* const kMeasures[] = {"pnl",    "net_pnl", "max_drawdown", "filled_lots",
+                                 "orders", "lots",    "fired"};
 
 void HashValues(ContentHash* pHash, const char* pszName, const std::vector<std::string>& values) {
   pHash->Update(std::string(pszName) + " " + std::to_string(values.size()) + "\n");
@@ -44,6 +45,11 @@ bool WriteResultText(const std::string& strPath, std::ostream& out, std::ostream
   return WriteOutputFile(strPath, err, write);
 }
 
+void TellBest(const HeatMap& heatMap, const std::string& strCsvPath, std::ostream& out,
+              std::ostream& err) {
+  (strCsvPath.empty() || strCsvPath == "-" ? err : out) << heatMap.BestText() << "\n";
+}
+
 bool KnownMeasure(const std::string& str) {
   for (const char* psz : kMeasures) {
     if (str == psz) return true;
@@ -52,8 +58,8 @@ bool KnownMeasure(const std::string& str) {
 }
 
 std::string MeasureHelp() {
-  return "what the heat map shows: pnl (default), max_drawdown, filled_lots, orders, lots or fired "
-         "(the runs that fired)";
+  return "what the heat map shows and the best cell ranks by: pnl (default), net_pnl (after "
+         "costs), max_drawdown, filled_lots, orders, lots or fired (the runs that fired)";
 }
 
 bool SweepIdentity(const std::string& strSession, const std::vector<std::string>& tickFiles,

@@ -19,7 +19,7 @@ namespace ocohost {
 inline const char* const kColumns[] = {
     "run", "runs", "day", "price1", "price2", "interval", "volume_per_order", "result", "fired",
     "fired_time", "fired_price", "orders", "lots", "filled_lots", "average_fill", "pnl", "position",
-    "max_drawdown",
+    "max_drawdown", "net_pnl",
     // Last, whatever columns come before it: sweep-merge and scripts find it at the end.
     "sweep_id"};
 inline const size_t kColumnCount = sizeof kColumns / sizeof kColumns[0];
@@ -34,6 +34,11 @@ std::vector<std::string> SplitCsv(const std::string& strLine);
 // written (err says so).
 bool WriteResultText(const std::string& strPath, std::ostream& out, std::ostream& err,
                      const std::function<void(std::ostream&)>& write);
+
+// Tells the heat map's best cell (HeatMap::BestText) on out when the CSV went to a file, else
+// on err, so that a CSV on stdout stays a CSV.
+void TellBest(const HeatMap& heatMap, const std::string& strCsvPath, std::ostream& out,
+              std::ostream& err);
 
 // The measures a heat map can show, and the --measure option's help that names them.
 bool KnownMeasure(const std::string& str);

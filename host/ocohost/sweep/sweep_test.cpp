@@ -120,6 +120,9 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult joined = RunWith(merged);
   ASSERT_EQ(joined.nCode, 0) << joined.strErr;
   EXPECT_EQ(ReadFile(Path("merged.csv")), strOne);
+  // The best cell is told on stdout beside a CSV file, the same for the merge of the shards.
+  EXPECT_EQ(one.strOut.rfind("best pnl: Price 1 ", 0), 0u) << one.strOut;
+  EXPECT_EQ(joined.strOut, one.strOut);
   // The shards' outputs one after another in one file, as GNU parallel gathers them.
   std::ofstream all(Path("all.csv"), std::ios::binary);
   for (size_t i = 1; i < merge.size(); ++i) all << ReadFile(merge[i]);
@@ -127,6 +130,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult fromOne = RunWith({"sweep-merge", Path("all.csv")});
   ASSERT_EQ(fromOne.nCode, 0) << fromOne.strErr;
   EXPECT_EQ(fromOne.strOut, strOne);
+  EXPECT_NE(fromOne.strErr.find(one.strOut), std::string::npos) << fromOne.strErr;
   // ... or with the headers after the first left out.
   std::ofstream bare(Path("bare.csv"), std::ios::binary);
   for (size_t i = 1; i < merge.size(); ++i) {
@@ -137,7 +141,7 @@ TEST_F(SweepTest, SameRowsForOneWorkerAndSeveralAndForMergedShards) {
   const RunResult fromBare = RunWith({"sweep-merge", Path("bare.csv")});
   ASSERT_EQ(fromBare.nCode, 0) << fromBare.strErr;
   EXPECT_EQ(fromBare.strOut, strOne);
-  EXPECT_NE(strOne.find(",pnl,position,max_drawdown,sweep_id\n"), std::string::npos);
+  EXPECT_NE(strOne.find(",pnl,position,max_drawdown,net_pnl,sweep_id\n"), std::string::npos);
 }
 
 // A worker killed midway (at the kill point the state tests use, which every worker passes): it
@@ -215,13 +219,13 @@ TEST_F(SweepTest, MergeRefusesWhatIsNotOneSweep) {
        "short.csv:7: sweep_id: \"" + strId.substr(0, 8) + "\" is no sweep's identity"},
       {{Path("shard1.csv"),
         write("torn.csv", strShard2.substr(0, strShard2.find(",ok,", nLastRow)) + "\n")},
-       "torn.csv:7: 7 fields where the header has 19"},
+       "torn.csv:7: 7 fields where the header has 20"},
       {{Path("shard1.csv"), Path("shard2.csv"), Path("shard1.csv")},
        "shard1.csv:2: run: run 0 comes twice, also at " + Path("shard1.csv") + ":2"},
       {{Path("shard2.csv")}, "the files hold 6 of the sweep's 12 runs; run 0 is missing"},
       {{Path("shard1.csv"),
         write("runs.csv", strShard1.substr(0, strShard1.find('\n') + 1) +
-                              "1,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0,0," + strId + "\n")},
+                              "1,99,2024-01-02,1,1,1,1,ok,,,,0,0,0,,0,0,0,0," + strId + "\n")},
        "runs.csv:2: runs: a sweep of 99 runs, where the files before are of 12: shards"},
   };
   for (const auto& c : cases) {
@@ -317,7 +321,8 @@ TEST(SweepHeatMapTest, TheLegendRunsFromTheRealMinimumToTheRealMaximum) {
   };
   const Case cases[] = {{"-13800", "-37100", {"-13800", "-25450", "-37100"}},
                         {"200", "800", {"800", "500", "200"}},
-                        {"-100", "300", {"300", "0", "-100"}}};
+                        {"-100", "300", {"300", "0", "-100"}},
+                        {"500", "500", {"500 everywhere"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszA);
     HeatMap heatMap(
@@ -335,8 +340,76 @@ TEST(SweepHeatMapTest, TheLegendRunsFromTheRealMinimumToTheRealMaximum) {
       legend.push_back(str.substr(open, str.find('<', open) - open));
     }
     EXPECT_EQ(legend, c.legend);
+    // The lowest value has a colour: white would read as a cell without data.
+    const std::string strLowest = c.legend.back().substr(0, c.legend.back().find(' '));
+    const size_t nLowest =
+        str.find("<title>Price 1 10" + std::string(strLowest == c.pszA ? "1" : "2"));
+    ASSERT_NE(nLowest, std::string::npos);
+    EXPECT_NE(str.rfind("fill=\"#ffffff\"", nLowest), str.rfind("fill=", nLowest));
     EXPECT_NE(str.find(std::string("class=\"cell-value\"")), std::string::npos);
     EXPECT_NE(str.find(std::string(">") + c.pszB + "</text>"), std::string::npos);
+  }
+}
+
+// The best cell of the grid, averaged over the other settings, with its lowest and highest day;
+// the lowest value is the best drawdown.
+TEST(SweepHeatMapTest, TheBestCellIsNamedWithItsSpreadAndFramed) {
+  const std::vector<std::string> columns = {
+      "day", "price1", "price2", "interval", "volume_per_order", "result", "pnl", "max_drawdown"};
+  const std::vector<std::vector<std::string>> rows = {
+      // 101/96: day 1 (100 + 300) / 2 = 200, day 2 -50: 150 in all
+      {"d1", "101", "96", "10", "0", "ok", "100", "40"},
+      {"d1", "101", "96", "20", "0", "ok", "300", "40"},
+      {"d2", "101", "96", "10", "0", "ok", "-50", "10"},
+      {"d2", "101", "96", "20", "0", "ok", "-50", "10"},
+      // 102/96: 150 too, later in grid order; 102/97 no task
+      {"d1", "102", "96", "10", "0", "ok", "150", "5"},
+      {"d1", "102", "96", "20", "0", "ok", "150", "5"},
+      {"d1", "102", "97", "10", "0", "no_task", "", ""},
+  };
+  HeatMap pnl(columns, "pnl"), drawdown(columns, "max_drawdown");
+  for (const std::vector<std::string>& row : rows) pnl.Add(row), drawdown.Add(row);
+  EXPECT_EQ(pnl.BestText(),
+            "best pnl: Price 1 101, Price 2 96: 150 over 2 days (per day -50 to 200)");
+  const HeatMap::Best best = drawdown.BestCell();
+  EXPECT_EQ(best.strPrice1, "102");
+  EXPECT_EQ(best.fValue, 5.0);
+  std::ostringstream svg;
+  pnl.Write(svg, "t");
+  // x 80, y 56 + one row (97 above 96), a cell of 48, framed inside.
+  EXPECT_NE(svg.str().find("<rect class=\"best\" x=\"81\" y=\"105\""), std::string::npos)
+      << svg.str();
+  EXPECT_NE(svg.str().find(pnl.BestText()), std::string::npos);
+  HeatMap none(columns, "pnl");
+  none.Add(rows.back());
+  EXPECT_FALSE(none.BestCell().bFound);
+}
+
+// On a grid of 51 Price 1 values the labels below it leave room between each other.
+TEST(SweepHeatMapTest, AxisLabelsNeverRunTogether) {
+  HeatMap heatMap({"day", "price1", "price2", "interval", "volume_per_order", "result", "pnl"},
+                  "pnl");
+  for (int i = 0; i <= 50; ++i) {
+    char sz[16];
+    snprintf(sz, sizeof sz, "%.1f", 99.0 + 0.1 * i);
+    heatMap.Add({"d1", sz, "96", "10", "0", "ok", std::to_string(i)});
+  }
+  std::ostringstream svg;
+  heatMap.Write(svg, "t");
+  const std::string str = svg.str();
+  const std::string strBelow = "\" text-anchor=\"middle\">";
+  std::vector<std::pair<int, std::string>> labels;  // x, text
+  for (size_t at = str.find(strBelow); at != std::string::npos; at = str.find(strBelow, at + 1)) {
+    const size_t x = str.rfind("<text x=\"", at) + 9;
+    const size_t open = at + strBelow.size();
+    labels.push_back({std::stoi(str.substr(x)), str.substr(open, str.find('<', open) - open)});
+  }
+  ASSERT_GT(labels.size(), 5u);
+  for (size_t i = 1; i < labels.size(); ++i) {
+    // Half of each label's width (some 6.6 pixels a character at 11) and a gap between them.
+    const int nNeed =
+        static_cast<int>((labels[i - 1].second.size() + labels[i].second.size()) * 3.3) + 4;
+    EXPECT_GE(labels[i].first - labels[i - 1].first, nNeed) << labels[i].second;
   }
 }
 
