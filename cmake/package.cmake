@@ -35,6 +35,10 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples
         FILES_MATCHING PATTERN "*.toml" PATTERN "*.csv" PATTERN "gen_ticks.py")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/INTEGRATION.md DESTINATION .)
+# ocohost carries the --html page's chart library: its licence and notice go with it.
+install(FILES ${PROJECT_SOURCE_DIR}/third_party/lightweight-charts/LICENSE
+              ${PROJECT_SOURCE_DIR}/third_party/lightweight-charts/NOTICE
+        DESTINATION third_party/lightweight-charts)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

@@ -497,7 +497,7 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   EXPECT_EQ(keys(ordered), (std::vector<std::string>{"schema_version", "session", "title", "ticks",
                                                      "conditions", "totals"}));
   EXPECT_EQ(keys(ordered["conditions"][0]),
-            (std::vector<std::string>{"name", "summary", "orders", "events"}));
+            (std::vector<std::string>{"name", "summary", "orders", "equity_series", "events"}));
   double fPnL = 0;
   for (const auto& one : doc["conditions"]) fPnL += one["summary"]["pnl"].get<double>();
   EXPECT_EQ(doc["totals"]["pnl"].get<double>(), std::round(fPnL * 100) / 100);
