@@ -188,6 +188,7 @@ color:#17202a;font-size:14px}
 h1{font-size:20px;margin:4px 0}
 h2{margin:22px 0 8px;font-size:16px}
 .meta{color:#566573;margin:2px 0 10px}
+h1,.meta,.chart-title{overflow-wrap:anywhere}
 #headline{display:grid;grid-template-columns:repeat(auto-fill,minmax(170px,1fr));gap:8px;
 margin:0;padding:0}
 #headline div{border:1px solid #d5d8dc;border-radius:6px;padding:6px 10px;background:#fbfcfc}
