@@ -231,6 +231,17 @@ const char kScript[] = R"(
   var zone = doc.time_zone || page.zone;
   document.getElementById('zone').textContent = 'times in ' + zone;
   // The headline, one figure a line: [key of the summary, label, text of the value, the line below].
+  // Against the level where the order's symbol is the trigger, else against the send's price.
+  function slippage() {
+    var level = s.slippage_vs_level, send = s.slippage_vs_send;
+    function text(v) { return signed(v, decimalsOf(v, money)); }
+    if (level === null) {
+      return ['slippage_vs_send', 'slippage', send === null ? '-' : text(send),
+              'against the price at the send (+: a cost)'];
+    }
+    return ['slippage_vs_level', 'slippage', text(level), 'against the level' + (send === null ?
+      '' : '; ' + text(send) + ' against the price at the send') + ' (+: a cost)'];
+  }
   var fired = s.fired ? (s.fired_side === 1 ? 'Price 1' : 'Price 2') : null;
   var figures = [
     ['pnl', 'P&L', signed(s.pnl, money), 'realized ' + signed(s.realized_pnl, money) +
@@ -241,10 +252,7 @@ const char kScript[] = R"(
     ['fired_price', 'fired', fired ? fired + ' at ' + price(s.fired_price, page.trigger_decimals)
        : 'did not fire', fired ? when(s.fired_time) + ', level ' +
        price(s.fired_level, page.trigger_decimals) : ''],
-    ['slippage_vs_level', 'slippage', s.slippage_vs_level === null ? '-' :
-       signed(s.slippage_vs_level, decimalsOf(s.slippage_vs_level, money)), s.slippage_vs_send === null
-       ? 'against the level reached' : 'against the level; ' + signed(s.slippage_vs_send,
-       decimalsOf(s.slippage_vs_send, money)) + ' against the price at the send (+: a cost)'],
+    slippage(),
     ['confirmation', 'confirmation delay', s.confirmation ? num(s.confirmation.delay_seconds, 0) +
        ' s' : '-', s.confirmation ? (s.confirmation.accepted ? 'accepted' : 'refused') + ' at ' +
        when(s.confirmation.time) : 'none asked'],
@@ -419,14 +427,26 @@ const char kScript[] = R"(
           color: '#c0392b', text: 'max ' + num(s.max_drawdown, money)}]);
       }
     }
-    charts.forEach(function (c) { c.timeScale().fitContent(); });
+    // The library spaces its axis by points, not by time: every chart gets every chart's
+    // moments (as empty points), so that one place on the axis is one moment in all of them.
+    var all = {};
+    page.panels.forEach(function (p) {
+      p.points.forEach(function (q) { all[t(q[0])] = true; });
+      p.markers.forEach(function (m) { all[t(m.time)] = true; });
+    });
+    e.points.forEach(function (q) { all[t(q.time)] = true; });
+    var moments = Object.keys(all).map(Number).sort(function (a, b) { return a - b; });
+    charts.forEach(function (c) {
+      c.addLineSeries({visible: false}).setData(moments.map(function (m) { return {time: m}; }));
+      c.timeScale().fitContent();
+    });
     // One time axis for all: a zoom or pan in one moves the others.
     var moving = false;
     charts.forEach(function (c) {
-      c.timeScale().subscribeVisibleTimeRangeChange(function (range) {
+      c.timeScale().subscribeVisibleLogicalRangeChange(function (range) {
         if (moving || !range) return;
         moving = true;
-        charts.forEach(function (o) { if (o !== c) o.timeScale().setVisibleRange(range); });
+        charts.forEach(function (o) { if (o !== c) o.timeScale().setVisibleLogicalRange(range); });
         moving = false;
       });
     });
