@@ -30,8 +30,8 @@ const std::vector<OutputFormat>& OutputFormats() {
       {"--svg", "also draw the trigger symbol's prices and the sends (SVG)", &OneSvg, false,
        &WriteConditionsSvg, nullptr},
       {"--html",
-       "also write one self-contained page: the chart, the figures, the orders with their fills "
-       "and the timeline (HTML)",
+       "also write one self-contained page: the result, an interactive chart, the orders with "
+       "their fills and the timeline (HTML)",
        &OneHtml, false, nullptr, "writes the page of one condition"},
       {"--orders-csv", "also write one row per order sent, with its fill, to this file (CSV)",
        &OneOrdersCsv, true, &WriteConditionsOrdersCsv, nullptr},
