@@ -217,7 +217,8 @@ def check_figures(name, summary, dom):
 
 
 def sessions(examples, work):
-    """The bundled pages, one filling in parts, and one over five trading days."""
+    """The bundled pages, one filling in parts, one over five trading days, one that never
+    fires."""
     with open(os.path.join(examples, "default.toml"), encoding="utf-8") as f:
         default = f.read()
     ticks = os.path.abspath(os.path.join(examples, "default_ticks.csv"))
@@ -231,8 +232,13 @@ def sessions(examples, work):
     subprocess.run([sys.executable, os.path.join(examples, "gen_ticks.py"), five, "--own-walk",
                     "--days", "5", "--per-minute", "5", "--out",
                     os.path.join(work, "five_ticks.csv")], check=True, capture_output=True)
+    # Prices the market never reaches: nothing fires, nothing fills, no drawdown.
+    quiet = os.path.join(work, "quiet.toml")
+    with open(quiet, "w", encoding="utf-8") as f:
+        f.write(re.sub(r'(?m)^price2 = .*$', 'price2 = "1"', re.sub(
+            r'(?m)^price1 = .*$', 'price1 = "999"', open(parts, encoding="utf-8").read())))
     return [os.path.join(examples, "default.toml"), os.path.join(examples, "price2.toml"),
-            parts, five]
+            parts, five, quiet]
 
 
 def main():
@@ -274,7 +280,7 @@ def main():
     chrome.close()
     if failures:
         sys.exit("\n".join(failures))
-    print("ok: 4 pages at %d sizes" % len(SIZES))
+    print("ok: 5 pages at %d sizes" % len(SIZES))
 
 
 if __name__ == "__main__":

@@ -84,7 +84,9 @@ EquitySeries EquitySeriesOf(const Session& session, const std::vector<Tick>& tic
     size_t iPick = b - 1;
     bool bLandmark = false;
     for (size_t k : landmarks) {
-      if (k >= a && k < b) iPick = k, bLandmark = true;
+      if (k < a || k >= b) continue;
+      iPick = k;
+      bLandmark = true;
     }
     if (bLandmark) pinned.push_back(seconds.size());
     seconds.push_back(curve[iPick]);
