@@ -223,6 +223,7 @@ const char kScript[] = R"(
     return v.toLocaleString('en-US', {minimumFractionDigits: d, maximumFractionDigits: d});
   }
   function price(v, d) { return v === null || v === undefined ? '-' : num(v, decimalsOf(v, d)); }
+  function lots(n) { return num(n, 0) + (Math.abs(n) === 1 ? ' lot' : ' lots'); }
   function signed(v, d) { return (v > 0 ? '+' : '') + num(v, d); }
   function when(iso) {
     if (!iso) return '-';
@@ -256,10 +257,10 @@ const char kScript[] = R"(
     ['confirmation', 'confirmation delay', s.confirmation ? num(s.confirmation.delay_seconds, 0) +
        ' s' : '-', s.confirmation ? (s.confirmation.accepted ? 'accepted' : 'refused') + ' at ' +
        when(s.confirmation.time) : 'none asked'],
-    ['position_lots', 'position', num(s.position_lots, 0) + ' lots', page.ordered_title +
+    ['position_lots', 'position', lots(s.position_lots), page.ordered_title +
        (s.mark_price === null ? '' : ', last ' + price(s.mark_price, money))],
     ['fills', 'orders and fills', num(s.orders, 0) + ' / ' + num(s.fills, 0),
-       num(s.filled_lots, 0) + ' of ' + num(s.lots, 0) + ' lots filled']
+       num(s.filled_lots, 0) + ' of ' + lots(s.lots) + ' filled']
   ];
   var headline = document.getElementById('headline');
   figures.forEach(function (f) {
