@@ -49,6 +49,10 @@ install(FILES $<TARGET_LINKER_FILE:afx> DESTINATION sdk/lib)
 install(FILES ${PROJECT_SOURCE_DIR}/sdk/sample/sample_host.cpp
               ${PROJECT_SOURCE_DIR}/sdk/sample/sample_hostlib.cpp DESTINATION sdk/sample)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/sdk/sample/build.sh DESTINATION sdk/sample)
+# ocohost carries the --html page's chart library: its licence and notice go with it.
+install(FILES ${PROJECT_SOURCE_DIR}/third_party/lightweight-charts/LICENSE
+              ${PROJECT_SOURCE_DIR}/third_party/lightweight-charts/NOTICE
+        DESTINATION third_party/lightweight-charts)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

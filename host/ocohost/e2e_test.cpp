@@ -398,11 +398,25 @@ class GoldenTest : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenTest, BundledSessionGivesItsKeyEvents) {
   const Golden& golden = GetParam();
   TempDir dir;
-  const RunResult run = RunWith({(Examples() / golden.pszSession).string(), "--quiet", "--seed",
-                                 "1", "--json", dir.Path("events.json"), "--orders-csv",
-                                 dir.Path("orders.csv"), "--svg", dir.Path("chart.svg")});
+  const RunResult run =
+      RunWith({(Examples() / golden.pszSession).string(), "--quiet", "--seed", "1", "--json",
+               dir.Path("events.json"), "--orders-csv", dir.Path("orders.csv"), "--svg",
+               dir.Path("chart.svg"), "--equity-csv", dir.Path("equity.csv")});
   EXPECT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("events.json")));
+  // The equity CSV is the JSON's series, row for row, one second each, its deepest drawdown the
+  // summary's.
+  std::string strEquity = "time,equity,drawdown\n", strLast;
+  double fDeepest = 0;
+  for (const nlohmann::json& p : doc["equity_series"]["points"]) {
+    const std::string strTime = p["time"];
+    EXPECT_LT(strLast, strTime);
+    strLast = strTime;
+    strEquity += strTime + "," + p["equity"].dump() + "," + p["drawdown"].dump() + "\n";
+    fDeepest = std::max(fDeepest, p["drawdown"].get<double>());
+  }
+  EXPECT_EQ(ReadFile(dir.Path("equity.csv")), strEquity);
+  EXPECT_EQ(fDeepest, doc["summary"]["max_drawdown"].get<double>());
   EXPECT_EQ(KeyEvents(doc), golden.events);
   EXPECT_EQ(doc["schema_version"], 3);
   EXPECT_EQ(ReadFile(dir.Path("orders.csv")), golden.strOrdersCsv);
@@ -637,8 +651,9 @@ TEST(DatesTest, AFiveDaySessionDatesEveryTime) {
 TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   TempDir dir;
   const std::string strSession = (Examples() / "conditions.toml").string();
-  const RunResult run = RunWith({strSession, "--quiet", "--json", dir.Path("all.json"),
-                                 "--orders-csv", dir.Path("orders.csv")});
+  const RunResult run =
+      RunWith({strSession, "--quiet", "--json", dir.Path("all.json"), "--orders-csv",
+               dir.Path("orders.csv"), "--equity-csv", dir.Path("equity.csv")});
   ASSERT_EQ(run.nCode, 0) << run.strErr;
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.Path("all.json")));
   ASSERT_EQ(doc["conditions"].size(), 3u);
@@ -653,6 +668,9 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
   EXPECT_EQ(events(KeyEvents(doc["conditions"][0])), events(kGoldens[0].events));
   const std::string strOrders = ReadFile(dir.Path("orders.csv"));
   EXPECT_EQ(strOrders.rfind("condition,", 0), 0u) << strOrders;
+  const std::string strEquity = ReadFile(dir.Path("equity.csv"));
+  EXPECT_EQ(strEquity.rfind("condition,time,equity,drawdown\n", 0), 0u) << strEquity;
+  EXPECT_NE(strEquity.find("\n1,2024-"), std::string::npos);
   EXPECT_EQ(std::count(strOrders.begin(), strOrders.end(), '\n'), 1 + 7) << strOrders;
   EXPECT_EQ(doc["totals"]["fired"], 3);
   EXPECT_EQ(doc["totals"]["orders"], 7);
@@ -668,7 +686,7 @@ TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {
             (std::vector<std::string>{"schema_version", "schema", "session", "title", "ticks",
                                       "time_zone", "conditions", "totals"}));
   EXPECT_EQ(keys(ordered["conditions"][0]),
-            (std::vector<std::string>{"name", "summary", "orders", "events"}));
+            (std::vector<std::string>{"name", "summary", "orders", "equity_series", "events"}));
   double fPnL = 0;
   for (const auto& one : doc["conditions"]) fPnL += one["summary"]["pnl"].get<double>();
   EXPECT_EQ(doc["totals"]["pnl"].get<double>(), std::round(fPnL * 100) / 100);

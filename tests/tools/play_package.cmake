@@ -27,11 +27,17 @@ if(ZIP)
   set(_want INTEGRATION.md README.md examples kaTradeRule_Tarsel_OCO.dll
             kaTradeRule_Tarsel_OCO.dll.debug libafx.dll
             libgcc_s_dw2-1.dll libhostlib.dll libstdc++-6.dll libwinpthread-1.dll ocohost.exe
-            schemas sdk)
+            schemas sdk third_party)
   list(SORT _want)
   if(NOT _entries STREQUAL _want)
     message(FATAL_ERROR "the package holds [${_entries}], expected [${_want}]")
   endif()
+  # ocohost carries the chart library: its licence and notice go with it.
+  foreach(_file LICENSE NOTICE)
+    if(NOT EXISTS ${_dir}/third_party/lightweight-charts/${_file})
+      message(FATAL_ERROR "the package lacks third_party/lightweight-charts/${_file}")
+    endif()
+  endforeach()
   # `cmake --install` writes the same tree: the same files of the same sizes (stripping stamps
   # the time into each binary, so the bytes may differ there).
   if(BUILD)

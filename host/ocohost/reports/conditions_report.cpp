@@ -10,6 +10,7 @@
 
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/reports/report_svg.h"
+#include "host/ocohost/reports/series.h"
 #include "host/ocohost/reports/summary_text.h"
 #include "host/ocohost/reports/timeline_text.h"
 
@@ -149,6 +150,24 @@ void WriteConditionsSvg(std::ostream& out, const ConditionSet& set) {
   out << "</svg>\n";
 }
 
+namespace {
+
+// One condition's CSV after a column of its number; the header line only once, with "condition".
+void AppendConditionCsv(std::ostream& out, size_t i, const std::string& strCsv, bool* pbHeader) {
+  std::istringstream lines(strCsv);
+  std::string strLine;
+  for (bool bFirst = true; std::getline(lines, strLine); bFirst = false) {
+    if (!bFirst) {
+      out << i + 1 << "," << strLine << "\n";
+    } else if (*pbHeader) {
+      out << "condition," << strLine << "\n";
+      *pbHeader = false;
+    }
+  }
+}
+
+}  // namespace
+
 void WriteConditionsOrdersCsv(std::ostream& out, const ConditionSet& set) {
   bool bHeader = true;
   for (size_t i = 0; i < set.Count(); ++i) {
@@ -156,17 +175,19 @@ void WriteConditionsOrdersCsv(std::ostream& out, const ConditionSet& set) {
     if (pRun == nullptr) continue;
     std::ostringstream text;
     WriteOrdersCsv(text, set.SessionOf(i), *pRun);
-    std::istringstream lines(text.str());
-    std::string strLine;
-    for (bool bFirst = true; std::getline(lines, strLine); bFirst = false) {
-      if (!bFirst) {
-        out << i + 1 << "," << strLine << "\n";
-      } else if (bHeader) {
-        out << "condition," << strLine << "\n";
-        bHeader = false;
-      }
-    }
+    AppendConditionCsv(out, i, text.str(), &bHeader);
   }
+}
+
+void WriteConditionsEquityCsv(std::ostream& out, const ConditionSet& set) {
+  bool bHeader = true;
+  for (size_t i = 0; i < set.Count(); ++i) {
+    if (RunOf(set, i) == nullptr) continue;
+    std::ostringstream text;
+    WriteEquityCsv(text, set.TimelineOf(i), set.Ticks());
+    AppendConditionCsv(out, i, text.str(), &bHeader);
+  }
+  if (bHeader) out << "condition,time,equity,drawdown\n";
 }
 
 }  // namespace ocohost

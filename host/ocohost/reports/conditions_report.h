@@ -19,6 +19,10 @@ void WriteConditionsSvg(std::ostream& out, const ConditionSet& set);
 // by its number.
 void WriteConditionsOrdersCsv(std::ostream& out, const ConditionSet& set);
 
+// Every condition's equity series, as --equity-csv writes it, after a column naming the
+// condition by its number.
+void WriteConditionsEquityCsv(std::ostream& out, const ConditionSet& set);
+
 }  // namespace ocohost
 
 #endif  // HOST_OCOHOST_REPORTS_CONDITIONS_REPORT_H_

@@ -4,6 +4,7 @@
 #include "host/ocohost/reports/report_html.h"
 #include "host/ocohost/reports/report_json.h"
 #include "host/ocohost/reports/report_svg.h"
+#include "host/ocohost/reports/series.h"
 #include "host/ocohost/reports/summary_text.h"
 
 namespace ocohost {
@@ -13,6 +14,9 @@ namespace {
 void OneJson(std::ostream& out, const PlayedCondition& p) { WriteJson(out, p.timeline, p.ticks); }
 void OneSvg(std::ostream& out, const PlayedCondition& p) { WriteSvg(out, p.timeline, p.ticks); }
 void OneHtml(std::ostream& out, const PlayedCondition& p) { WriteHtml(out, p.timeline, p.ticks); }
+void OneEquityCsv(std::ostream& out, const PlayedCondition& p) {
+  WriteEquityCsv(out, p.timeline, p.ticks);
+}
 void OneOrdersCsv(std::ostream& out, const PlayedCondition& p) {
   WriteOrdersCsv(out, p.session, *p.timeline.Of(EventKind::SUMMARY).back()->pRun);
 }
@@ -26,11 +30,14 @@ const std::vector<OutputFormat>& OutputFormats() {
       {"--svg", "also draw the trigger symbol's prices and the sends (SVG)", &OneSvg, false,
        &WriteConditionsSvg, nullptr},
       {"--html",
-       "also write one self-contained page: the chart, the figures, the orders with their fills "
-       "and the timeline (HTML)",
+       "also write one self-contained page: the result, an interactive chart, the orders with "
+       "their fills and the timeline (HTML)",
        &OneHtml, false, nullptr, "writes the page of one condition"},
       {"--orders-csv", "also write one row per order sent, with its fill, to this file (CSV)",
        &OneOrdersCsv, true, &WriteConditionsOrdersCsv, nullptr},
+      {"--equity-csv",
+       "also write the equity and its drawdown, at most once a second, to this file (CSV)",
+       &OneEquityCsv, false, &WriteConditionsEquityCsv, nullptr},
   };
   return formats;
 }

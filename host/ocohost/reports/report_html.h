@@ -1,5 +1,5 @@
-// --html: the report of one replay as one self-contained page (chart, figures, orders with their
-// fills, per-day rows, timeline), readable offline.
+// --html: the report of one replay as one self-contained page (the result, an interactive chart,
+// orders with their fills, per-day rows, timeline), readable offline.
 #ifndef HOST_OCOHOST_REPORTS_REPORT_HTML_H_
 #define HOST_OCOHOST_REPORTS_REPORT_HTML_H_
 
@@ -11,8 +11,8 @@
 
 namespace ocohost {
 
-// Writes the whole page to out: the chart, the figures and the orders of the run, and the
-// timeline; reads the timeline and the ticks only.
+// Writes the whole page to out: the run's result, its chart and orders, and the timeline; reads
+// the timeline and the ticks only.
 void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Tick>& ticks);
 
 }  // namespace ocohost

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/ocohost/market/run_summary.h"
+#include "host/ocohost/reports/series.h"
 #include "host/ocohost/reports/summary_text.h"
 #include "sdk/order_codes.h"
 #include "sdk/trade_task.h"
@@ -63,12 +64,6 @@ const char* HResultName(unsigned nHResult) {
   return nHResult == 0x80004005u ? "E_FAIL" : nHResult == 0x80070057u ? "E_INVALIDARG" : "unknown";
 }
 
-std::string IsoTime(__time64_t t) {
-  std::string str = SessionTime(t, true);
-  if (str.size() > 10) str[10] = 'T';
-  return str;
-}
-
 Json Row(const RowTexts& r) {
   return {{"status", r.strStatus},         {"trigger", r.strTrigger},    {"rule", r.strRule},
           {"condition", r.strCondition},   {"send_mode", r.strSendMode}, {"order", r.strOrderName},
@@ -113,6 +108,12 @@ Json FillJson(const OrderFill& f) {
 }
 
 }  // namespace
+
+std::string IsoTime(__time64_t t) {
+  std::string str = SessionTime(t, true);
+  if (str.size() > 10) str[10] = 'T';
+  return str;
+}
 
 nlohmann::ordered_json EquityJson(const EquityStats& e) {
   const bool bDrawdown = e.fMaxDrawdown > 0;
@@ -193,6 +194,15 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
       {"settlement", s.nSettlement},
       {"zero_price", s.nZeroPrice}};
   return j;
+}
+
+Json EquitySeriesJson(const EquitySeries& series) {
+  Json points = Json::array();
+  for (const EquityPoint& p : series.points) {
+    points.push_back(
+        {{"time", IsoTime(p.t)}, {"equity", Round(p.fEquity)}, {"drawdown", Round(p.fDrawdown)}});
+  }
+  return {{"bound", series.nBound}, {"reduced", series.bReduced}, {"points", points}};
 }
 
 // One event: its kind and time, then the fields of its kind, one case per kind as a table.
@@ -280,6 +290,7 @@ void WriteJson(std::ostream& out, const Timeline& timeline, const std::vector<Ti
               {"time_zone", SessionTimeZone()},
               {"summary", SummaryJson(session, run)},
               {"orders", orders},
+              {"equity_series", EquitySeriesJson(EquitySeriesOf(session, ticks, run))},
               {"events", events}};
   out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "host/ocohost/events/timeline.h"
@@ -11,6 +12,9 @@
 #include "host/ocohost/market/equity.h"
 
 namespace ocohost {
+
+// "2024-01-02T09:00:01": a moment on the session's clock as the JSON and the CSVs write it.
+std::string IsoTime(__time64_t t);
 
 // The equity's figures as the summary's keys give them, in their order.
 nlohmann::ordered_json EquityJson(const EquityStats& equity);
