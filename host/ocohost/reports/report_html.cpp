@@ -24,7 +24,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The session's clock is pinned to this zone (os.h), whatever the machine's.
-const char kZoneName[] = "Taiwan time (UTC+8)";
 
 // A JSON text inside <script>: "</" would end the element; "<\/" is the same JSON string.
 std::string ScriptSafe(std::string str) {
@@ -112,17 +111,12 @@ Json ChartPanels(const Timeline& timeline, const std::vector<Tick>& ticks, const
   return panels;
 }
 
-// Whether the ticks run over more than one trading day: then every time shown has its date.
-bool SeveralDays(const std::vector<Tick>& ticks) {
-  return !ticks.empty() && ticks.front().nDate != ticks.back().nDate;
-}
-
 Json PageData(const Timeline& timeline, const std::vector<Tick>& ticks, const RunSummary& run) {
   const Session& session = timeline.GetSession();
   const EquityStats& e = run.equity;
   const int nMoney = SymbolDecimals(session, run.nOrdered >= 0 ? run.nOrdered : run.nTrigger);
-  return {{"zone", kZoneName},
-          {"dates", SeveralDays(ticks)},
+  return {{"zone", SessionTimeZone()},
+          {"dates", SpansSeveralDays(ticks)},
           {"money_decimals", nMoney},
           {"trigger_decimals", SymbolDecimals(session, run.nTrigger)},
           {"ordered_title", SymbolTitle(session, run.nOrdered)},
@@ -144,9 +138,9 @@ std::string ShownPath(const std::string& strPath) {
 }
 
 // The timeline's text as entries, one an event; the progress strings folded away.
-void WriteTimelineEntries(std::ostream& out, const Timeline& timeline) {
+void WriteTimelineEntries(std::ostream& out, const Timeline& timeline, bool bDates) {
   std::ostringstream text;
-  WriteTimelineText(text, timeline);
+  WriteTimelineText(text, timeline, bDates);
   std::string str = text.str();
   for (const Event* e : timeline.Of(EventKind::PLUGIN)) {
     const size_t at = e->strText.rfind(" from ");
@@ -245,7 +239,10 @@ const char kScript[] = R"(
   }
   var fired = s.fired ? (s.fired_side === 1 ? 'Price 1' : 'Price 2') : null;
   var figures = [
-    ['pnl', 'P&L', signed(s.pnl, money), 'realized ' + signed(s.realized_pnl, money) +
+    ['net_pnl', 'net P&L after costs', signed(s.net_pnl, money), 'costs ' +
+       num(s.costs.total, money) + ': commission ' + num(s.costs.commission, money) + ', tax ' +
+       num(s.costs.tax, money) + ', fees ' + num(s.costs.fees, money)],
+    ['pnl', 'gross P&L', signed(s.pnl, money), 'realized ' + signed(s.realized_pnl, money) +
        ', unrealized ' + signed(s.unrealized_pnl, money)],
     ['max_drawdown', 'max drawdown', num(s.max_drawdown, money), s.max_drawdown_peak ?
        when(s.max_drawdown_peak) + ' to its low at ' + when(s.max_drawdown_low) + ', ' +
@@ -486,7 +483,7 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
   out << "<body>\n<h1>" << MarkupEscape(strTitle) << "</h1>\n<p class=\"meta\">"
       << MarkupEscape(session.strFile) << ", " << ticks.size() << " ticks";
   if (!ticks.empty()) {
-    const bool bDates = SeveralDays(ticks);
+    const bool bDates = SpansSeveralDays(ticks);
     out << " from " << (bDates ? "" : DateText(ticks.front().nDate) + " ")
         << SessionTime(ticks.front().t, bDates) << " to " << SessionTime(ticks.back().t, bDates);
   }
@@ -501,7 +498,7 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
       << "<div class=\"chart\" id=\"drawdown\"></div>\n<ol id=\"markers\" hidden></ol>\n";
   WriteTables(out);
   out << "<h2>Timeline</h2>\n<div id=\"timeline\">\n";
-  WriteTimelineEntries(out, timeline);
+  WriteTimelineEntries(out, timeline, SpansSeveralDays(ticks));
   out << "</div>\n<footer>Chart drawn with <a href=\"https://www.tradingview.com/\">TradingView "
       << "Lightweight Charts&trade;</a> " << ChartLibraryScriptVersion()
       << ", Copyright (c) 2025 TradingView, Inc., under the Apache License 2.0.</footer>\n"
