@@ -452,7 +452,8 @@ bool Replay::Restart() {
 
 // A resumed run's timeline begins with what the durable folder says happened before the kill,
 // so that its summary, orders and fills are the whole task's. Orders come from the journal: the
-// session's order with the sides, lots and prices handed over (no batch text, as restored orders).
+// orders as they were handed over; a journal of layout 3 kept no symbol, price type, time in
+// force or batch, so its orders take the session's order settings and no batch.
 void Replay::AddHistory() {
   if (m_tMade != 0) {
     Event made{EventKind::TASK};
@@ -486,7 +487,13 @@ void Replay::AddHistory() {
     if (send.orders.empty()) send = Event{EventKind::SEND};
     send.t = entry.tAt;
     send.orders.push_back(SentOrderOf(m_session.order, entry.tSend, entry.cSide, entry.nLots,
-                                      entry.fPrice, std::string()));
+                                      entry.fPrice, entry.strBatch));
+    if (!entry.strSymbol.empty()) {
+      SentOrder& order = send.orders.back();
+      order.strSymbol = entry.strSymbol;
+      order.nPriceType = entry.nPriceType;
+      order.cTimeInForce = static_cast<char>(entry.nTimeInForce);
+    }
   }
   if (!send.orders.empty()) m_timeline.Add(std::move(send));
 }
