@@ -25,6 +25,7 @@ def run(ocohost, session, state, kill_at=0, kill_list=None, extra=()):
         env["OCOHOST_KILL_AT"] = str(kill_at)
     if kill_list:
         env["OCOHOST_KILL_LIST"] = kill_list
+    env = state_files.environment(state, env)
     return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", *extra], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
 
@@ -86,7 +87,7 @@ def main():
     kills = 0
     for n in range(1, len(labels) + 1):
         what = f"killed at point {n} (before {labels[n - 1]})"
-        shutil.rmtree(state)
+        state_files.remove(state)
         killed = run(ocohost, session, state, kill_at=n)
         if killed.returncode != -signal.SIGKILL:
             faults.append(f"{what}: not killed (exit {killed.returncode})")

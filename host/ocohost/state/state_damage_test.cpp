@@ -284,6 +284,54 @@ TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
   EXPECT_GT(nChecked, 0);
 }
 
+// What the market executed is the ledger's, not the folder's: a folder put back from an older
+// copy is refused before anything is sent, and two folders of the same seed are two folders.
+TEST_F(StateDamageTest, TheMarketRemembersWhatAFolderForgets) {
+  const std::string strState = m_strDir + "/state";
+  StopAt(strState, 30);
+  const std::string strLedger = m_strLedger;
+  const std::string strCopy = m_strDir + "/copy";
+  fs::copy(strState, strCopy);
+  auto play = [&](const std::string& strFolder, const std::string& strCsv) {
+    return RunWith({Session(), "--state", strFolder, "-q", "--no-progress", "--seed", "1",
+                    "--orders-csv", strCsv, "--ledger", strLedger});
+  };
+  test_support::SetEnvironment("OCOHOST_LEDGER", m_strDir + "/not_this_one");
+  ASSERT_EQ(play(strState, m_strDir + "/resumed.csv").nCode, 0);
+  EXPECT_FALSE(fs::exists(m_strDir + "/not_this_one"));
+
+  const std::string strPart = ReadFile(PartOf(strState, strLedger));
+  const std::string strBehind = m_strDir + "/behind.csv";
+  const test_support::RunResult behind = play(strCopy, strBehind);
+  EXPECT_EQ(behind.nCode, 2);
+  EXPECT_NE(behind.strErr.find("ocohost: --state: " + strCopy + ": the market's ledger ("),
+            std::string::npos)
+      << behind.strErr;
+  EXPECT_NE(behind.strErr.find("of this folder that its journal does not hold"), std::string::npos)
+      << behind.strErr;
+  EXPECT_FALSE(fs::exists(strBehind));
+  EXPECT_EQ(ReadFile(PartOf(strState, strLedger)), strPart);
+
+  // Fresh folders of the same seed send the same identities, and each plays in full; resumed
+  // once more, a finished folder shows its orders as they were sent, batch and all.
+  const std::string strFirst = m_strDir + "/first.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh1", strFirst).nCode, 0);
+  const std::string strSecond = m_strDir + "/second.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh2", strSecond).nCode, 0);
+  EXPECT_EQ(ReadFile(strSecond), ReadFile(strFirst));
+  EXPECT_NE(ReadFile(strFirst).find("\nf893a2ee-fb32-455e-b1c1-8690ee42c90b,1,"),
+            std::string::npos);
+  for (const char* pszFolder : {"/fresh1", "/fresh2"}) {
+    Orders executed;
+    std::string strWhy;
+    ASSERT_TRUE(Executed(PartOf(m_strDir + pszFolder, strLedger), &executed, &strWhy)) << strWhy;
+    EXPECT_EQ(executed.size(), 3u);
+  }
+  const std::string strAgain = m_strDir + "/again.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh1", strAgain).nCode, 0);
+  EXPECT_EQ(ReadFile(strAgain), ReadFile(strFirst));
+}
+
 #ifndef _WIN32
 // The log is the one output written as it comes: a write that fails is a cut log, exit 3.
 TEST_F(StateDamageTest, ALogThatCannotBeWrittenWholeFailsTheRun) {
