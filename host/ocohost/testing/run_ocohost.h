@@ -41,17 +41,30 @@ inline void SetEnvironment(const std::string& strName, const std::string& strVal
 #endif
 }
 
+inline int TestProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return getpid();
+#endif
+}
+
 // Gives this test process a market's ledger of its own (never the user's, and not one another
 // test process shares) unless OCOHOST_LEDGER names one already.
 inline void UseOwnLedger() {
-#ifdef _WIN32
-  auto getpid = [] { return _getpid(); };
-#endif
   const char* pszLedger = getenv("OCOHOST_LEDGER");
   if (pszLedger != nullptr && pszLedger[0] != 0) return;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ocohost_test_ledger_" + std::to_string(getpid()));
-  SetEnvironment("OCOHOST_LEDGER", dir.string());
+  // Removed when the process ends: one test process each, hundreds a suite.
+  struct Owned {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("ocohost_test_ledger_" + std::to_string(TestProcessId()));
+    ~Owned() {
+      std::error_code error;
+      std::filesystem::remove_all(dir, error);
+    }
+  };
+  static Owned s_owned;
+  SetEnvironment("OCOHOST_LEDGER", s_owned.dir.string());
 }
 
 // Runs `ocohost ARGS...` as the program's main would, capturing both streams.
