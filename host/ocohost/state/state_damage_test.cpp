@@ -299,6 +299,11 @@ TEST_F(StateDamageTest, TheMarketRemembersWhatAFolderForgets) {
   test_support::SetEnvironment("OCOHOST_LEDGER", m_strDir + "/not_this_one");
   ASSERT_EQ(play(strState, m_strDir + "/resumed.csv").nCode, 0);
   EXPECT_FALSE(fs::exists(m_strDir + "/not_this_one"));
+  // The first order was journaled before the failed write: the rebuilt task hands it over again
+  // without its batch, and the report shows the one the market has.
+  EXPECT_NE(ReadFile(m_strDir + "/resumed.csv").find("\nf893a2ee-fb32-455e-b1c1-8690ee42c90b,1,"),
+            std::string::npos)
+      << ReadFile(m_strDir + "/resumed.csv");
 
   const std::string strPart = ReadFile(PartOf(strState, strLedger));
   const std::string strBehind = m_strDir + "/behind.csv";

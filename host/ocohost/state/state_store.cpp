@@ -394,7 +394,8 @@ bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::
 
 bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                               const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                              size_t* pnExecuted, std::string* pError) {
+                              size_t* pnExecuted, std::string* pError,
+                              std::vector<JournalEntry>* pAsJournaled) {
   std::vector<JournalEntry> orders;
   for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
     const CZedodoOrder* pOrder = pOrders->GetAt(i);
@@ -420,7 +421,15 @@ bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOr
   }
   StoredTask stored = task;
   stored.strGuid = strGuid;
-  return Send(nCondition, orders, stored, task.tNow, pnExecuted, pError);
+  const bool bSent = Send(nCondition, orders, stored, task.tNow, pnExecuted, pError);
+  if (pAsJournaled != nullptr) {
+    pAsJournaled->clear();
+    for (const JournalEntry& order : orders) {
+      const JournalEntry* pEntry = m_journal.Find(order);
+      pAsJournaled->push_back(pEntry != nullptr ? *pEntry : order);
+    }
+  }
+  return bSent;
 }
 
 bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orders,

@@ -115,10 +115,13 @@ class DurableState {
   bool Send(size_t nCondition, const std::vector<JournalEntry>& orders, const StoredTask& task,
             __time64_t tNow, size_t* pnExecuted, std::string* pError);
   // The same for the orders a task hands over, named from its GUID and its send counter, which
-  // already counts them.
+  // already counts them. *pAsJournaled (when given): each order as the journal holds it, which
+  // is what the market executes: an order journaled before a restart and handed over again is
+  // the earlier one, whatever the rebuilt task says now.
   bool SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                   const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                  size_t* pnExecuted, std::string* pError);
+                  size_t* pnExecuted, std::string* pError,
+                  std::vector<JournalEntry>* pAsJournaled = nullptr);
   // At start-up: every journaled order of the condition presented for execution again.
   bool PresentJournaled(size_t nCondition, __time64_t tNow, std::string* pError);
 
