@@ -337,6 +337,31 @@ TEST_F(StateDamageTest, TheMarketRemembersWhatAFolderForgets) {
   EXPECT_EQ(ReadFile(strAgain), ReadFile(strFirst));
 }
 
+// A folder the previous layout left when its host was killed (two orders executed, the third
+// journaled): its resume executes the third alone, the two others are the market's as they were.
+TEST_F(StateDamageTest, AFolderOfTheOlderLayoutResumesWithoutExecutingAgain) {
+  const std::string strState = m_strDir + "/layout3";
+  fs::copy(std::string(OCO_SOURCE_DIR) + "/host/ocohost/testdata/state_layout3", strState);
+  const test_support::RunResult run = Play(strState);
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  EXPECT_FALSE(fs::exists(strState + "/market"));
+  RecordFile file;
+  std::string strError;
+  ASSERT_TRUE(
+      DecodeRecords(ReadFile(PartOf(strState, m_strLedger)), "market", false, &file, &strError))
+      << strError;
+  std::vector<std::pair<std::string, __time64_t>> executed;
+  for (size_t i = 1; i < file.records.size(); ++i) {
+    Execution execution;
+    ASSERT_TRUE(DecodeExecution(file.records[i], &execution));
+    executed.emplace_back(execution.order.strID.substr(execution.order.strID.rfind('#')),
+                          execution.tExecuted);
+  }
+  const std::vector<std::pair<std::string, __time64_t>> expected = {
+      {"#1", 1704243609}, {"#2", 1704243611}, {"#3", 1704243612}};
+  EXPECT_EQ(executed, expected);
+}
+
 #ifndef _WIN32
 // The log is the one output written as it comes: a write that fails is a cut log, exit 3.
 TEST_F(StateDamageTest, ALogThatCannotBeWrittenWholeFailsTheRun) {
