@@ -89,7 +89,7 @@ class StateStoreTest : public ::testing::Test {
     return strHeader.substr(strHeader.rfind(' ') + 1);
   }
   // The folder's part of the market's ledger.
-  std::string Part() const { return m_strLedger + "/" + FolderId() + "/market"; }
+  std::string Part() const { return (fs::path(m_strLedger) / FolderId() / "market").string(); }
   // A folder whose task has sent two orders in one pass, both executed.
   void MakeFolder() {
     DurableState state;
@@ -477,15 +477,17 @@ TEST_F(StateStoreTest, TwoFreshFoldersWithTheSameOrdersAreBothExecuted) {
   MakeFolder();
   const std::string strOther = m_strDir + "_other";
   fs::remove_all(strOther);
-  DurableState other;
-  std::string strError;
-  ASSERT_TRUE(other.Open(strOther, Played(), &strError)) << strError;
-  ASSERT_TRUE(other.Store(0, Task(), &strError)) << strError;
-  size_t nExecuted = 0;
-  StoredTask task = Task();
-  task.strGuid = "g";
-  ASSERT_TRUE(other.Send(0, {Order(1), Order(2)}, task, 1000, &nExecuted, &strError));
-  EXPECT_EQ(other.Executions().Executed(), 2u);
+  {
+    DurableState other;
+    std::string strError;
+    ASSERT_TRUE(other.Open(strOther, Played(), &strError)) << strError;
+    ASSERT_TRUE(other.Store(0, Task(), &strError)) << strError;
+    size_t nExecuted = 0;
+    StoredTask task = Task();
+    task.strGuid = "g";
+    ASSERT_TRUE(other.Send(0, {Order(1), Order(2)}, task, 1000, &nExecuted, &strError));
+    EXPECT_EQ(other.Executions().Executed(), 2u);
+  }
   fs::remove_all(strOther);
 }
 
