@@ -110,8 +110,10 @@ std::vector<std::pair<std::string, std::string>> Damages(const std::string& strC
 class StateDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A folder of this process's own: other checkouts run this suite at the same time.
     m_strDir = ::testing::TempDir() + "/state_damage_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(test_support::TestProcessId());
     fs::remove_all(m_strDir);
     fs::create_directories(m_strDir);
     UseLedger(m_strDir + "/ledger");

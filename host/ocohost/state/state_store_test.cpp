@@ -57,9 +57,11 @@ JournalEntry Order(int nPlace, __time64_t tAt = 1000) {
 class StateStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: ctest runs the tests of this suite at the same time.
+    // One folder per test and process: ctest runs the tests of this suite at the same time, and
+    // other checkouts run them too.
     m_strDir = ::testing::TempDir() + "/state_store_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(test_support::TestProcessId());
     m_strLedger = m_strDir + "_ledger";
     fs::remove_all(m_strDir);
     fs::remove_all(m_strLedger);
