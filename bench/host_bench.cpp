@@ -120,9 +120,11 @@ void BM_Conditions(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(dir);
+    fs::remove_all(fs::temp_directory_path() / "host_bench_ledger");
     FillRegistry(in.session);
     hostkit::QuoteProxy::Instance().Reset();
     DurableState durable;
+    durable.SetLedger((fs::temp_directory_path() / "host_bench_ledger").string());
     PlayedAgainst played;
     played.nConditions = in.session.conditions.size();
     played.nTicks = in.ticks.size();

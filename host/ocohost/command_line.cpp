@@ -49,6 +49,10 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--state", o.strState,
                  "keep the task store, the order journal and the simulated market in this folder, "
                  "and resume from it when started again");
+  app.add_option("--ledger", o.strLedger,
+                 "the folder of the simulated market's ledger, which remembers every order a "
+                 "--state folder has had executed (default: $OCOHOST_LEDGER, else "
+                 "ocohost/ledger in the user's state folder)");
   app.add_flag("-q,--quiet", o.bQuiet, "print no timeline");
   app.add_flag("--no-progress", o.bNoProgress, "no progress bar on stderr");
   app.footer(std::string(SessionHelp()) + TickFileHelp() + "\n" + FillModelHelp() +

@@ -49,7 +49,9 @@ class Wine:
         self.args, self.locale_root, self.home = args, locale_root, home
 
     def run(self, locale, argv):
-        env = dict(os.environ, LC_ALL=locale, LOCPATH=self.locale_root)
+        # The market's ledger of --state: this test's own, under a name outside the code page.
+        env = dict(os.environ, LC_ALL=locale, LOCPATH=self.locale_root,
+                   OCOHOST_LEDGER=windows(os.path.join(self.home, "帳本 😀")))
         started = time.monotonic()
         done = subprocess.run([self.args.wine] + argv, cwd=self.home, env=env,
                               capture_output=True, timeout=240)
@@ -81,9 +83,13 @@ def check_session(wine, program, locale, resume):
         path = os.path.join(wine.home, name)
         if not os.path.isfile(path) or os.path.getsize(path) == 0:
             fail(f"{locale}: {name} was not written")
-    for name in ["task", "journal", "market", "lock"]:
+    for name in ["task", "journal", "lock"]:
         if not os.path.isfile(os.path.join(wine.home, state, name)):
             fail(f"{locale}: {state}/{name} was not written")
+    with open(os.path.join(wine.home, state, "task"), "rb") as f:
+        part = os.path.join(wine.home, "帳本 😀", f.readline().split()[-1].decode(), "market")
+    if not os.path.isfile(part):
+        fail(f"{locale}: the market's ledger {part} was not written")
     with open(os.path.join(wine.home, outputs["--json"]), "rb") as f:
         events = f.read()
     # Started again on its --state folder, it reads it back and resumes there.

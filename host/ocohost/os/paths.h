@@ -18,6 +18,11 @@ std::filesystem::path FsPath(const std::string& strUtf8);
 std::string Utf8Path(const std::filesystem::path& path);
 // fopen of a UTF-8 path: the stream, or null with errno set.
 FILE* OpenFile(const std::string& strUtf8, const char* pszMode);
+// The environment variable's value as UTF-8; "" when it is not set.
+std::string EnvironmentText(const std::string& strName);
+// The folder where this user's programs keep state that outlives a run: $XDG_STATE_HOME, else
+// ~/.local/state (POSIX); %LOCALAPPDATA% (Windows). "" when the environment names none.
+std::string UserStateDir();
 
 #ifdef _WIN32
 // UTF-16 of a UTF-8 text and back.

@@ -1,6 +1,7 @@
 // Windows paths: UTF-8 inside, UTF-16 at the API.
 #include "host/ocohost/os/paths.h"
 
+#include <stdlib.h>
 #include <windows.h>
 
 namespace ocohost {
@@ -56,5 +57,12 @@ std::wstring QuoteArgument(const std::wstring& arg) {
   quoted.push_back(L'"');
   return quoted;
 }
+
+std::string EnvironmentText(const std::string& strName) {
+  const wchar_t* psz = _wgetenv(Widen(strName).c_str());
+  return psz == nullptr ? std::string() : Narrow(psz);
+}
+
+std::string UserStateDir() { return EnvironmentText("LOCALAPPDATA"); }
 
 }  // namespace ocohost

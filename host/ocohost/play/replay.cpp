@@ -47,6 +47,20 @@ SentOrder SentOrderOf(const Settings& settings, __time64_t tSend, __time64_t tDu
   return order;
 }
 
+// The timeline's copy of a journaled order: as it was handed over; an entry of a journal that
+// kept no symbol, price type, time in force or batch takes them from settings (no batch).
+template <typename Settings>
+SentOrder SentOrderOfEntry(const JournalEntry& entry, const Settings& settings) {
+  SentOrder order = SentOrderOf(settings, entry.tAt, entry.tSend, entry.cSide, entry.nLots,
+                                entry.fPrice, entry.strBatch);
+  if (!entry.strSymbol.empty()) {
+    order.strSymbol = entry.strSymbol;
+    order.nPriceType = entry.nPriceType;
+    order.cTimeInForce = static_cast<char>(entry.nTimeInForce);
+  }
+  return order;
+}
+
 }  // namespace
 
 Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
@@ -454,7 +468,8 @@ bool Replay::Restart() {
 
 // A resumed run's timeline begins with what the durable folder says happened before the kill,
 // so that its summary, orders and fills are the whole task's. Orders come from the journal: the
-// session's order with the sides, lots and prices handed over (no batch text, as restored orders).
+// orders as they were handed over; a journal of layout 3 kept no symbol, price type, time in
+// force or batch, so its orders take the session's order settings and no batch.
 void Replay::AddHistory() {
   std::vector<Event> history;
   if (m_tMade != 0) {
@@ -488,8 +503,7 @@ void Replay::AddHistory() {
     if (!send.orders.empty() && send.t != entry.tAt) history.push_back(std::move(send));
     if (send.orders.empty()) send = Event{EventKind::SEND};
     send.t = entry.tAt;
-    send.orders.push_back(SentOrderOf(m_session.order, entry.tAt, entry.tSend, entry.cSide,
-                                      entry.nLots, entry.fPrice, std::string()));
+    send.orders.push_back(SentOrderOfEntry(entry, m_session.order));
   }
   if (!send.orders.empty()) history.push_back(std::move(send));
   AddRestartsDone(&history);
@@ -563,7 +577,8 @@ bool Replay::StoreDurable(const TaskSummary& summary) {
          DurableFailed(strError);
 }
 
-size_t Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
+size_t Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
+                           std::vector<JournalEntry>* pAsJournaled) {
   TaskStatusRecord record;
   CString strGuid;
   TaskSummary summary;
@@ -575,7 +590,7 @@ size_t Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   std::string strError;
   size_t nAtMarket = 0;
   if (!m_pDurable->SendOrders(m_nCondition, pOrders, strGuid, record.m_nSentCount,
-                              ToStore(summary, m_tNow + 1), &nAtMarket, &strError)) {
+                              ToStore(summary, m_tNow + 1), &nAtMarket, &strError, pAsJournaled)) {
     DurableFailed(strError);
     return nAtMarket;
   }
@@ -587,13 +602,19 @@ void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   // After a failed write of the state only the orders the market has count as sent: the
   // others never reached it.
   size_t nReached = static_cast<size_t>(-1);
-  if (m_pDurable != nullptr && m_pTask != nullptr) nReached = SendDurable(pOrders);
+  // What the market has of each: an order journaled before a restart is the one it executed.
+  std::vector<JournalEntry> journaled;
+  if (m_pDurable != nullptr && m_pTask != nullptr) nReached = SendDurable(pOrders, &journaled);
   Event event{EventKind::SEND};
   event.t = m_tNow;
   if (pOrders != nullptr) {
     for (INT_PTR i = 0; i < pOrders->GetSize() && event.orders.size() < nReached; ++i) {
       const CZedodoOrder* pOrder = pOrders->GetAt(i);
       if (pOrder == nullptr) continue;
+      if (event.orders.size() < journaled.size()) {
+        event.orders.push_back(SentOrderOfEntry(journaled[event.orders.size()], *pOrder));
+        continue;
+      }
       event.orders.push_back(
           SentOrderOf(*pOrder, m_tNow, pOrder->m_tSendTime, pOrder->m_eBS, pOrder->m_nOrderVol,
                       pOrder->m_fOrderPrice,

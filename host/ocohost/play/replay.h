@@ -121,7 +121,8 @@ class Replay {
   bool StoreDurable(const TaskSummary& summary);
   StoredTask ToStore(const TaskSummary& summary, __time64_t tNextPass) const;
   // How many of the orders the market has: all of them unless the durable state failed.
-  size_t SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
+  size_t SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
+                     std::vector<JournalEntry>* pAsJournaled);
   bool DurableFailed(const std::string& strError);
   bool AddRow();
   void UpdateSubscriptions();

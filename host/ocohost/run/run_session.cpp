@@ -116,6 +116,7 @@ bool OpenState(const RunOptions& options, const Session& session, const std::vec
   if (options.strState.empty()) return true;
   std::string strError;
   PlayedAgainst played;
+  pDurable->SetLedger(options.strLedger);
   if (!PlayedAgainstOf(session, ticks, tickHashes, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";

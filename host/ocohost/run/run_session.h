@@ -24,6 +24,7 @@ struct RunOptions {
   std::vector<std::string> tickPaths;  // empty: the session's own
   std::string strSeparator;
   std::string strState;
+  std::string strLedger;  // "" for OCOHOST_LEDGER or the default
   bool bQuiet = false;
   bool bNoProgress = false;
   std::optional<uint64_t> nSeed;

@@ -1,9 +1,9 @@
 // The execution log of ocohost --state, the simulated exchange's side of an order: it executes
 // each order identity once. An order presented again (a host that died after journaling it and
 // restarted) is acknowledged and not executed a second time. Its records (order_record.h) are
-// the folder's file "market" of their own, appended and synced before an execution is
-// acknowledged, so they survive the host as a real exchange's would. What an order fills at is
-// the fill model's (market/), not this.
+// the folder's part of the market's ledger (market_ledger.h), appended and synced before an
+// execution is acknowledged, so they survive the host, and the folder, as a real exchange's
+// would. What an order fills at is the fill model's (market/), not this.
 #ifndef HOST_OCOHOST_STATE_EXECUTION_LOG_H_
 #define HOST_OCOHOST_STATE_EXECUTION_LOG_H_
 

@@ -31,6 +31,7 @@ def run(ocohost, session, state, fault=None, listing=None):
         env["OCOHOST_FAULT_AT"], env["OCOHOST_FAULT"] = str(fault[0]), fault[1]
     if listing:
         env["OCOHOST_FAULT_LIST"] = listing
+    env = state_files.environment(state, env)
     return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", "--seed", "1"],
                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
 
@@ -61,7 +62,7 @@ def walk(ocohost, session, work, rng, full):
     name = os.path.splitext(os.path.basename(session))[0]
     state = os.path.join(work, name)
     listing = os.path.join(work, name + ".points")
-    shutil.rmtree(state, ignore_errors=True)
+    state_files.remove(state)
     if run(ocohost, session, state, listing=listing).returncode != 0:
         sys.exit(f"{name}: the run without a fault failed")
     with open(listing) as f:
@@ -77,7 +78,7 @@ def walk(ocohost, session, work, rng, full):
                  for n in sorted(rng.sample(range(1, len(points) + 1), min(SAMPLE, len(points))))]
     for kind, n in cases:
         what = f"{name}: {kind} at durable operation {n} ({points[n - 1]})"
-        shutil.rmtree(state, ignore_errors=True)
+        state_files.remove(state)
         first = run(ocohost, session, state, fault=(n, kind))
         want = -signal.SIGKILL if kind in ("tear", "stop") else 3
         if first.returncode != want:

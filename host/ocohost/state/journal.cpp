@@ -9,7 +9,7 @@ void OrderJournal::Open(const std::string& strPath, std::vector<JournalEntry> en
   m_strPath = strPath;
   m_entries = std::move(entries);
   m_keys.clear();
-  for (const JournalEntry& entry : m_entries) m_keys.insert(entry.Key());
+  for (size_t i = 0; i < m_entries.size(); ++i) m_keys.emplace(m_entries[i].Key(), i);
 }
 
 bool OrderJournal::Append(const std::vector<JournalEntry>& entries, std::string* pError) {
@@ -23,7 +23,7 @@ bool OrderJournal::Append(const std::vector<JournalEntry>& entries, std::string*
   if (added.empty()) return true;
   if (!AppendSynced(m_strPath, strRecords, pError)) return false;
   for (const JournalEntry& entry : added) {
-    m_keys.insert(entry.Key());
+    m_keys.emplace(entry.Key(), m_entries.size());
     m_entries.push_back(entry);
   }
   return true;
@@ -35,6 +35,11 @@ std::vector<JournalEntry> OrderJournal::EntriesOf(size_t nCondition) const {
     if (entry.nCondition == nCondition) entries.push_back(entry);
   }
   return entries;
+}
+
+const JournalEntry* OrderJournal::Find(const JournalEntry& order) const {
+  auto found = m_keys.find(order.Key());
+  return found == m_keys.end() ? nullptr : &m_entries[found->second];
 }
 
 size_t OrderJournal::CountOf(size_t nCondition) const {

@@ -7,7 +7,7 @@
 #ifndef HOST_OCOHOST_STATE_JOURNAL_H_
 #define HOST_OCOHOST_STATE_JOURNAL_H_
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,13 @@ class OrderJournal {
   // The entries of one condition, in order.
   std::vector<JournalEntry> EntriesOf(size_t nCondition) const;
   size_t CountOf(size_t nCondition) const;
+  // The entry journaled under order's key (JournalEntry::Key); null when there is none.
+  const JournalEntry* Find(const JournalEntry& order) const;
 
  private:
   std::string m_strPath;
   std::vector<JournalEntry> m_entries;
-  std::set<std::string> m_keys;
+  std::map<std::string, size_t> m_keys;  // key -> place in m_entries
 };
 
 }  // namespace ocohost

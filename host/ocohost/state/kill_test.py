@@ -3,7 +3,8 @@
 and again at a point of the resumed run, restarts it from its --state folder each time, and checks
 that the market executed every order exactly once, never before its send time, that the task
 ended finished, and that the resumed run's summary tells the whole task: its orders, firing and
-answer, with nothing warned of as never having happened.
+answer, with nothing warned of as never having happened. And a copy of a killed folder, resumed
+after the original played on, is refused before it sends.
 
     kill_test.py OCOHOST SESSION WORKDIR
 """
@@ -17,7 +18,7 @@ import sys
 import state_files
 
 
-def run(ocohost, session, state, kill_at=0, kill_list=None, extra=()):
+def run(ocohost, session, state, kill_at=0, kill_list=None, extra=(), market_of=None):
     env = dict(os.environ)
     env.pop("OCOHOST_KILL_AT", None)
     env.pop("OCOHOST_KILL_LIST", None)
@@ -25,6 +26,7 @@ def run(ocohost, session, state, kill_at=0, kill_list=None, extra=()):
         env["OCOHOST_KILL_AT"] = str(kill_at)
     if kill_list:
         env["OCOHOST_KILL_LIST"] = kill_list
+    env = state_files.environment(market_of or state, env)
     return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", *extra], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
 
@@ -69,6 +71,27 @@ def check_summary(final, orders_csv, volume, what):
     return [f"{what}: {fault}" for fault in faults]
 
 
+def copy_behind(ocohost, session, work, labels, volume):
+    """A folder killed after its first execution, copied, the original played to its end: the copy
+    (a backup put back, a copy beside it) is refused before it sends, on the original's market."""
+    what = "a copy resumed after the original"
+    state = os.path.join(work, "original")
+    copy = os.path.join(work, "copy")
+    state_files.remove(state)
+    shutil.rmtree(copy, ignore_errors=True)
+    if run(ocohost, session, state, kill_at=labels.index("market answered") + 2).returncode \
+            != -signal.SIGKILL:
+        return [f"{what}: the original was not killed"]
+    shutil.copytree(state, copy)
+    if run(ocohost, session, state).returncode != 0:
+        return [f"{what}: the original did not resume"]
+    behind = run(ocohost, session, copy, market_of=state)
+    faults = check(state, volume, what)
+    if behind.returncode != 2 or b"the folder is behind the market" not in behind.stderr:
+        faults.append(f"{what}: exit {behind.returncode}, {behind.stderr.decode()[-300:]}")
+    return faults
+
+
 def main():
     ocohost, session, work = sys.argv[1:4]
     volume = 3
@@ -86,7 +109,7 @@ def main():
     kills = 0
     for n in range(1, len(labels) + 1):
         what = f"killed at point {n} (before {labels[n - 1]})"
-        shutil.rmtree(state)
+        state_files.remove(state)
         killed = run(ocohost, session, state, kill_at=n)
         if killed.returncode != -signal.SIGKILL:
             faults.append(f"{what}: not killed (exit {killed.returncode})")
@@ -105,6 +128,7 @@ def main():
             continue
         faults += check(state, volume, what)
         faults += check_summary(final, orders_csv, volume, what)
+    faults += copy_behind(ocohost, session, work, labels, volume)
     print(f"kill points: {len(labels)} in the session; {kills} kills tried, each resumed to its end")
     for fault in faults:
         print("FAULT", fault)

@@ -24,6 +24,14 @@ class FieldWriter {
     snprintf(sz, sizeof sz, "%.4f", f);
     return Put(sz);
   }
+  bool Escaped(const std::string& str) {
+    std::string strOut;
+    for (const char c : str) {
+      if (c == '\\' || c == '\t') strOut += '\\';
+      strOut += c == '\t' ? 't' : c;
+    }
+    return Put(strOut);
+  }
 
   std::string Payload() { return std::move(m_str); }
 
@@ -83,6 +91,21 @@ class FieldReader {
     return m_pEnd == m_str.c_str() + m_nEnd;
   }
 
+  // Empty allowed; false for a backslash that escapes nothing we write.
+  bool Escaped(std::string& str) {
+    if (!Next()) return false;
+    str.clear();
+    for (size_t i = m_nAt; i < m_nEnd; ++i) {
+      if (m_str[i] != '\\') {
+        str += m_str[i];
+        continue;
+      }
+      if (++i == m_nEnd || (m_str[i] != '\\' && m_str[i] != 't')) return false;
+      str += m_str[i] == 't' ? '\t' : '\\';
+    }
+    return true;
+  }
+
   bool Done() const { return m_bAny && m_nEnd == m_str.size(); }
 
  private:
@@ -127,9 +150,29 @@ bool OrderFields(Fields& fields, Entry& entry) {
          fields.Moment(entry.tAt);
 }
 
+// What layout 4 added after them.
+template <typename Fields, typename Entry>
+bool RebuildFields(Fields& fields, Entry& entry) {
+  return fields.Escaped(entry.strSymbol) && fields.Int(entry.nPriceType) &&
+         fields.Int(entry.nTimeInForce) && fields.Escaped(entry.strBatch);
+}
+
 template <typename Fields, typename Record>
 bool ExecutionFields(Fields& fields, Record& execution) {
+  return OrderFields(fields, execution.order) && RebuildFields(fields, execution.order) &&
+         fields.Moment(execution.tExecuted);
+}
+
+template <typename Fields, typename Record>
+bool OldExecutionFields(Fields& fields, Record& execution) {
   return OrderFields(fields, execution.order) && fields.Moment(execution.tExecuted);
+}
+
+void ClearRebuild(JournalEntry* pEntry) {
+  pEntry->strSymbol.clear();
+  pEntry->nPriceType = 0;
+  pEntry->nTimeInForce = 0;
+  pEntry->strBatch.clear();
 }
 
 }  // namespace
@@ -146,19 +189,26 @@ bool JournalEntry::Place(std::string* pGuid, long long* pnPlace) const {
 }
 
 bool JournalEntry::SameOrder(const JournalEntry& other) const {
+  const bool bBothRebuilt = !strSymbol.empty() && !other.strSymbol.empty();
   return strID == other.strID && nCondition == other.nCondition && tSend == other.tSend &&
-         cSide == other.cSide && nLots == other.nLots && fPrice == other.fPrice;
+         cSide == other.cSide && nLots == other.nLots && fPrice == other.fPrice &&
+         (!bBothRebuilt || (strSymbol == other.strSymbol && nPriceType == other.nPriceType &&
+                            nTimeInForce == other.nTimeInForce));
 }
 
 std::string EncodeOrder(const JournalEntry& entry) {
   FieldWriter writer;
   OrderFields(writer, entry);
+  RebuildFields(writer, entry);
   return writer.Payload();
 }
 
 bool DecodeOrder(const std::string& strPayload, JournalEntry* pEntry) {
   FieldReader reader(strPayload);
-  return OrderFields(reader, *pEntry) && reader.Done();
+  if (OrderFields(reader, *pEntry) && RebuildFields(reader, *pEntry) && reader.Done()) return true;
+  FieldReader old(strPayload);
+  ClearRebuild(pEntry);
+  return OrderFields(old, *pEntry) && old.Done();
 }
 
 std::string EncodeExecution(const Execution& execution) {
@@ -169,7 +219,10 @@ std::string EncodeExecution(const Execution& execution) {
 
 bool DecodeExecution(const std::string& strPayload, Execution* pExecution) {
   FieldReader reader(strPayload);
-  return ExecutionFields(reader, *pExecution) && reader.Done();
+  if (ExecutionFields(reader, *pExecution) && reader.Done()) return true;
+  FieldReader old(strPayload);
+  ClearRebuild(&pExecution->order);
+  return OldExecutionFields(old, *pExecution) && old.Done();
 }
 
 }  // namespace ocohost

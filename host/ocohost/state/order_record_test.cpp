@@ -1,5 +1,5 @@
-// The order and execution records: the bytes today's folders hold, every value back as it was
-// written, and a record that is anything else refused.
+// The order and execution records: the bytes folders hold, those of the older layout read, every
+// value back as it was written, and a record that is anything else refused.
 #include "host/ocohost/state/order_record.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,36 @@ JournalEntry Fixed() {
   entry.nLots = 12;
   entry.fPrice = 17531.5;
   entry.tAt = 1735262406;
+  entry.strSymbol = "TXFA5";
+  entry.nPriceType = 1;
+  entry.nTimeInForce = 'F';
+  entry.strBatch = "b7";
   return entry;
 }
 
-TEST(OrderRecordTest, TheBytesOfAFolderWrittenBeforeStayTheSame) {
-  EXPECT_EQ(EncodeOrder(Fixed()),
-            "2\t9cebe8a6-d050-4a4f-9d8e-2f1b6c1d0e77#3\t1735262405\tS\t12\t17531.5000\t1735262406");
-  EXPECT_EQ(EncodeExecution(Execution{Fixed(), 1735262407}),
-            "2\t9cebe8a6-d050-4a4f-9d8e-2f1b6c1d0e77#3\t1735262405\tS\t12\t17531.5000\t1735262406"
-            "\t1735262407");
+const char kOldOrder[] =
+    "2\t9cebe8a6-d050-4a4f-9d8e-2f1b6c1d0e77#3\t1735262405\tS\t12\t17531.5000\t1735262406";
+
+TEST(OrderRecordTest, TheBytesOfTheLayoutStayTheSameAndTheOlderOnesAreRead) {
+  const std::string strOrder = std::string(kOldOrder) + "\tTXFA5\t1\t70\tb7";
+  EXPECT_EQ(EncodeOrder(Fixed()), strOrder);
+  EXPECT_EQ(EncodeExecution(Execution{Fixed(), 1735262407}), strOrder + "\t1735262407");
+  // Layout 3: the order without what rebuilds it.
+  JournalEntry entry = Fixed();
+  ASSERT_TRUE(DecodeOrder(kOldOrder, &entry));
+  EXPECT_TRUE(entry.SameOrder(Fixed()));
+  EXPECT_EQ(entry.strSymbol, "");
+  EXPECT_EQ(entry.strBatch, "");
+  EXPECT_EQ(entry.nTimeInForce, 0);
+  Execution execution{Fixed(), 0};
+  ASSERT_TRUE(DecodeExecution(std::string(kOldOrder) + "\t1735262407", &execution));
+  EXPECT_EQ(execution.tExecuted, 1735262407);
+  EXPECT_EQ(execution.order.strSymbol, "");
+  // An order of either layout is the same order as the other, unless both say what differs.
+  JournalEntry other = Fixed();
+  other.strSymbol = "MXFA5";
+  EXPECT_TRUE(entry.SameOrder(other));
+  EXPECT_FALSE(Fixed().SameOrder(other));
 }
 
 TEST(OrderRecordTest, AwkwardValuesComeBackAsWritten) {
@@ -54,6 +75,9 @@ TEST(OrderRecordTest, AwkwardValuesComeBackAsWritten) {
        with([](JournalEntry& e) { e.tSend = -86400, e.tAt = 32535215999LL; })},
       {"the last condition", with([](JournalEntry& e) { e.nCondition = SIZE_MAX; })},
       {"a side of a space", with([](JournalEntry& e) { e.cSide = ' '; })},
+      {"a symbol and a batch of tabs and backslashes",
+       with([](JournalEntry& e) { e.strSymbol = "\\t\t\\", e.strBatch = "\t\\\\b\t"; })},
+      {"no batch", with([](JournalEntry& e) { e.strBatch.clear(); })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -61,9 +85,14 @@ TEST(OrderRecordTest, AwkwardValuesComeBackAsWritten) {
     ASSERT_TRUE(DecodeOrder(EncodeOrder(c.entry), &back)) << EncodeOrder(c.entry);
     EXPECT_TRUE(back.SameOrder(c.entry));
     EXPECT_EQ(back.tAt, c.entry.tAt);
+    EXPECT_EQ(back.strSymbol, c.entry.strSymbol);
+    EXPECT_EQ(back.strBatch, c.entry.strBatch);
+    EXPECT_EQ(back.nPriceType, c.entry.nPriceType);
+    EXPECT_EQ(back.nTimeInForce, c.entry.nTimeInForce);
     Execution execution;
     ASSERT_TRUE(DecodeExecution(EncodeExecution(Execution{c.entry, -5}), &execution));
     EXPECT_TRUE(execution.order.SameOrder(c.entry));
+    EXPECT_EQ(execution.order.strBatch, c.entry.strBatch);
     EXPECT_EQ(execution.order.tAt, c.entry.tAt);
     EXPECT_EQ(execution.tExecuted, -5);
   }
@@ -85,6 +114,9 @@ TEST(OrderRecordTest, WhatIsNoRecordIsRefused) {
       "2\tg#3\t1\tS\t12\t\t1",                      // no price
       "2\tg#3\t99999999999999999999\tS\t12\t1\t1",  // a moment past 64 bits
       "0\tg#3\tnot an order",
+      "2\tg#3\t1\tS\t12\t1.0000\t1\tTX\t0\t0",        // the batch missing
+      "2\tg#3\t1\tS\t12\t1.0000\t1\tTX\\n\t0\t0\tb",  // a backslash escaping nothing
+      "2\tg#3\t1\tS\t12\t1.0000\t1\tTX\t0\t0\tb\\",   // a backslash at the end
   };
   for (const char* psz : bad) {
     SCOPED_TRACE(psz);
@@ -94,6 +126,7 @@ TEST(OrderRecordTest, WhatIsNoRecordIsRefused) {
   Execution execution;
   EXPECT_FALSE(DecodeExecution(strGood, &execution));  // the moment of execution missing
   EXPECT_FALSE(DecodeExecution(strGood + "\t", &execution));
+  EXPECT_FALSE(DecodeExecution(kOldOrder, &execution));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
               "resumed from";
     return false;
   }
-  if (nVersion != kStateVersion) {
+  if (nVersion < kOldestStateVersion || nVersion > kStateVersion) {
     *pError = strPath + ": written by an ocohost of state layout " + std::to_string(nVersion) +
               ", not " + std::to_string(kStateVersion) +
               ": play the session again without this folder, or give a new one";

@@ -19,8 +19,11 @@
 
 namespace ocohost {
 
-// The layout's version; folders of other versions are refused by it.
-const int kStateVersion = 3;
+// The layout's version, which it writes; folders of versions from kOldestStateVersion are read
+// too (layout 3: its orders without what rebuilds them, its executions in the folder), others are
+// refused.
+const int kStateVersion = 4;
+const int kOldestStateVersion = 3;
 
 // The CRC32C (Castagnoli) of the n bytes at pData.
 uint32_t Crc32c(const void* pData, size_t n);

@@ -1,6 +1,7 @@
 // The real program's --state folder damaged record by record, at several moments of a split,
 // confirmed order: each record cut at its boundaries and inside, a byte flipped in each of its
-// fields, each file removed, emptied or taken from another run. Every resume either plays the
+// fields, each file (and the folder's part of the market's ledger) removed, emptied or taken from
+// another run. Every resume either plays the
 // task to its end with each order executed exactly once, as it was sent, or is refused with one
 // message and the folder left as it was; never anything else. And one host per folder.
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ namespace fs = std::filesystem;
 using test_support::ReadFile;
 using test_support::RunWith;
 
-const char* const kFiles[] = {"task", "journal", "market"};
+const char* const kFiles[] = {"task", "journal"};
+const char kPart[] = "the ledger's part";
 
 std::string Session() {
   return std::string(OCO_SOURCE_DIR) + "/host/ocohost/testdata/split_confirmed.toml";
@@ -45,13 +47,20 @@ void WriteBytes(const std::string& strPath, const std::string& strContent) {
   std::ofstream(strPath, std::ios::binary) << strContent;
 }
 
-// (condition, place) -> side, lots, price of every execution; false when one is doubled or
-// comes before its send time.
+// The folder's part of the market's ledger strLedger.
+std::string PartOf(const std::string& strState, const std::string& strLedger) {
+  const std::string strTask = ReadFile(strState + "/task");
+  const std::string strHeader = strTask.substr(0, strTask.find('\n'));
+  return strLedger + "/" + strHeader.substr(strHeader.rfind(' ') + 1) + "/market";
+}
+
+// (condition, place) -> side, lots, price of every execution the ledger's part strPart holds;
+// false when one is doubled or comes before its send time.
 using Orders = std::map<std::pair<size_t, std::string>, std::tuple<char, int, double>>;
-bool Executed(const std::string& strState, Orders* pOrders, std::string* pWhy) {
+bool Executed(const std::string& strPart, Orders* pOrders, std::string* pWhy) {
   RecordFile file;
   std::string strError;
-  if (!DecodeRecords(ReadFile(strState + "/market"), "market", true, &file, &strError)) {
+  if (!DecodeRecords(ReadFile(strPart), "market", true, &file, &strError)) {
     *pWhy = strError;
     return false;
   }
@@ -101,25 +110,36 @@ std::vector<std::pair<std::string, std::string>> Damages(const std::string& strC
 class StateDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A folder of this process's own: other checkouts run this suite at the same time.
     m_strDir = ::testing::TempDir() + "/state_damage_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(test_support::TestProcessId());
     fs::remove_all(m_strDir);
     fs::create_directories(m_strDir);
+    UseLedger(m_strDir + "/ledger");
   }
   void TearDown() override {
     SetFaultPlan(FaultPlan());
+    test_support::SetEnvironment("OCOHOST_LEDGER", "");
     std::error_code error;
     fs::remove_all(m_strDir, error);
   }
-  // A folder as a run left it when its nAt-th durable operation failed.
+  void UseLedger(const std::string& strLedger) {
+    m_strLedger = strLedger;
+    test_support::SetEnvironment("OCOHOST_LEDGER", strLedger);
+  }
+  // A folder as a run left it when its nAt-th durable operation failed, with a ledger of its own.
   void StopAt(const std::string& strState, long nAt) {
     fs::remove_all(strState);
+    UseLedger(strState + "_ledger");
+    fs::remove_all(m_strLedger);
     SetFaultPlan(FaultPlan{nAt, FaultKind::IO});
     const test_support::RunResult run = Play(strState);
     SetFaultPlan(FaultPlan());
     ASSERT_EQ(run.nCode, 3) << run.strErr;
   }
   std::string m_strDir;
+  std::string m_strLedger;
 };
 
 TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
@@ -130,7 +150,7 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
   const long nOperations = DurableOperations();
   Orders expected;
   std::string strWhy;
-  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  ASSERT_TRUE(Executed(PartOf(strReference, m_strLedger), &expected, &strWhy)) << strWhy;
   ASSERT_EQ(expected.size(), 3u);
   // Another run's folder, its files to be swapped in.
   const std::string strOther = m_strDir + "/other";
@@ -141,10 +161,22 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
   for (long nAt : {nOperations / 3, nOperations * 2 / 3, nOperations}) {
     const std::string strMoment = m_strDir + "/moment";
     StopAt(strMoment, nAt);
-    for (const char* pszFile : kFiles) {
-      const std::string strContent = ReadFile(strMoment + "/" + pszFile);
+    const std::string strMomentLedger = m_strLedger;
+    const std::string strMomentPart = PartOf(strMoment, strMomentLedger);
+    const std::string strCaseLedger = m_strDir + "/case_ledger";
+    const std::string strCasePart = strCaseLedger + strMomentPart.substr(strMomentLedger.size());
+    auto pathOf = [&](const std::string& strFile) {
+      return strFile == kPart ? strCasePart : strState + "/" + strFile;
+    };
+    std::vector<std::string> files(std::begin(kFiles), std::end(kFiles));
+    files.push_back(kPart);
+    for (const std::string& strFile : files) {
+      const std::string strContent =
+          ReadFile(strFile == kPart ? strMomentPart : strMoment + "/" + strFile);
       std::vector<std::pair<std::string, std::string>> damages = {
-          {"emptied", ""}, {"from another run", ReadFile(strOther + "/" + pszFile)}};
+          {"emptied", ""},
+          {"from another run", ReadFile(strFile == kPart ? PartOf(strOther, strOther + "_ledger")
+                                                         : strOther + "/" + strFile)}};
       for (size_t nStart = 0; nStart < strContent.size();) {
         const size_t nEnd = nStart + 28 + std::stoul(strContent.substr(nStart, 8), nullptr, 16);
         for (auto& damage : Damages(strContent, nStart, nEnd)) {
@@ -155,29 +187,32 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
       }
       damages.push_back({"removed", std::string()});
       for (const auto& damage : damages) {
-        SCOPED_TRACE(std::string(pszFile) + " at operation " + std::to_string(nAt) + ": " +
-                     damage.first);
+        SCOPED_TRACE(strFile + " at operation " + std::to_string(nAt) + ": " + damage.first);
         fs::remove_all(strState);
         fs::copy(strMoment, strState);
+        fs::remove_all(strCaseLedger);
+        fs::copy(strMomentLedger, strCaseLedger, fs::copy_options::recursive);
+        UseLedger(strCaseLedger);
         if (damage.first == "removed") {
-          fs::remove(strState + "/" + pszFile);
+          fs::remove(pathOf(strFile));
         } else {
-          WriteBytes(strState + "/" + pszFile, damage.second);
+          WriteBytes(pathOf(strFile), damage.second);
         }
         std::map<std::string, std::string> before;
-        for (const char* pszName : kFiles) before[pszName] = ReadFile(strState + "/" + pszName);
+        for (const std::string& strName : files) before[strName] = ReadFile(pathOf(strName));
         ++nCases;
         const test_support::RunResult run = Play(strState);
         Orders got;
         if (run.nCode == 2) {
           ++nRefused;
           bool bUntouched = run.strErr.rfind("ocohost: --state: ", 0) == 0;
-          for (const char* pszName : kFiles) {
-            bUntouched = bUntouched && ReadFile(strState + "/" + pszName) == before[pszName];
+          for (const std::string& strName : files) {
+            bUntouched = bUntouched && ReadFile(pathOf(strName)) == before[strName];
           }
           EXPECT_TRUE(bUntouched) << run.strErr;
           nViolations += bUntouched ? 0 : 1;
-        } else if (run.nCode != 0 || !Executed(strState, &got, &strWhy) || got != expected) {
+        } else if (run.nCode != 0 || !Executed(PartOf(strState, strCaseLedger), &got, &strWhy) ||
+                   got != expected) {
           ++nViolations;
           ADD_FAILURE() << "exit " << run.nCode << ": " << run.strErr << strWhy << ", "
                         << got.size() << " orders executed";
@@ -211,7 +246,7 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
 }
 
 // A state write that fails midway stops the run with exit 3, and what it reports is what is
-// known: an order is filled in the orders CSV only when the execution log has it.
+// known: an order is filled in the orders CSV only when the market's ledger has it.
 TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
   const std::string strReference = m_strDir + "/reference";
   SetFaultPlan(FaultPlan());
@@ -224,6 +259,7 @@ TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
     const std::string strCsv = m_strDir + "/orders.csv";
     fs::remove_all(strState);
     fs::remove(strCsv);
+    UseLedger(m_strDir + "/ledger_" + std::to_string(nAt));
     SetFaultPlan(FaultPlan{nAt, FaultKind::IO});
     const test_support::RunResult run =
         RunWith({Session(), "--state", strState, "-q", "--no-progress", "--seed", "1",
@@ -234,8 +270,8 @@ TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
     if (!fs::exists(strCsv)) continue;  // the run stopped before its outputs
     Orders executed;
     std::string strWhy;
-    if (fs::exists(strState + "/market")) {
-      ASSERT_TRUE(Executed(strState, &executed, &strWhy)) << strWhy;
+    if (fs::exists(strState + "/task") && fs::exists(PartOf(strState, m_strLedger))) {
+      ASSERT_TRUE(Executed(PartOf(strState, m_strLedger), &executed, &strWhy)) << strWhy;
     }
     std::istringstream csv(ReadFile(strCsv));
     std::string strLine;
@@ -248,6 +284,84 @@ TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
     ++nChecked;
   }
   EXPECT_GT(nChecked, 0);
+}
+
+// What the market executed is the ledger's, not the folder's: a folder put back from an older
+// copy is refused before anything is sent, and two folders of the same seed are two folders.
+TEST_F(StateDamageTest, TheMarketRemembersWhatAFolderForgets) {
+  const std::string strState = m_strDir + "/state";
+  StopAt(strState, 30);
+  const std::string strLedger = m_strLedger;
+  const std::string strCopy = m_strDir + "/copy";
+  fs::copy(strState, strCopy);
+  auto play = [&](const std::string& strFolder, const std::string& strCsv) {
+    return RunWith({Session(), "--state", strFolder, "-q", "--no-progress", "--seed", "1",
+                    "--orders-csv", strCsv, "--ledger", strLedger});
+  };
+  test_support::SetEnvironment("OCOHOST_LEDGER", m_strDir + "/not_this_one");
+  ASSERT_EQ(play(strState, m_strDir + "/resumed.csv").nCode, 0);
+  EXPECT_FALSE(fs::exists(m_strDir + "/not_this_one"));
+  // The first order was journaled before the failed write: the rebuilt task hands it over again
+  // without its batch, and the report shows the one the market has.
+  EXPECT_NE(ReadFile(m_strDir + "/resumed.csv").find("\nf893a2ee-fb32-455e-b1c1-8690ee42c90b,1,"),
+            std::string::npos)
+      << ReadFile(m_strDir + "/resumed.csv");
+
+  const std::string strPart = ReadFile(PartOf(strState, strLedger));
+  const std::string strBehind = m_strDir + "/behind.csv";
+  const test_support::RunResult behind = play(strCopy, strBehind);
+  EXPECT_EQ(behind.nCode, 2);
+  EXPECT_NE(behind.strErr.find("ocohost: --state: " + strCopy + ": the market's ledger ("),
+            std::string::npos)
+      << behind.strErr;
+  EXPECT_NE(behind.strErr.find("of this folder that its journal does not hold"), std::string::npos)
+      << behind.strErr;
+  EXPECT_FALSE(fs::exists(strBehind));
+  EXPECT_EQ(ReadFile(PartOf(strState, strLedger)), strPart);
+
+  // Fresh folders of the same seed send the same identities, and each plays in full; resumed
+  // once more, a finished folder shows its orders as they were sent, batch and all.
+  const std::string strFirst = m_strDir + "/first.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh1", strFirst).nCode, 0);
+  const std::string strSecond = m_strDir + "/second.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh2", strSecond).nCode, 0);
+  EXPECT_EQ(ReadFile(strSecond), ReadFile(strFirst));
+  EXPECT_NE(ReadFile(strFirst).find("\nf893a2ee-fb32-455e-b1c1-8690ee42c90b,1,"),
+            std::string::npos);
+  for (const char* pszFolder : {"/fresh1", "/fresh2"}) {
+    Orders executed;
+    std::string strWhy;
+    ASSERT_TRUE(Executed(PartOf(m_strDir + pszFolder, strLedger), &executed, &strWhy)) << strWhy;
+    EXPECT_EQ(executed.size(), 3u);
+  }
+  const std::string strAgain = m_strDir + "/again.csv";
+  ASSERT_EQ(play(m_strDir + "/fresh1", strAgain).nCode, 0);
+  EXPECT_EQ(ReadFile(strAgain), ReadFile(strFirst));
+}
+
+// A folder the previous layout left when its host was killed (two orders executed, the third
+// journaled): its resume executes the third alone, the two others are the market's as they were.
+TEST_F(StateDamageTest, AFolderOfTheOlderLayoutResumesWithoutExecutingAgain) {
+  const std::string strState = m_strDir + "/layout3";
+  fs::copy(std::string(OCO_SOURCE_DIR) + "/host/ocohost/testdata/state_layout3", strState);
+  const test_support::RunResult run = Play(strState);
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  EXPECT_FALSE(fs::exists(strState + "/market"));
+  RecordFile file;
+  std::string strError;
+  ASSERT_TRUE(
+      DecodeRecords(ReadFile(PartOf(strState, m_strLedger)), "market", false, &file, &strError))
+      << strError;
+  std::vector<std::pair<std::string, __time64_t>> executed;
+  for (size_t i = 1; i < file.records.size(); ++i) {
+    Execution execution;
+    ASSERT_TRUE(DecodeExecution(file.records[i], &execution));
+    executed.emplace_back(execution.order.strID.substr(execution.order.strID.rfind('#')),
+                          execution.tExecuted);
+  }
+  const std::vector<std::pair<std::string, __time64_t>> expected = {
+      {"#1", 1704243609}, {"#2", 1704243611}, {"#3", 1704243612}};
+  EXPECT_EQ(executed, expected);
 }
 
 #ifndef _WIN32

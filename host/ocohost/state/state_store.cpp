@@ -38,6 +38,8 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
                         std::string* pError) {
   namespace fs = std::filesystem;
   m_strDir = strDir;
+  m_strLedgerDir = LedgerDir(m_strLedger, pError);
+  if (m_strLedgerDir.empty()) return false;
   m_tasks.assign(played.nConditions, std::nullopt);
   m_records.assign(played.nConditions, std::string());
   std::error_code error;
@@ -78,54 +80,136 @@ bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
   m_bWriteFailed = true;  // until it is made
   m_strFolderId = NewFolderId(m_strDir);
   m_played = played;
-  for (const char* pszName : {"journal", "market"}) {
-    if (!ReplaceWholeFile(m_strDir + "/" + pszName,
-                          EncodeRecord(HeaderPayload(pszName, m_strFolderId)), pError)) {
-      return false;
-    }
+  bool bMissing = false;
+  if (!m_ledger.Open(m_strLedgerDir, m_strFolderId, true, &bMissing, pError)) {
+    m_bWriteFailed = m_ledger.WriteFailed();
+    return false;
+  }
+  // An empty one made by layout 3 beside a store never written: it would name another folder.
+  std::error_code error;
+  std::filesystem::remove(FsPath(m_strDir + "/market"), error);
+  if (!ReplaceWholeFile(m_strDir + "/journal",
+                        EncodeRecord(HeaderPayload("journal", m_strFolderId)), pError)) {
+    return false;
   }
   m_journal.Open(m_strDir + "/journal", {});
-  m_executions.Open(m_strDir + "/market", {});
   if (!WriteStore(pError)) return false;
   m_bWriteFailed = false;
   return true;
 }
 
-// Reads the three files, checks that they belong together and to the files given now, and
-// takes their records in; a torn last record of the journal or the execution log is cut off.
+// Reads the folder's files, checks that they belong together, to the files given now and to
+// the market's ledger, and takes their records in; a torn last record of the journal is cut off.
 bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   const std::string strTask = m_strDir + "/task";
   const std::string strJournal = m_strDir + "/journal";
-  const std::string strExecutions = m_strDir + "/market";
-  RecordFile task, journal, executions;
-  std::string strJournalId, strExecutionsId;
+  RecordFile task, journal;
+  std::string strJournalId;
   bool bMissing = false;
   if (!ReadRecordFile(strTask, "task", false, &task, &m_strFolderId, &bMissing, pError) ||
-      !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError) ||
-      !ReadRecordFile(strExecutions, "market", true, &executions, &strExecutionsId, &bMissing,
-                      pError)) {
+      !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError)) {
     return false;
   }
-  for (const auto& file : {std::make_pair(&strJournal, &strJournalId),
-                           std::make_pair(&strExecutions, &strExecutionsId)}) {
-    if (*file.second != m_strFolderId) {
-      *pError = Damage(*file.first, "it belongs to another folder (" + *file.second +
-                                        ", the store's is " + m_strFolderId + ")");
+  if (strJournalId != m_strFolderId) {
+    *pError = Damage(strJournal, "it belongs to another folder (" + strJournalId +
+                                     ", the store's is " + m_strFolderId + ")");
+    return false;
+  }
+  std::vector<Execution> oldExecutions;
+  bool bOldMarket = false;
+  if (!ReadTasks(task, strTask, played, pError) || !ReadJournal(journal, strJournal, pError) ||
+      !ReadOldMarket(&oldExecutions, &bOldMarket, pError) || !OpenLedger(bOldMarket, pError) ||
+      !CheckBehindMarket(pError)) {
+    return false;
+  }
+  // Nothing above has written to the folder: a folder refused is left as it was.
+  if (bOldMarket && !BringInOldMarket(oldExecutions, pError)) return false;
+  // Safe to cut: each record is synced before anything that depends on it is written (the
+  // journal's before the store counts it and before the order is executed), so a torn one was
+  // never counted, acknowledged or acted on. It counts as never written: its order is journaled
+  // and presented again under the same identity. Cut before anything is appended, so that no
+  // record is glued onto its bytes.
+  m_bWriteFailed = journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError);
+  return !m_bWriteFailed;
+}
+
+bool DurableState::ReadOldMarket(std::vector<Execution>* pExecutions, bool* pbThere,
+                                 std::string* pError) {
+  const std::string strMarket = m_strDir + "/market";
+  std::error_code error;
+  *pbThere = std::filesystem::exists(FsPath(strMarket), error);
+  if (!*pbThere) return true;
+  RecordFile file;
+  std::string strId;
+  bool bMissing = false;
+  if (!ReadRecordFile(strMarket, "market", true, &file, &strId, &bMissing, pError)) return false;
+  if (strId != m_strFolderId) {
+    *pError = Damage(strMarket, "it belongs to another folder (" + strId + ", the store's is " +
+                                    m_strFolderId + ")");
+    return false;
+  }
+  // A torn last execution was never acknowledged: it is left out, and the file goes.
+  return ReadExecutions(file, strMarket, pExecutions, pError);
+}
+
+// The folder's part of the ledger; made when the folder brings its own executions in.
+bool DurableState::OpenLedger(bool bOldMarket, std::string* pError) {
+  bool bMissing = false;
+  if (m_ledger.Open(m_strLedgerDir, m_strFolderId, bOldMarket, &bMissing, pError)) return true;
+  m_bWriteFailed = m_ledger.WriteFailed();
+  if (bMissing) {
+    *pError = m_strDir + ": the market's ledger " + m_strLedgerDir +
+              " holds no part of this folder (" + m_ledger.PartDir() +
+              "): it was removed, or the folder was played against another ledger (--ledger, "
+              "OCOHOST_LEDGER); it is not resumed from, so that no order it sent is executed "
+              "twice: name that ledger, or give a new folder";
+  }
+  return false;
+}
+
+// Into the ledger first, then the file removed: a host that dies between finds them there.
+bool DurableState::BringInOldMarket(const std::vector<Execution>& executions, std::string* pError) {
+  const std::string strMarket = m_strDir + "/market";
+  if (!m_ledger.Import(executions, pError)) {
+    m_bWriteFailed = m_ledger.WriteFailed();
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::remove(FsPath(strMarket), error);
+  if (error) {
+    *pError = strMarket + ": " + error.message();
+    m_bWriteFailed = true;
+    return false;
+  }
+  m_bWriteFailed = !SyncFolder(m_strDir, pError);
+  return !m_bWriteFailed;
+}
+
+bool DurableState::CheckBehindMarket(std::string* pError) const {
+  std::map<std::string, const JournalEntry*> journaled;
+  for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
+  size_t nAhead = 0;
+  std::string strFirst;
+  for (const Execution& execution : m_ledger.Executions()) {
+    auto found = journaled.find(execution.order.Key());
+    if (found != journaled.end() && !found->second->SameOrder(execution.order)) {
+      *pError = m_strDir + ": the market's ledger (" + m_ledger.PartDir() + ") executed " +
+                execution.order.strID +
+                " as another order than the journal holds: the folder is not the one the market "
+                "knows, and is not resumed from; give a new folder";
       return false;
     }
+    if (found != journaled.end()) continue;
+    if (nAhead++ == 0) strFirst = execution.order.strID;
   }
-  if (!ReadTasks(task, strTask, played, pError) || !ReadJournal(journal, strJournal, pError) ||
-      !ReadExecutions(executions, strExecutions, pError)) {
-    return false;
-  }
-  // Safe to cut: each record is synced before anything that depends on it is written (the
-  // journal's before the store counts it and before the order is executed, the execution's
-  // before it is acknowledged), so a torn one was never counted, acknowledged or acted on. It
-  // counts as never written: its order is journaled and presented again under the same
-  // identity. Cut before anything is appended, so that no record is glued onto its bytes.
-  m_bWriteFailed = (journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError)) ||
-                   (executions.bTorn && !TruncateSynced(strExecutions, executions.nWhole, pError));
-  return !m_bWriteFailed;
+  if (nAhead == 0) return true;
+  *pError = m_strDir + ": the market's ledger (" + m_ledger.PartDir() + ") has executed " +
+            std::to_string(nAhead) + (nAhead == 1 ? " order" : " orders") +
+            " of this folder that its journal does not hold (the first " + strFirst +
+            "): the folder is behind the market, put back from an older copy or a copy of it "
+            "played on elsewhere, and is not resumed from, so that nothing is executed twice; "
+            "give a new folder";
+  return false;
 }
 
 // The store's records: what the folder was played against (the files given now must be the
@@ -174,10 +258,10 @@ bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJou
 
 // The executions, each of an order the journal holds, as it was journaled, and once.
 bool DurableState::ReadExecutions(const RecordFile& file, const std::string& strExecutions,
-                                  std::string* pError) {
+                                  std::vector<Execution>* pExecutions, std::string* pError) {
   std::map<std::string, const JournalEntry*> journaled;
   for (const JournalEntry& entry : m_journal.Entries()) journaled[entry.Key()] = &entry;
-  std::vector<Execution> executions;
+  std::vector<Execution>& executions = *pExecutions;
   for (size_t i = 1; i < file.records.size(); ++i) {
     Execution execution;
     const std::string strRecord = "record " + std::to_string(i + 1);
@@ -194,7 +278,6 @@ bool DurableState::ReadExecutions(const RecordFile& file, const std::string& str
     journaled.erase(found);  // executed twice: the second is not found
     executions.push_back(execution);
   }
-  m_executions.Open(strExecutions, executions);
   return true;
 }
 
@@ -263,7 +346,7 @@ __time64_t DurableState::ResumeMoment() const {
     if (task) t = std::max(t, task->tNow);
   }
   for (const JournalEntry& entry : m_journal.Entries()) t = std::max(t, entry.tAt);
-  return std::max(t, m_executions.Latest());
+  return std::max(t, m_ledger.Log().Latest());
 }
 
 bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
@@ -311,7 +394,8 @@ bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::
 
 bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                               const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                              size_t* pnExecuted, std::string* pError) {
+                              size_t* pnExecuted, std::string* pError,
+                              std::vector<JournalEntry>* pAsJournaled) {
   std::vector<JournalEntry> orders;
   for (INT_PTR i = 0; pOrders != nullptr && i < pOrders->GetSize(); ++i) {
     const CZedodoOrder* pOrder = pOrders->GetAt(i);
@@ -323,6 +407,10 @@ bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOr
     entry.nLots = pOrder->m_nOrderVol;
     entry.fPrice = pOrder->m_fOrderPrice;
     entry.tAt = task.tNow;
+    entry.strSymbol.assign(pOrder->m_strProdID.GetString(), pOrder->m_strProdID.GetLength());
+    entry.nPriceType = pOrder->m_ePT;
+    entry.nTimeInForce = pOrder->m_eCond;
+    entry.strBatch.assign(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength());
     orders.push_back(entry);
   }
   const long long nFirst =
@@ -333,14 +421,22 @@ bool DurableState::SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOr
   }
   StoredTask stored = task;
   stored.strGuid = strGuid;
-  return Send(nCondition, orders, stored, task.tNow, pnExecuted, pError);
+  const bool bSent = Send(nCondition, orders, stored, task.tNow, pnExecuted, pError);
+  if (pAsJournaled != nullptr) {
+    pAsJournaled->clear();
+    for (const JournalEntry& order : orders) {
+      const JournalEntry* pEntry = m_journal.Find(order);
+      pAsJournaled->push_back(pEntry != nullptr ? *pEntry : order);
+    }
+  }
+  return bSent;
 }
 
 bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orders,
                         const StoredTask& task, __time64_t tNow, size_t* pnExecuted,
                         std::string* pError) {
   *pnExecuted = 0;
-  for (const JournalEntry& order : orders) *pnExecuted += m_executions.Has(order) ? 1 : 0;
+  for (const JournalEntry& order : orders) *pnExecuted += m_ledger.Log().Has(order) ? 1 : 0;
   if (!WriteHeld(pError) || !m_journal.Append(orders, pError)) return false;
   KillPoint("journaled");
   if (!Store(nCondition, task, pError)) return false;
@@ -361,7 +457,7 @@ bool DurableState::PresentJournaled(size_t nCondition, __time64_t tNow, std::str
 
 bool DurableState::Present(const JournalEntry& order, __time64_t tNow, std::string* pError) {
   if (!WriteHeld(pError)) return false;
-  if (m_executions.Execute(order, tNow, pError) < 0) return false;
+  if (m_ledger.Log().Execute(order, tNow, pError) < 0) return false;
   KillPoint("market answered");
   return true;
 }

@@ -6,8 +6,13 @@
 //                GetTaskSummary gave it last and where the replay stood; replaced atomically,
 //                read back at start-up and given to MakeTaskFromParam.
 //   DIR/journal  the order journal (journal.h), written before the store.
-//   DIR/market   the execution log (execution_log.h).
 //   DIR/lock     held by the one host that uses the folder.
+//
+// What the market executed is not the folder's: it is the market's ledger's (market_ledger.h),
+// the folder's part of it, and a folder that is behind its part (put back from an older copy, or
+// a copy played on elsewhere) is refused before anything is sent. A folder of layout 3 kept its
+// executions in DIR/market: they are brought into the ledger on its first resume, and the file
+// is removed.
 //
 // Each file is records of record_file.h, made with its header when the folder is made. In a
 // sending pass the orders the task hands over are journaled, then the task's progress is stored
@@ -26,7 +31,7 @@
 #include "host/ocohost/os/file_identity.h"
 #include "host/ocohost/state/journal.h"
 #include "host/ocohost/state/record_file.h"
-#include "host/ocohost/state/execution_log.h"
+#include "host/ocohost/state/market_ledger.h"
 #include "platform/afx/afx.h"
 #include "sdk/order.h"
 
@@ -78,6 +83,9 @@ struct PlayedAgainst {
 
 class DurableState {
  public:
+  // The market's ledger Open uses (LedgerDir's strNamed: "" for the environment's or the
+  // default).
+  void SetLedger(const std::string& strLedger) { m_strLedger = strLedger; }
   // Locks DIR (made with its files when it is not there, or is empty) and reads what it holds.
   // False with *pError, and the folder untouched, when another host holds it, it was played
   // against other files or any of its files is damaged; a torn last record is cut off.
@@ -107,15 +115,18 @@ class DurableState {
   bool Send(size_t nCondition, const std::vector<JournalEntry>& orders, const StoredTask& task,
             __time64_t tNow, size_t* pnExecuted, std::string* pError);
   // The same for the orders a task hands over, named from its GUID and its send counter, which
-  // already counts them.
+  // already counts them. *pAsJournaled (when given): each order as the journal holds it, which
+  // is what the market executes: an order journaled before a restart and handed over again is
+  // the earlier one, whatever the rebuilt task says now.
   bool SendOrders(size_t nCondition, CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
                   const CString& strTaskGuid, int nSentCount, const StoredTask& task,
-                  size_t* pnExecuted, std::string* pError);
+                  size_t* pnExecuted, std::string* pError,
+                  std::vector<JournalEntry>* pAsJournaled = nullptr);
   // At start-up: every journaled order of the condition presented for execution again.
   bool PresentJournaled(size_t nCondition, __time64_t tNow, std::string* pError);
 
   const OrderJournal& Journal() const { return m_journal; }
-  const ExecutionLog& Executions() const { return m_executions; }
+  const ExecutionLog& Executions() const { return m_ledger.Log(); }
 
  private:
   bool Create(const PlayedAgainst& played, std::string* pError);
@@ -124,14 +135,23 @@ class DurableState {
   bool ReadTasks(const RecordFile& file, const std::string& strPath, const PlayedAgainst& played,
                  std::string* pError);
   bool ReadJournal(const RecordFile& file, const std::string& strPath, std::string* pError);
-  bool ReadExecutions(const RecordFile& file, const std::string& strPath, std::string* pError);
+  bool ReadExecutions(const RecordFile& file, const std::string& strPath,
+                      std::vector<Execution>* pExecutions, std::string* pError);
+  // The executions DIR/market holds (none when it is not there); *pbThere whether it is.
+  bool ReadOldMarket(std::vector<Execution>* pExecutions, bool* pbThere, std::string* pError);
+  bool OpenLedger(bool bOldMarket, std::string* pError);
+  bool BringInOldMarket(const std::vector<Execution>& executions, std::string* pError);
   bool CheckJournal(std::string* pError) const;
+  // Every execution of the ledger's part is of an order the journal holds, as it holds it.
+  bool CheckBehindMarket(std::string* pError) const;
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
   bool WriteStore(std::string* pError);
   // Writes the stores held back, if any.
   bool WriteHeld(std::string* pError);
 
   std::string m_strDir;
+  std::string m_strLedger;  // as named; m_strLedgerDir as found
+  std::string m_strLedgerDir;
   std::string m_strFolderId;
   bool m_bWriteFailed = false;
   FolderLock m_lock;
@@ -141,7 +161,7 @@ class DurableState {
   bool m_bHold = false;
   bool m_bHeld = false;  // m_tasks holds stores not yet written
   OrderJournal m_journal;
-  ExecutionLog m_executions;
+  MarketLedger m_ledger;
 };
 
 // The store's records: what the folder was played against, and one condition's task. The

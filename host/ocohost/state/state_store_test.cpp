@@ -13,6 +13,7 @@
 
 #include "host/ocohost/state/durable_file.h"
 #include "host/ocohost/state/record_file.h"
+#include "host/ocohost/testing/run_ocohost.h"
 
 namespace ocohost {
 namespace {
@@ -56,15 +57,22 @@ JournalEntry Order(int nPlace, __time64_t tAt = 1000) {
 class StateStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: ctest runs the tests of this suite at the same time.
+    // One folder per test and process: ctest runs the tests of this suite at the same time, and
+    // other checkouts run them too.
     m_strDir = ::testing::TempDir() + "/state_store_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(test_support::TestProcessId());
+    m_strLedger = m_strDir + "_ledger";
     fs::remove_all(m_strDir);
+    fs::remove_all(m_strLedger);
+    test_support::SetEnvironment("OCOHOST_LEDGER", m_strLedger);
   }
   void TearDown() override {
     SetFaultPlan(FaultPlan());
+    test_support::SetEnvironment("OCOHOST_LEDGER", "");
     std::error_code error;
     fs::remove_all(m_strDir, error);
+    fs::remove_all(m_strLedger, error);
   }
 
  public:
@@ -78,6 +86,12 @@ class StateStoreTest : public ::testing::Test {
   void Write(const std::string& strName, const std::string& strContent) const {
     std::ofstream(Path(strName), std::ios::binary) << strContent;
   }
+  std::string FolderId() const {
+    const std::string strHeader = Read("task").substr(0, Read("task").find('\n'));
+    return strHeader.substr(strHeader.rfind(' ') + 1);
+  }
+  // The folder's part of the market's ledger.
+  std::string Part() const { return (fs::path(m_strLedger) / FolderId() / "market").string(); }
   // A folder whose task has sent two orders in one pass, both executed.
   void MakeFolder() {
     DurableState state;
@@ -93,6 +107,7 @@ class StateStoreTest : public ::testing::Test {
 
  protected:
   std::string m_strDir;
+  std::string m_strLedger;
 };
 
 TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextAppend) {
@@ -242,27 +257,42 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
        "/task: record 2 is cut short"},
       {"the store removed", [](StateStoreTest& t) { fs::remove(t.Path("task")); },
        "/task: missing beside the journal"},
-      {"the market removed", [](StateStoreTest& t) { fs::remove(t.Path("market")); },
-       "/market: missing"},
-      {"a length in the execution log's last record",
+      {"the folder's part of the ledger removed",
+       [](StateStoreTest& t) { fs::remove_all(fs::path(t.Part()).parent_path()); },
+       " holds no part of this folder ("},
+      {"a length in the ledger's last record",
        [](StateStoreTest& t) {
-         std::string str = t.Read("market");
+         std::string str;
+         bool bMissing = false;
+         ReadWholeFile(t.Part(), &str, &bMissing);
          str[str.rfind('\n', str.size() - 2) + 1 + 7] ^= 0x01;
-         t.Write("market", str);
+         std::ofstream(t.Part(), std::ios::binary) << str;
        },
-       "/market: record 3 has a damaged header"},
+       "/market: record 3 has a damaged header: the market's ledger is damaged"},
       {"the journal's last record taken away",
        [](StateStoreTest& t) {
          const std::string str = t.Read("journal");
          t.Write("journal", str.substr(0, str.rfind("\n", str.size() - 2) + 1));
        },
        "/journal: it holds 1 orders of condition 1, the store counts 2"},
-      {"an execution of no journaled order",
+      {"an execution the journal lacks",
        [](StateStoreTest& t) {
-         std::ofstream(t.Path("market"), std::ios::binary | std::ios::app)
+         std::ofstream(t.Part(), std::ios::binary | std::ios::app)
              << EncodeRecord(EncodeExecution(Execution{Order(9), 1001}));
        },
-       "/market: record 4 executes g#9, which the journal does not hold"},
+       "has executed 1 order of this folder that its journal does not hold (the first g#9)"},
+      {"an execution of another order under a journaled identity",
+       [](StateStoreTest& t) {
+         Execution other{Order(1), 1001};
+         other.order.nLots = 7;
+         t.Write("journal", t.Read("journal").substr(0, t.Read("journal").find('\n') + 1));
+         std::ofstream(t.Part(), std::ios::binary | std::ios::trunc)
+             << EncodeRecord(HeaderPayload("market", t.FolderId()))
+             << EncodeRecord(EncodeExecution(other));
+         std::ofstream(t.Path("journal"), std::ios::binary | std::ios::app)
+             << EncodeRecord(EncodeOrder(Order(1))) << EncodeRecord(EncodeOrder(Order(2)));
+       },
+       "executed g#1 as another order than the journal holds"},
       {"another folder's journal",
        [](StateStoreTest& t) {
          t.Write("journal", EncodeRecord(HeaderPayload("journal", "0123456789abcdef")));
@@ -354,6 +384,113 @@ TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
     EXPECT_EQ(again.Journal().Entries().size(), 2u);
     EXPECT_EQ(again.Executions().Executed(), 2u);
   }
+}
+
+// The market remembers what a folder had executed, whatever becomes of the folder: one put back
+// from an older copy, or a copy played beside the original, is refused before anything is
+// presented, with what was found, and the ledger keeps what it had.
+TEST_F(StateStoreTest, AFolderBehindTheMarketIsRefused) {
+  MakeFolder();
+  const std::string strOlder = m_strDir + "_older";
+  fs::remove_all(strOlder);
+  fs::copy(m_strDir, strOlder, fs::copy_options::recursive);
+  std::string strError;
+  {
+    DurableState state;
+    ASSERT_TRUE(state.Open(m_strDir, Played(), &strError)) << strError;
+    // While the original plays, its copy is held off by the ledger's part, not the folder's lock.
+    DurableState copy;
+    EXPECT_FALSE(copy.Open(strOlder, Played(), &strError));
+    EXPECT_NE(strError.find("the market's ledger: " + fs::path(Part()).parent_path().string() +
+                            " is in use by another ocohost"),
+              std::string::npos)
+        << strError;
+    EXPECT_FALSE(copy.WriteFailed());
+    size_t nExecuted = 0;
+    StoredTask task = Task();
+    task.tNow = 1002;
+    ASSERT_TRUE(state.Send(0, {Order(3, 1002), Order(4, 1002)}, task, 1002, &nExecuted, &strError));
+  }
+  std::string strLedger;
+  bool bMissing = false;
+  ReadWholeFile(Part(), &strLedger, &bMissing);
+  fs::remove_all(m_strDir);
+  fs::rename(strOlder, m_strDir);  // the backup put back
+  const std::string strJournal = Read("journal");
+  DurableState state;
+  EXPECT_FALSE(state.Open(m_strDir, Played(), &strError));
+  EXPECT_EQ(strError, m_strDir + ": the market's ledger (" +
+                          fs::path(Part()).parent_path().string() +
+                          ") has executed 2 orders of this folder that its journal does not hold "
+                          "(the first g#3): the folder is behind the market, put back from an "
+                          "older copy or a copy of it played on elsewhere, and is not resumed "
+                          "from, so that nothing is executed twice; give a new folder");
+  EXPECT_FALSE(state.WriteFailed());
+  EXPECT_EQ(Read("journal"), strJournal);
+  std::string strAfter;
+  ReadWholeFile(Part(), &strAfter, &bMissing);
+  EXPECT_EQ(strAfter, strLedger);
+}
+
+// Folders of layout 3 kept the market's executions in DIR/market and their orders without what
+// rebuilds them: the first resume brings the executions into the ledger (nothing is executed
+// again) and removes the file; a host that died after the import and before the removal finds
+// them there already.
+TEST_F(StateStoreTest, AFolderOfTheOlderLayoutBringsItsExecutionsIn) {
+  for (bool bImportedBefore : {false, true}) {
+    SCOPED_TRACE(bImportedBefore ? "imported before" : "first resume");
+    fs::remove_all(m_strDir);
+    fs::remove_all(m_strLedger);
+    MakeFolder();
+    const std::string strId = FolderId();
+    auto header = [&](const char* pszKind) {
+      return EncodeRecord("ocohost state 3 " + std::string(pszKind) + " " + strId);
+    };
+    std::string strTask = Read("task");
+    Write("task", header("task") + strTask.substr(strTask.find('\n') + 1));
+    const std::string strOrder1 = "0\tg#1\t990\tB\t2\t17532.0000\t1000",
+                      strOrder2 = "0\tg#2\t990\tB\t2\t17532.0000\t1000";
+    Write("journal", header("journal") + EncodeRecord(strOrder1) + EncodeRecord(strOrder2));
+    Write("market", header("market") + EncodeRecord(strOrder1 + "\t1000") +
+                        EncodeRecord(strOrder2 + "\t1000"));
+    if (!bImportedBefore) fs::remove_all(fs::path(Part()).parent_path());
+    DurableState state;
+    std::string strError;
+    ASSERT_TRUE(state.Open(m_strDir, Played(), &strError)) << strError;
+    EXPECT_FALSE(fs::exists(Path("market")));
+    EXPECT_EQ(state.Executions().Executed(), 2u);
+    EXPECT_EQ(state.ResumeMoment(), 1000);
+    ASSERT_EQ(state.Journal().Entries().size(), 2u);
+    EXPECT_EQ(state.Journal().Entries()[1].strSymbol, "");
+    std::string strLedger;
+    bool bMissing = false;
+    ReadWholeFile(Part(), &strLedger, &bMissing);
+    ASSERT_TRUE(state.PresentJournaled(0, 1005, &strError)) << strError;
+    std::string strAfter;
+    ReadWholeFile(Part(), &strAfter, &bMissing);
+    EXPECT_EQ(strAfter, strLedger);  // acknowledged, not executed again
+    EXPECT_EQ(state.Executions().Executed(), 2u);
+  }
+}
+
+// The same orders of two folders (a session played with the same --seed) are two folders'
+// orders to the market: each is executed in each.
+TEST_F(StateStoreTest, TwoFreshFoldersWithTheSameOrdersAreBothExecuted) {
+  MakeFolder();
+  const std::string strOther = m_strDir + "_other";
+  fs::remove_all(strOther);
+  {
+    DurableState other;
+    std::string strError;
+    ASSERT_TRUE(other.Open(strOther, Played(), &strError)) << strError;
+    ASSERT_TRUE(other.Store(0, Task(), &strError)) << strError;
+    size_t nExecuted = 0;
+    StoredTask task = Task();
+    task.strGuid = "g";
+    ASSERT_TRUE(other.Send(0, {Order(1), Order(2)}, task, 1000, &nExecuted, &strError));
+    EXPECT_EQ(other.Executions().Executed(), 2u);
+  }
+  fs::remove_all(strOther);
 }
 
 }  // namespace

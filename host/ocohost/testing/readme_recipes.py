@@ -35,12 +35,15 @@ if len(commands) < 4:
 
 shutil.rmtree(work, ignore_errors=True)
 shutil.copytree(os.path.join(root, "examples"), os.path.join(work, "examples"))
+# A --state recipe's market's ledger: this run's own, never the user's.
+ledger_env = dict(os.environ, OCOHOST_LEDGER=os.path.join(work, "ledger"))
 for command in commands:
     run = re.sub(r"\s*\[[^\]]*\]", "", command)
     run = run.replace("build/native-release/bin/ocohost", ocohost)
     run = re.sub(r"^examples/gen_ticks\.py", f"{sys.executable} examples/gen_ticks.py", run)
     print("$", command, flush=True)
-    result = subprocess.run(run, shell=True, cwd=work, capture_output=True, text=True)
+    result = subprocess.run(run, shell=True, cwd=work, capture_output=True, text=True,
+                            env=ledger_env)
     if result.returncode != 0:
         sys.exit(f"exit {result.returncode}: {run}\n{result.stdout}{result.stderr}")
     # The project's own walks are clean, and a run shown to a reader shows something.
