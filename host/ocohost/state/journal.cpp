@@ -9,21 +9,32 @@ void OrderJournal::Open(const std::string& strPath, std::vector<JournalEntry> en
   m_strPath = strPath;
   m_entries = std::move(entries);
   m_keys.clear();
-  for (const JournalEntry& entry : m_entries) m_keys.insert(entry.Key());
+  m_counts.clear();
+  for (const JournalEntry& entry : m_entries) Count(entry);
 }
 
-bool OrderJournal::Append(const std::vector<JournalEntry>& entries, std::string* pError) {
-  std::string strRecords;
+void OrderJournal::Count(const JournalEntry& entry) {
+  m_keys.insert(entry.Key());
+  if (entry.nCondition >= m_counts.size()) m_counts.resize(entry.nCondition + 1, 0);
+  ++m_counts[entry.nCondition];
+}
+
+bool OrderJournal::Append(const std::vector<JournalEntry>& entries, const std::string& strBefore,
+                          const std::string& strAfter, uint64_t* pnBytes, std::string* pError) {
+  *pnBytes = 0;
+  std::string strRecords = strBefore;
   std::vector<JournalEntry> added;
   for (const JournalEntry& entry : entries) {
     if (m_keys.count(entry.Key()) != 0) continue;
     strRecords += EncodeRecord(EncodeOrder(entry));
     added.push_back(entry);
   }
-  if (added.empty()) return true;
+  strRecords += strAfter;
+  if (strRecords.empty()) return true;
   if (!AppendSynced(m_strPath, strRecords, pError)) return false;
+  *pnBytes = strRecords.size();
   for (const JournalEntry& entry : added) {
-    m_keys.insert(entry.Key());
+    Count(entry);
     m_entries.push_back(entry);
   }
   return true;
@@ -38,9 +49,7 @@ std::vector<JournalEntry> OrderJournal::EntriesOf(size_t nCondition) const {
 }
 
 size_t OrderJournal::CountOf(size_t nCondition) const {
-  size_t n = 0;
-  for (const JournalEntry& entry : m_entries) n += entry.nCondition == nCondition ? 1 : 0;
-  return n;
+  return nCondition < m_counts.size() ? m_counts[nCondition] : 0;
 }
 
 }  // namespace ocohost

@@ -110,7 +110,7 @@ std::string HeaderPayload(const std::string& strKind, const std::string& strFold
 
 bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool bTornAllowed,
                     RecordFile* pFile, std::string* pFolderId, bool* pbMissing,
-                    std::string* pError) {
+                    std::string* pError, int* pnVersion) {
   std::string strContent;
   if (!ReadWholeFile(strPath, &strContent, pbMissing)) {
     *pError = strPath + (*pbMissing ? ": missing" : ": cannot be read") +
@@ -146,7 +146,7 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
               "resumed from";
     return false;
   }
-  if (nVersion != kStateVersion) {
+  if (nVersion < kOldestStateVersion || nVersion > kStateVersion) {
     *pError = strPath + ": written by an ocohost of state layout " + std::to_string(nVersion) +
               ", not " + std::to_string(kStateVersion) +
               ": play the session again without this folder, or give a new one";
@@ -158,6 +158,7 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
     return false;
   }
   *pFolderId = szFolder;
+  if (pnVersion != nullptr) *pnVersion = nVersion;
   return true;
 }
 

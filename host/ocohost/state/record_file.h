@@ -19,8 +19,10 @@
 
 namespace ocohost {
 
-// The layout's version; folders of other versions are refused by it.
-const int kStateVersion = 3;
+// The layout's version, which new files get. Files of kOldestStateVersion and after are read
+// (a folder of an older layout is carried on in this one); others are refused.
+const int kStateVersion = 4;
+const int kOldestStateVersion = 3;
 
 // The CRC32C (Castagnoli) of the n bytes at pData.
 uint32_t Crc32c(const void* pData, size_t n);
@@ -45,10 +47,11 @@ std::string HeaderPayload(const std::string& strKind, const std::string& strFold
 
 // Reads the file strPath of kind strKind ("task", "journal", "market") and checks its header;
 // *pFolderId gets the folder identity it names. A file of another layout is refused, with the
-// version that wrote it. *pbMissing when the file is not there (false then too).
+// version that wrote it. *pbMissing when the file is not there (false then too); *pnVersion, when
+// given, gets the layout the file was written in.
 bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool bTornAllowed,
                     RecordFile* pFile, std::string* pFolderId, bool* pbMissing,
-                    std::string* pError);
+                    std::string* pError, int* pnVersion = nullptr);
 
 }  // namespace ocohost
 
