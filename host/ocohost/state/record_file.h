@@ -50,8 +50,8 @@ std::string HeaderPayload(const std::string& strKind, const std::string& strFold
 // version that wrote it. *pbMissing when the file is not there (false then too); *pnVersion, when
 // given, gets the layout the file was written in.
 bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool bTornAllowed,
-                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing,
-                    std::string* pError, int* pnVersion = nullptr);
+                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing, std::string* pError,
+                    int* pnVersion = nullptr);
 
 }  // namespace ocohost
 

@@ -134,9 +134,9 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   }
   // A folder being carried on from the layout before has its journal in this one first.
   if (nJournalVersion < nTaskVersion) {
-    *pError = Damage(strJournal, "it is of layout " + std::to_string(nJournalVersion) +
-                                     " beside a checkpoint of layout " +
-                                     std::to_string(nTaskVersion));
+    *pError =
+        Damage(strJournal, "it is of layout " + std::to_string(nJournalVersion) +
+                               " beside a checkpoint of layout " + std::to_string(nTaskVersion));
     return false;
   }
   if (!ReadTasks(task, strTask, played, nTaskVersion, pError) ||
@@ -165,7 +165,8 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
 bool DurableState::CarryOn(const RecordFile& journal, int nJournalVersion, std::string* pError) {
   if (nJournalVersion < kStateVersion) {
     std::string strContent = EncodeRecord(HeaderPayload("journal", m_strFolderId));
-    for (size_t i = 1; i < journal.records.size(); ++i) strContent += EncodeRecord(journal.records[i]);
+    for (size_t i = 1; i < journal.records.size(); ++i)
+      strContent += EncodeRecord(journal.records[i]);
     if (!ReplaceWholeFile(m_strDir + "/journal", strContent, pError)) return Failed(pError);
     m_nLogBytes = strContent.size();
   }
@@ -214,8 +215,8 @@ bool DurableState::ReadTasks(const RecordFile& file, const std::string& strTask,
 }
 
 // The journal's orders, held to the store's tasks (CheckJournal).
-bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJournal,
-                               int nVersion, std::string* pError) {
+bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJournal, int nVersion,
+                               std::string* pError) {
   if (m_nCovered > file.nWhole) {
     *pError = Damage(m_strDir + "/task", "it covers " + std::to_string(m_nCovered) +
                                              " bytes of the journal, which holds " +
@@ -454,8 +455,7 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
   if (!m_strBroken.empty()) return Refused(pError);
   // The changes pending, the orders and the task that counts them: one write, one sync.
   std::string strRecord;
-  StoredTask stored =
-      Prepare(nCondition, task, m_journal.CountOf(nCondition) + nNew, &strRecord);
+  StoredTask stored = Prepare(nCondition, task, m_journal.CountOf(nCondition) + nNew, &strRecord);
   uint64_t nBytes = 0;
   if (!m_journal.Append(orders, m_strPending, strRecord, &nBytes, pError)) return Failed(pError);
   m_nLogBytes += nBytes;

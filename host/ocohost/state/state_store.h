@@ -157,7 +157,7 @@ class DurableState {
   std::vector<std::optional<StoredTask>> m_tasks;
   std::vector<std::string> m_records;  // each condition's latest record, "" for none
   bool m_bHold = false;
-  std::string m_strPending;  // the records stored and not yet written
+  std::string m_strPending;   // the records stored and not yet written
   __time64_t m_tPending = 0;  // their moment
   uint64_t m_nLogBytes = 0;   // the journal's whole records
   uint64_t m_nCovered = 0;    // the journal's bytes the checkpoint covers
