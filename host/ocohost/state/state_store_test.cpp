@@ -4,6 +4,7 @@
 #include "host/ocohost/state/state_store.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,19 @@ std::vector<std::string> Payloads(const std::string& strContent) {
   return std::vector<std::string>(file.records.begin() + 1, file.records.end());
 }
 
+// The bound the store reads at Open; "" for its default.
+void SetLogBound(const char* pszBytes) {
+#ifdef _WIN32
+  _putenv_s("OCOHOST_STATE_LOG_BOUND", pszBytes);
+#else
+  if (*pszBytes != 0) {
+    setenv("OCOHOST_STATE_LOG_BOUND", pszBytes, 1);
+  } else {
+    unsetenv("OCOHOST_STATE_LOG_BOUND");
+  }
+#endif
+}
+
 StoredTask TaskAt(__time64_t tNow, int nStatus) {
   StoredTask stored = Task();
   stored.tNow = tNow;
@@ -221,7 +235,7 @@ TEST_F(StateStoreTest, TheChangesOfAMomentAreOneWriteAndAFailedOneEndsWriting) {
 // Past its bound the journal is covered by a checkpoint; what start-up reads is each
 // condition's latest, whatever checkpoints, resumes and moments came before.
 TEST_F(StateStoreTest, CheckpointsKeepEachConditionsLatest) {
-  setenv("OCOHOST_STATE_LOG_BOUND", "1", 1);
+  SetLogBound("1");
   PlayedAgainst played = Played();
   played.nConditions = 3;
   std::string strError;
@@ -247,7 +261,7 @@ TEST_F(StateStoreTest, CheckpointsKeepEachConditionsLatest) {
     }
     ASSERT_TRUE(state.Commit(&strError)) << strError;
   }
-  unsetenv("OCOHOST_STATE_LOG_BOUND");
+  SetLogBound("");
   const std::vector<std::string> checkpoint = Payloads(Read("task"));
   ASSERT_GE(checkpoint.size(), 5u);
   EXPECT_NE(Read("task"), strFirst);
