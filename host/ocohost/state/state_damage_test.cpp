@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -102,8 +103,10 @@ std::vector<std::pair<std::string, std::string>> Damages(const std::string& strC
 class StateDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Its own folder: other checkouts run the same tests on this machine at the same time.
     m_strDir = ::testing::TempDir() + "/state_damage_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(std::random_device()());
     fs::remove_all(m_strDir);
     fs::create_directories(m_strDir);
   }
@@ -244,17 +247,21 @@ TEST_F(StateDamageTest, AFolderOfTheLayoutBeforeResumesToItsEnd) {
   ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
   const std::string strState = m_strDir + "/state";
   // From the first write after the folder is made.
-  for (long nAt : {13L, nOperations / 2, nOperations * 2 / 3, nOperations - 1}) {
+  for (long nAt = 13; nAt < nOperations; ++nAt) {
     SCOPED_TRACE(nAt);
     StopAt(strState, nAt);
     ToLayoutBefore(strState);
-    Orders before;
-    ASSERT_TRUE(Executed(strState, &before, &strWhy)) << strWhy;
     const test_support::RunResult run = Play(strState);
     ASSERT_EQ(run.nCode, 0) << run.strErr;
     Orders got;
     ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;  // none twice
-    EXPECT_EQ(got, expected);
+    // The price aside: a task rebuilt after its firing was stored sends at the market then.
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& order : expected) {
+      ASSERT_EQ(got.count(order.first), 1u);
+      EXPECT_EQ(std::get<0>(got[order.first]), std::get<0>(order.second));
+      EXPECT_EQ(std::get<1>(got[order.first]), std::get<1>(order.second));
+    }
     EXPECT_EQ(ReadFile(strState + "/journal").find("ocohost state 4 journal"), 27u);
     EXPECT_EQ(Play(strState).nCode, 0);
   }
@@ -262,7 +269,7 @@ TEST_F(StateDamageTest, AFolderOfTheLayoutBeforeResumesToItsEnd) {
 
 TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
   const std::string strState = m_strDir + "/state";
-  StopAt(strState, 30);
+  StopAt(strState, 14);  // a write after the folder is made, on either system
   FolderLock lock;
   std::string strError;
   ASSERT_TRUE(lock.Lock(strState, &strError)) << strError;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 
@@ -59,8 +60,10 @@ class StateStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // One folder per test: ctest runs the tests of this suite at the same time.
+    // Its own folder: other checkouts run the same tests on this machine at the same time.
     m_strDir = ::testing::TempDir() + "/state_store_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(std::random_device()());
     fs::remove_all(m_strDir);
   }
   void TearDown() override {
