@@ -180,6 +180,11 @@ bool Replay::Advance(size_t nTick) {
 
 PlayEnd Replay::End(int nDrainSeconds) {
   if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
+  // The last moments' stores are written before the play counts as ended.
+  std::string strError;
+  if (!m_bFailed && m_pDurable != nullptr && !m_pDurable->Commit(&strError)) {
+    DurableFailed(strError);
+  }
   Finish();
   return m_bDurableFault ? PlayEnd::kStateWriteFailed
          : m_bFailed     ? PlayEnd::kPluginFailed

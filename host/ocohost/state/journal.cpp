@@ -9,21 +9,32 @@ void OrderJournal::Open(const std::string& strPath, std::vector<JournalEntry> en
   m_strPath = strPath;
   m_entries = std::move(entries);
   m_keys.clear();
-  for (size_t i = 0; i < m_entries.size(); ++i) m_keys.emplace(m_entries[i].Key(), i);
+  m_counts.clear();
+  for (size_t i = 0; i < m_entries.size(); ++i) Count(m_entries[i], i);
 }
 
-bool OrderJournal::Append(const std::vector<JournalEntry>& entries, std::string* pError) {
-  std::string strRecords;
+void OrderJournal::Count(const JournalEntry& entry, size_t nPlace) {
+  m_keys.emplace(entry.Key(), nPlace);
+  if (entry.nCondition >= m_counts.size()) m_counts.resize(entry.nCondition + 1, 0);
+  ++m_counts[entry.nCondition];
+}
+
+bool OrderJournal::Append(const std::vector<JournalEntry>& entries, const std::string& strBefore,
+                          const std::string& strAfter, uint64_t* pnBytes, std::string* pError) {
+  *pnBytes = 0;
+  std::string strRecords = strBefore;
   std::vector<JournalEntry> added;
   for (const JournalEntry& entry : entries) {
     if (m_keys.count(entry.Key()) != 0) continue;
     strRecords += EncodeRecord(EncodeOrder(entry));
     added.push_back(entry);
   }
-  if (added.empty()) return true;
+  strRecords += strAfter;
+  if (strRecords.empty()) return true;
   if (!AppendSynced(m_strPath, strRecords, pError)) return false;
+  *pnBytes = strRecords.size();
   for (const JournalEntry& entry : added) {
-    m_keys.emplace(entry.Key(), m_entries.size());
+    Count(entry, m_entries.size());
     m_entries.push_back(entry);
   }
   return true;
@@ -43,9 +54,7 @@ const JournalEntry* OrderJournal::Find(const JournalEntry& order) const {
 }
 
 size_t OrderJournal::CountOf(size_t nCondition) const {
-  size_t n = 0;
-  for (const JournalEntry& entry : m_entries) n += entry.nCondition == nCondition ? 1 : 0;
-  return n;
+  return nCondition < m_counts.size() ? m_counts[nCondition] : 0;
 }
 
 }  // namespace ocohost

@@ -109,8 +109,8 @@ std::string HeaderPayload(const std::string& strKind, const std::string& strFold
 }
 
 bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool bTornAllowed,
-                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing,
-                    std::string* pError) {
+                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing, std::string* pError,
+                    int* pnVersion) {
   std::string strContent;
   if (!ReadWholeFile(strPath, &strContent, pbMissing)) {
     *pError = strPath + (*pbMissing ? ": missing" : ": cannot be read") +
@@ -158,6 +158,7 @@ bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool
     return false;
   }
   *pFolderId = szFolder;
+  if (pnVersion != nullptr) *pnVersion = nVersion;
   return true;
 }
 

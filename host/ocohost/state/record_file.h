@@ -19,9 +19,9 @@
 
 namespace ocohost {
 
-// The layout's version, which it writes; folders of versions from kOldestStateVersion are read
-// too (layout 3: its orders without what rebuilds them, its executions in the folder), others are
-// refused.
+// The layout's version, which new files get. Files of kOldestStateVersion and after are read
+// (layout 3: its orders without what rebuilds them, its executions in the folder, its task file
+// the whole store; a folder of it is carried on in this one); others are refused.
 const int kStateVersion = 4;
 const int kOldestStateVersion = 3;
 
@@ -48,10 +48,11 @@ std::string HeaderPayload(const std::string& strKind, const std::string& strFold
 
 // Reads the file strPath of kind strKind ("task", "journal", "market") and checks its header;
 // *pFolderId gets the folder identity it names. A file of another layout is refused, with the
-// version that wrote it. *pbMissing when the file is not there (false then too).
+// version that wrote it. *pbMissing when the file is not there (false then too); *pnVersion, when
+// given, gets the layout the file was written in.
 bool ReadRecordFile(const std::string& strPath, const std::string& strKind, bool bTornAllowed,
-                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing,
-                    std::string* pError);
+                    RecordFile* pFile, std::string* pFolderId, bool* pbMissing, std::string* pError,
+                    int* pnVersion = nullptr);
 
 }  // namespace ocohost
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "host/ocohost/state/durable_file.h"
 #include "host/ocohost/state/execution_log.h"
 #include "host/ocohost/state/record_file.h"
+#include "host/ocohost/state/state_store.h"
 #include "host/ocohost/testing/run_ocohost.h"
 
 #ifndef OCO_SOURCE_DIR
@@ -231,9 +233,76 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
   EXPECT_EQ(nViolations, 0);
 }
 
+// strState rewritten as the layout before would have left it at the same moment: every task in
+// the task file, only orders in the journal, each header of layout 3.
+void ToLayoutBefore(const std::string& strState) {
+  RecordFile task;
+  std::string strError;
+  ASSERT_TRUE(DecodeRecords(ReadFile(strState + "/task"), "task", false, &task, &strError));
+  PlayedAgainst played;
+  ASSERT_TRUE(task.records.size() > 1 && ParsePlayed(task.records[1], &played));
+  std::string strTasks, strOrders;
+  {
+    DurableState state;
+    ASSERT_TRUE(state.Open(strState, played, &strError)) << strError;
+    for (size_t c = 0; c < played.nConditions; ++c) {
+      if (state.Stored(c)) strTasks += EncodeRecord(FormatTask(c, *state.Stored(c)));
+    }
+    for (const JournalEntry& entry : state.Journal().Entries()) {
+      strOrders += EncodeRecord(EncodeOrder(entry));
+    }
+  }
+  auto header = [&](const char* pszFile) {
+    RecordFile file;
+    EXPECT_TRUE(DecodeRecords(ReadFile(strState + "/" + pszFile), pszFile, true, &file, &strError));
+    std::string str = file.records.front();
+    str.replace(str.find(" 4 "), 3, " 3 ");
+    std::string strRest;
+    for (size_t i = 1; i < file.records.size(); ++i) strRest += EncodeRecord(file.records[i]);
+    return std::make_pair(EncodeRecord(str), strRest);
+  };
+  const auto market = header("market");
+  WriteBytes(strState + "/task",
+             header("task").first + EncodeRecord(FormatPlayed(played)) + strTasks);
+  WriteBytes(strState + "/journal", header("journal").first + strOrders);
+  WriteBytes(strState + "/market", market.first + market.second);
+}
+
+// A folder the layout before left midway is resumed by this one: played to its end, nothing it
+// executed executed again, and carried on in this layout.
+TEST_F(StateDamageTest, AFolderOfTheLayoutBeforeResumesToItsEnd) {
+  const std::string strReference = m_strDir + "/reference";
+  SetFaultPlan(FaultPlan());
+  ASSERT_EQ(Play(strReference).nCode, 0);
+  const long nOperations = DurableOperations();
+  Orders expected;
+  std::string strWhy;
+  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  const std::string strState = m_strDir + "/state";
+  // From the first write after the folder is made.
+  for (long nAt = 13; nAt < nOperations; ++nAt) {
+    SCOPED_TRACE(nAt);
+    StopAt(strState, nAt);
+    ToLayoutBefore(strState);
+    const test_support::RunResult run = Play(strState);
+    ASSERT_EQ(run.nCode, 0) << run.strErr;
+    Orders got;
+    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;  // none twice
+    // The price aside: a task rebuilt after its firing was stored sends at the market then.
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& order : expected) {
+      ASSERT_EQ(got.count(order.first), 1u);
+      EXPECT_EQ(std::get<0>(got[order.first]), std::get<0>(order.second));
+      EXPECT_EQ(std::get<1>(got[order.first]), std::get<1>(order.second));
+    }
+    EXPECT_EQ(ReadFile(strState + "/journal").find("ocohost state 4 journal"), 27u);
+    EXPECT_EQ(Play(strState).nCode, 0);
+  }
+}
+
 TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
   const std::string strState = m_strDir + "/state";
-  StopAt(strState, 30);
+  StopAt(strState, 14);  // a write after the folder is made, on either system
   FolderLock lock;
   std::string strError;
   ASSERT_TRUE(lock.Lock(strState, &strError)) << strError;

@@ -1,6 +1,7 @@
 #include "host/ocohost/state/state_store.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,16 @@ std::string NewFolderId(const std::string& strDir) {
   return HashText(hash.Digest());
 }
 
+// A checkpoint is made when the journal has grown by this much since the last one, or by twice
+// the checkpoint's size when that is more.
+const uint64_t kLogBound = 1 << 20;
+
+bool IsTaskRecord(const std::string& strPayload) {
+  return strPayload.compare(0, 10, "condition ") == 0;
+}
+
+uint64_t RecordBytes(const std::string& strPayload) { return 28 + strPayload.size(); }
+
 }  // namespace
 
 bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
@@ -40,6 +51,9 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
   m_strDir = strDir;
   m_strLedgerDir = LedgerDir(m_strLedger, pError);
   if (m_strLedgerDir.empty()) return false;
+  // Tests make checkpoints come sooner.
+  const char* pszBound = getenv("OCOHOST_STATE_LOG_BOUND");
+  m_nLogBound = pszBound != nullptr ? strtoull(pszBound, nullptr, 10) : kLogBound;
   m_tasks.assign(played.nConditions, std::nullopt);
   m_records.assign(played.nConditions, std::string());
   std::error_code error;
@@ -92,8 +106,9 @@ bool DurableState::Create(const PlayedAgainst& played, std::string* pError) {
                         EncodeRecord(HeaderPayload("journal", m_strFolderId)), pError)) {
     return false;
   }
+  m_nLogBytes = RecordBytes(HeaderPayload("journal", m_strFolderId));
   m_journal.Open(m_strDir + "/journal", {});
-  if (!WriteStore(pError)) return false;
+  if (!WriteCheckpoint(pError)) return false;
   m_bWriteFailed = false;
   return true;
 }
@@ -106,8 +121,11 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   RecordFile task, journal;
   std::string strJournalId;
   bool bMissing = false;
-  if (!ReadRecordFile(strTask, "task", false, &task, &m_strFolderId, &bMissing, pError) ||
-      !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError)) {
+  int nTaskVersion = 0, nJournalVersion = 0;
+  if (!ReadRecordFile(strTask, "task", false, &task, &m_strFolderId, &bMissing, pError,
+                      &nTaskVersion) ||
+      !ReadRecordFile(strJournal, "journal", true, &journal, &strJournalId, &bMissing, pError,
+                      &nJournalVersion)) {
     return false;
   }
   if (strJournalId != m_strFolderId) {
@@ -115,9 +133,17 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
                                      ", the store's is " + m_strFolderId + ")");
     return false;
   }
+  // A folder being carried on from the layout before has its journal in this one first.
+  if (nJournalVersion < nTaskVersion) {
+    *pError =
+        Damage(strJournal, "it is of layout " + std::to_string(nJournalVersion) +
+                               " beside a checkpoint of layout " + std::to_string(nTaskVersion));
+    return false;
+  }
   std::vector<Execution> oldExecutions;
   bool bOldMarket = false;
-  if (!ReadTasks(task, strTask, played, pError) || !ReadJournal(journal, strJournal, pError) ||
+  if (!ReadTasks(task, strTask, played, nTaskVersion, pError) ||
+      !ReadJournal(journal, strJournal, nJournalVersion, pError) ||
       !ReadOldMarket(&oldExecutions, &bOldMarket, pError) || !OpenLedger(bOldMarket, pError) ||
       !CheckBehindMarket(pError)) {
     return false;
@@ -130,7 +156,26 @@ bool DurableState::ReadAll(const PlayedAgainst& played, std::string* pError) {
   // and presented again under the same identity. Cut before anything is appended, so that no
   // record is glued onto its bytes.
   m_bWriteFailed = journal.bTorn && !TruncateSynced(strJournal, journal.nWhole, pError);
+  m_nLogBytes = journal.nWhole;
+  m_nCheckpointBytes = task.nWhole;
+  if (!m_bWriteFailed && nTaskVersion < kStateVersion) {
+    m_bWriteFailed = !CarryOn(journal, nJournalVersion, pError);
+  }
   return !m_bWriteFailed;
+}
+
+// The journal rewritten whole under this layout's header (its records, byte for byte, at the
+// places they had), then the checkpoint: a host that dies between the two finds a journal of
+// this layout beside the old store and does the rest again.
+bool DurableState::CarryOn(const RecordFile& journal, int nJournalVersion, std::string* pError) {
+  if (nJournalVersion < kStateVersion) {
+    std::string strContent = EncodeRecord(HeaderPayload("journal", m_strFolderId));
+    for (size_t i = 1; i < journal.records.size(); ++i)
+      strContent += EncodeRecord(journal.records[i]);
+    if (!ReplaceWholeFile(m_strDir + "/journal", strContent, pError)) return Failed(pError);
+    m_nLogBytes = strContent.size();
+  }
+  return WriteCheckpoint(pError);
 }
 
 bool DurableState::ReadOldMarket(std::vector<Execution>* pExecutions, bool* pbThere,
@@ -215,7 +260,7 @@ bool DurableState::CheckBehindMarket(std::string* pError) const {
 // The store's records: what the folder was played against (the files given now must be the
 // same), then one task per condition at most.
 bool DurableState::ReadTasks(const RecordFile& file, const std::string& strTask,
-                             const PlayedAgainst& played, std::string* pError) {
+                             const PlayedAgainst& played, int nVersion, std::string* pError) {
   if (file.records.size() < 2 || !ParsePlayed(file.records[1], &m_played)) {
     *pError = Damage(strTask, "record 2 is not what the folder was played against");
     return false;
@@ -226,7 +271,20 @@ bool DurableState::ReadTasks(const RecordFile& file, const std::string& strTask,
               ": give another folder, or the files it was played against";
     return false;
   }
-  for (size_t i = 2; i < file.records.size(); ++i) {
+  // The layout before had no journal to cover: its store was every task.
+  size_t nFirst = 2;
+  m_nCovered = 0;
+  if (nVersion >= 4) {
+    unsigned long long nCovered = 0;
+    if (file.records.size() < 3 || sscanf(file.records[2].c_str(), "log %llu", &nCovered) != 1 ||
+        file.records[2] != "log " + std::to_string(nCovered)) {
+      *pError = Damage(strTask, "record 3 is not the journal's length it covers");
+      return false;
+    }
+    m_nCovered = nCovered;
+    nFirst = 3;
+  }
+  for (size_t i = nFirst; i < file.records.size(); ++i) {
     size_t nCondition = 0;
     StoredTask stored;
     if (!ParseTask(file.records[i], &nCondition, &stored) || nCondition >= m_tasks.size() ||
@@ -241,19 +299,45 @@ bool DurableState::ReadTasks(const RecordFile& file, const std::string& strTask,
 }
 
 // The journal's orders, held to the store's tasks (CheckJournal).
-bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJournal,
+bool DurableState::ReadJournal(const RecordFile& file, const std::string& strJournal, int nVersion,
                                std::string* pError) {
+  if (m_nCovered > file.nWhole) {
+    *pError = Damage(m_strDir + "/task", "it covers " + std::to_string(m_nCovered) +
+                                             " bytes of the journal, which holds " +
+                                             std::to_string(file.nWhole));
+    return false;
+  }
   std::vector<JournalEntry> entries;
+  std::vector<size_t> recordOf;
+  uint64_t nAt = RecordBytes(file.records.front());
   for (size_t i = 1; i < file.records.size(); ++i) {
+    const std::string& strPayload = file.records[i];
+    const uint64_t nStart = nAt;
+    nAt += RecordBytes(strPayload);
+    const std::string strRecord = "record " + std::to_string(i + 1);
+    if (nVersion >= 4 && IsTaskRecord(strPayload)) {
+      size_t nCondition = 0;
+      StoredTask stored;
+      if (!ParseTask(strPayload, &nCondition, &stored) || nCondition >= m_tasks.size()) {
+        *pError = Damage(strJournal, strRecord + " is not a condition's task");
+        return false;
+      }
+      // The checkpoint holds what came before it.
+      if (nStart < m_nCovered) continue;
+      m_tasks[nCondition] = std::move(stored);
+      m_records[nCondition] = EncodeRecord(strPayload);
+      continue;
+    }
     JournalEntry entry;
-    if (!DecodeOrder(file.records[i], &entry)) {
-      *pError = Damage(strJournal, "record " + std::to_string(i + 1) + " is not an order");
+    if (!DecodeOrder(strPayload, &entry)) {
+      *pError = Damage(strJournal, strRecord + " is not an order");
       return false;
     }
     entries.push_back(entry);
+    recordOf.push_back(i + 1);
   }
   m_journal.Open(strJournal, entries);
-  return CheckJournal(pError);
+  return CheckJournal(recordOf, pError);
 }
 
 // The executions, each of an order the journal holds, as it was journaled, and once.
@@ -285,14 +369,15 @@ bool DurableState::ReadExecutions(const RecordFile& file, const std::string& str
 // counts, and the ones past them handed over no earlier than it was stored (the journal runs
 // ahead of the store by the passes since, normally one; a host killed again between a pass's
 // journal and its store leaves those of each such pass, which the next pass sends again).
-bool DurableState::CheckJournal(std::string* pError) const {
+bool DurableState::CheckJournal(const std::vector<size_t>& recordOf, std::string* pError) const {
   const std::string strJournal = m_strDir + "/journal";
   std::vector<std::string> guids(m_tasks.size());
   std::vector<long long> places(m_tasks.size(), 0);
   const std::vector<JournalEntry>& entries = m_journal.Entries();
   for (size_t i = 0; i < entries.size(); ++i) {
     const JournalEntry& entry = entries[i];
-    const std::string strRecord = "record " + std::to_string(i + 2) + " (" + entry.strID + ")";
+    const std::string strRecord =
+        "record " + std::to_string(recordOf[i]) + " (" + entry.strID + ")";
     std::string strGuid;
     long long nPlace = 0;
     if (entry.nCondition >= m_tasks.size() || !m_tasks[entry.nCondition] ||
@@ -328,16 +413,38 @@ bool DurableState::CheckJournal(std::string* pError) const {
   return true;
 }
 
-// Each condition's record is encoded when it is stored and kept, so that replacing the file
-// costs copying its bytes, not formatting and summing every condition again.
-bool DurableState::WriteStore(std::string* pError) {
+// Each condition's record is encoded when it is stored and kept, so that a checkpoint costs
+// copying its bytes, not formatting and summing every condition again. Made only when nothing is
+// pending, so that it is the journal's state at the length it names.
+bool DurableState::WriteCheckpoint(std::string* pError) {
   std::string strContent = EncodeRecord(HeaderPayload("task", m_strFolderId));
   strContent += EncodeRecord(FormatPlayed(m_played));
+  strContent += EncodeRecord("log " + std::to_string(m_nLogBytes));
   size_t nSize = strContent.size();
   for (const std::string& strRecord : m_records) nSize += strRecord.size();
   strContent.reserve(nSize);
   for (const std::string& strRecord : m_records) strContent += strRecord;
-  return ReplaceWholeFile(m_strDir + "/task", strContent, pError);
+  if (!ReplaceWholeFile(m_strDir + "/task", strContent, pError)) return Failed(pError);
+  m_nCovered = m_nLogBytes;
+  m_nCheckpointBytes = strContent.size();
+  return true;
+}
+
+// Past twice the checkpoint's size, rewriting it costs at most half the bytes appended since:
+// the bytes per change stay the same however many conditions the folder holds.
+bool DurableState::CheckpointIfGrown(std::string* pError) {
+  if (m_nLogBytes - m_nCovered <= std::max(m_nLogBound, 2 * m_nCheckpointBytes)) return true;
+  return WriteCheckpoint(pError);
+}
+
+bool DurableState::Failed(std::string* pError) {
+  if (m_strBroken.empty()) m_strBroken = *pError;
+  return false;
+}
+
+bool DurableState::Refused(std::string* pError) const {
+  *pError = m_strBroken;
+  return false;
 }
 
 __time64_t DurableState::ResumeMoment() const {
@@ -349,41 +456,41 @@ __time64_t DurableState::ResumeMoment() const {
   return std::max(t, m_ledger.Log().Latest());
 }
 
-bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
-  if (m_bHold) {
-    std::string strGuid = m_tasks[nCondition] ? m_tasks[nCondition]->strGuid : std::string();
-    StoredTask& stored = m_tasks[nCondition].emplace(task);
-    stored.nJournaled = m_journal.CountOf(nCondition);
-    if (stored.strGuid.empty()) stored.strGuid = std::move(strGuid);
-    m_records[nCondition] = EncodeRecord(FormatTask(nCondition, stored));
-    m_bHeld = true;
-    return true;
-  }
+StoredTask DurableState::Prepare(size_t nCondition, const StoredTask& task, size_t nJournaled,
+                                 std::string* pRecord) const {
   StoredTask stored = task;
-  stored.nJournaled = m_journal.CountOf(nCondition);
+  stored.nJournaled = nJournaled;
   if (stored.strGuid.empty() && m_tasks[nCondition]) stored.strGuid = m_tasks[nCondition]->strGuid;
-  std::string strRecord = EncodeRecord(FormatTask(nCondition, stored));
-  m_records[nCondition].swap(strRecord);
-  if (!WriteStore(pError)) {
-    m_records[nCondition].swap(strRecord);
+  *pRecord = EncodeRecord(FormatTask(nCondition, stored));
+  return stored;
+}
+
+bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
+  if (!m_strBroken.empty()) return Refused(pError);
+  if (!m_bHold && !m_strPending.empty() && task.tNow != m_tPending && !Commit(pError)) {
     return false;
   }
-  m_tasks[nCondition] = std::move(stored);
-  KillPoint("stored");
+  std::string strRecord;
+  m_tasks[nCondition] = Prepare(nCondition, task, m_journal.CountOf(nCondition), &strRecord);
+  m_strPending += strRecord;
+  m_records[nCondition] = std::move(strRecord);
+  m_tPending = task.tNow;
   return true;
 }
 
-bool DurableState::WriteHeld(std::string* pError) {
-  if (!m_bHeld) return true;
-  if (!WriteStore(pError)) return false;
-  m_bHeld = false;
+bool DurableState::Commit(std::string* pError) {
+  if (!m_strBroken.empty()) return Refused(pError);
+  if (m_strPending.empty()) return true;
+  if (!AppendSynced(m_strDir + "/journal", m_strPending, pError)) return Failed(pError);
+  m_nLogBytes += m_strPending.size();
+  m_strPending.clear();
   KillPoint("stored");
-  return true;
+  return CheckpointIfGrown(pError);
 }
 
 bool DurableState::ReleaseStores(std::string* pError) {
   m_bHold = false;
-  return WriteHeld(pError);
+  return Commit(pError);
 }
 
 bool DurableState::StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError) {
@@ -436,10 +543,23 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
                         const StoredTask& task, __time64_t tNow, size_t* pnExecuted,
                         std::string* pError) {
   *pnExecuted = 0;
-  for (const JournalEntry& order : orders) *pnExecuted += m_ledger.Log().Has(order) ? 1 : 0;
-  if (!WriteHeld(pError) || !m_journal.Append(orders, pError)) return false;
+  size_t nNew = 0;
+  for (const JournalEntry& order : orders) {
+    *pnExecuted += m_ledger.Log().Has(order) ? 1 : 0;
+    nNew += m_journal.Has(order) ? 0 : 1;
+  }
+  if (!m_strBroken.empty()) return Refused(pError);
+  // The changes pending, the orders and the task that counts them: one write, one sync.
+  std::string strRecord;
+  StoredTask stored = Prepare(nCondition, task, m_journal.CountOf(nCondition) + nNew, &strRecord);
+  uint64_t nBytes = 0;
+  if (!m_journal.Append(orders, m_strPending, strRecord, &nBytes, pError)) return Failed(pError);
+  m_nLogBytes += nBytes;
+  m_strPending.clear();
+  m_tasks[nCondition] = std::move(stored);
+  m_records[nCondition] = std::move(strRecord);
   KillPoint("journaled");
-  if (!Store(nCondition, task, pError)) return false;
+  if (!CheckpointIfGrown(pError)) return false;
   *pnExecuted = 0;
   for (const JournalEntry& order : orders) {
     if (!Present(order, tNow, pError)) return false;
@@ -456,8 +576,8 @@ bool DurableState::PresentJournaled(size_t nCondition, __time64_t tNow, std::str
 }
 
 bool DurableState::Present(const JournalEntry& order, __time64_t tNow, std::string* pError) {
-  if (!WriteHeld(pError)) return false;
-  if (m_ledger.Log().Execute(order, tNow, pError) < 0) return false;
+  if (!Commit(pError)) return false;
+  if (m_ledger.Log().Execute(order, tNow, pError) < 0) return Failed(pError);
   KillPoint("market answered");
   return true;
 }

@@ -1,11 +1,14 @@
 // The durable side of ocohost --state DIR: what a workstation keeps so that nothing is lost and
 // nothing is sent twice when it is killed, or the power cut, at any moment.
 //
-//   DIR/task     the task store: what the folder was played against (the session's and tick
-//                files' sizes and content hashes), and per condition its progress string as
-//                GetTaskSummary gave it last and where the replay stood; replaced atomically,
-//                read back at start-up and given to MakeTaskFromParam.
-//   DIR/journal  the order journal (journal.h), written before the store.
+//   DIR/journal  the order journal (journal.h) and, between its orders, each change of a
+//                condition's task as a record of its own: its progress string as GetTaskSummary
+//                gave it and where the replay stood. One file, so its order is the order of both.
+//   DIR/task     the checkpoint: what the folder was played against (the session's and tick
+//                files' sizes and content hashes), how many bytes of the journal it covers, and
+//                each condition's task as of them; replaced atomically when the journal has grown
+//                past a bound since the last one, so that a change costs its own record, not the
+//                whole folder. Start-up reads it, then the journal's task records after it.
 //   DIR/lock     held by the one host that uses the folder.
 //
 // What the market executed is not the folder's: it is the market's ledger's (market_ledger.h),
@@ -14,11 +17,14 @@
 // executions in DIR/market: they are brought into the ledger on its first resume, and the file
 // is removed.
 //
-// Each file is records of record_file.h, made with its header when the folder is made. In a
-// sending pass the orders the task hands over are journaled, then the task's progress is stored
-// (the task has already taken them out of its list and counted them), and only then are they
-// executed. At start-up the journaled orders are presented to the execution log again: the
-// ones it holds are only acknowledged. One thread.
+// Each file is records of record_file.h, made with its header when the folder is made. The task
+// changes of one moment are written together with one sync, when a change of a later moment, an
+// order or Commit comes. In a sending pass the orders the task hands over are journaled together
+// with the task's progress (the task has already taken them out of its list and counted them),
+// and only then are they executed. At start-up the journaled orders are presented to the
+// market again: the ones it holds are only acknowledged. A folder of layout 3 (whose task file
+// held every task, replaced whole) is read once and carried on in this one. After a write fails,
+// nothing more is written: the torn tail alone is what a resume cuts. One thread.
 #ifndef HOST_OCOHOST_STATE_STATE_STORE_H_
 #define HOST_OCOHOST_STATE_STATE_STORE_H_
 
@@ -97,13 +103,15 @@ class DurableState {
   // Stores task unless its string and status are the ones stored already.
   bool StoreChanged(size_t nCondition, const StoredTask& task, std::string* pError);
   // Stores task as the condition's, with the journal's count of its orders (and the GUID stored
-  // before when task has none); false with *pError, the stored task as it was, when the write
-  // failed.
+  // before when task has none). It is written with the other changes of its moment (task.tNow):
+  // before a change of another moment, an order or an execution, or at Commit. False with
+  // *pError when the changes before it could not be written.
   bool Store(size_t nCondition, const StoredTask& task, std::string* pError);
-  // From HoldStores to ReleaseStores (a host making many tasks at once) the stores are kept and
-  // written as one, each file replaced whole as ever: a write of the journal or the execution log
-  // writes them first, so the files change in the same order and only stores in a row are joined.
-  // ReleaseStores is false with *pError when that write failed.
+  // Writes the changes stored and not yet written, in one write and one sync; false with *pError
+  // when it failed (then and ever after: one failed write ends all writing).
+  bool Commit(std::string* pError);
+  // From HoldStores to ReleaseStores (a host making many tasks at once) the stores of every
+  // moment are joined; ReleaseStores commits them.
   void HoldStores() { m_bHold = true; }
   bool ReleaseStores(std::string* pError);
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
@@ -133,21 +141,30 @@ class DurableState {
   bool ReadAll(const PlayedAgainst& played, std::string* pError);
   // ReadAll's parts, each over the records of the file strPath.
   bool ReadTasks(const RecordFile& file, const std::string& strPath, const PlayedAgainst& played,
-                 std::string* pError);
-  bool ReadJournal(const RecordFile& file, const std::string& strPath, std::string* pError);
+                 int nVersion, std::string* pError);
+  bool ReadJournal(const RecordFile& file, const std::string& strPath, int nVersion,
+                   std::string* pError);
   bool ReadExecutions(const RecordFile& file, const std::string& strPath,
                       std::vector<Execution>* pExecutions, std::string* pError);
   // The executions DIR/market holds (none when it is not there); *pbThere whether it is.
   bool ReadOldMarket(std::vector<Execution>* pExecutions, bool* pbThere, std::string* pError);
   bool OpenLedger(bool bOldMarket, std::string* pError);
   bool BringInOldMarket(const std::vector<Execution>& executions, std::string* pError);
-  bool CheckJournal(std::string* pError) const;
+  // recordOf: each journal entry's record number in its file.
+  bool CheckJournal(const std::vector<size_t>& recordOf, std::string* pError) const;
   // Every execution of the ledger's part is of an order the journal holds, as it holds it.
   bool CheckBehindMarket(std::string* pError) const;
+  // A folder of the layout before: its journal given this layout's header, then a checkpoint.
+  bool CarryOn(const RecordFile& journal, int nJournalVersion, std::string* pError);
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
-  bool WriteStore(std::string* pError);
-  // Writes the stores held back, if any.
-  bool WriteHeld(std::string* pError);
+  // task as the condition will be stored with nJournaled orders; its record in *pRecord.
+  StoredTask Prepare(size_t nCondition, const StoredTask& task, size_t nJournaled,
+                     std::string* pRecord) const;
+  bool WriteCheckpoint(std::string* pError);
+  bool CheckpointIfGrown(std::string* pError);
+  // The first failed write, kept (false); the one kept, for every write after it.
+  bool Failed(std::string* pError);
+  bool Refused(std::string* pError) const;
 
   std::string m_strDir;
   std::string m_strLedger;  // as named; m_strLedgerDir as found
@@ -157,9 +174,15 @@ class DurableState {
   FolderLock m_lock;
   PlayedAgainst m_played;
   std::vector<std::optional<StoredTask>> m_tasks;
-  std::vector<std::string> m_records;  // each condition's record in the task file, "" for none
+  std::vector<std::string> m_records;  // each condition's latest record, "" for none
   bool m_bHold = false;
-  bool m_bHeld = false;  // m_tasks holds stores not yet written
+  std::string m_strPending;   // the records stored and not yet written
+  __time64_t m_tPending = 0;  // their moment
+  uint64_t m_nLogBytes = 0;   // the journal's whole records
+  uint64_t m_nCovered = 0;    // the journal's bytes the checkpoint covers
+  uint64_t m_nCheckpointBytes = 0;
+  uint64_t m_nLogBound = 0;
+  std::string m_strBroken;  // the failed write's message; "" while none failed
   OrderJournal m_journal;
   MarketLedger m_ledger;
 };

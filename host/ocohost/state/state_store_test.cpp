@@ -4,10 +4,13 @@
 #include "host/ocohost/state/state_store.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 #include <memory>
 #include <string>
 
@@ -154,86 +157,190 @@ TEST_F(StateStoreTest, WhatWasStoredComesBackAndATornRecordIsCutBeforeTheNextApp
   EXPECT_EQ(third.Executions().Executed(), 3u);
 }
 
-// Many tasks made at once are stored in one write; a journal or execution log write goes after the
-// stores before it, as when each was written at once.
-TEST_F(StateStoreTest, StoresHeldAreOneWriteThatGoesBeforeTheJournalAndTheExecutions) {
+// The payloads of a file's records after its header.
+std::vector<std::string> Payloads(const std::string& strContent) {
+  RecordFile file;
+  std::string strError;
+  EXPECT_TRUE(DecodeRecords(strContent, "file", true, &file, &strError)) << strError;
+  return std::vector<std::string>(file.records.begin() + 1, file.records.end());
+}
+
+// The bound the store reads at Open; "" for its default.
+void SetLogBound(const char* pszBytes) {
+#ifdef _WIN32
+  _putenv_s("OCOHOST_STATE_LOG_BOUND", pszBytes);
+#else
+  if (*pszBytes != 0) {
+    setenv("OCOHOST_STATE_LOG_BOUND", pszBytes, 1);
+  } else {
+    unsetenv("OCOHOST_STATE_LOG_BOUND");
+  }
+#endif
+}
+
+StoredTask TaskAt(__time64_t tNow, int nStatus) {
+  StoredTask stored = Task();
+  stored.tNow = tNow;
+  stored.nStatus = nStatus;
+  return stored;
+}
+
+// The changes of one moment are one write and one sync, when a later moment, an order or Commit
+// comes; the orders and the task that counts them go in the same write, before the execution.
+// After a failed write nothing more is written.
+TEST_F(StateStoreTest, TheChangesOfAMomentAreOneWriteAndAFailedOneEndsWriting) {
   PlayedAgainst played = Played();
   played.nConditions = 2;
   std::string strError;
   {
     DurableState state;
     ASSERT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
-    const std::string strEmpty = Read("task");
-    state.HoldStores();
-    StoredTask second = Task();
-    second.nStatus = 1;
-    ASSERT_TRUE(state.Store(0, Task(), &strError));
-    ASSERT_TRUE(state.Store(1, second, &strError));
-    EXPECT_EQ(Read("task"), strEmpty);
-    EXPECT_EQ(state.Stored(1)->nStatus, 1);
-    // The journal record follows the stores held; the send's own store precedes the execution.
-    SetFaultPlan(FaultPlan{1, FaultKind::IO});  // the first write: the stores held
-    size_t nExecuted = 0;
-    EXPECT_FALSE(state.Send(0, {Order(1)}, Task(), 1000, &nExecuted, &strError));
-    EXPECT_TRUE(Read("journal").find("g#1") == std::string::npos);
+    const std::string strEmpty = Read("journal");
     SetFaultPlan(FaultPlan());
-    ASSERT_TRUE(state.Send(0, {Order(1)}, Task(), 1000, &nExecuted, &strError)) << strError;
+    ASSERT_TRUE(state.Store(0, TaskAt(1000, 1), &strError));
+    ASSERT_TRUE(state.Store(1, TaskAt(1000, 1), &strError));
+    EXPECT_EQ(Read("journal"), strEmpty);
+    EXPECT_EQ(DurableOperations(), 0);
+    ASSERT_TRUE(state.Store(0, TaskAt(1001, 2), &strError));
+    EXPECT_EQ(DurableOperations(), 2);  // the write of moment 1000 and its sync
+    size_t nExecuted = 0;
+    StoredTask sending = TaskAt(1001, 4);
+    sending.strGuid = "g";
+    JournalEntry first = Order(1, 1001);
+    first.nCondition = 1;
+    ASSERT_TRUE(state.Send(1, {first}, sending, 1001, &nExecuted, &strError));
     EXPECT_EQ(nExecuted, 1u);
-    ASSERT_TRUE(state.ReleaseStores(&strError)) << strError;
+    EXPECT_EQ(DurableOperations(), 6);  // the journal's write and sync, the market's
+    const std::vector<std::string> records = Payloads(Read("journal"));
+    ASSERT_EQ(records.size(), 5u);
+    size_t nCondition = 0;
+    StoredTask stored;
+    const std::pair<size_t, __time64_t> expected[] = {{0, 1000}, {1, 1000}, {0, 1001}};
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_TRUE(ParseTask(records[i], &nCondition, &stored)) << i;
+      EXPECT_EQ(std::make_pair(nCondition, stored.tNow), expected[i]);
+    }
+    JournalEntry order;
+    EXPECT_TRUE(DecodeOrder(records[3], &order));
+    ASSERT_TRUE(ParseTask(records[4], &nCondition, &stored));
+    EXPECT_EQ(stored.nJournaled, 1u);
+
+    ASSERT_TRUE(state.Store(0, TaskAt(1002, 8), &strError));
+    SetFaultPlan(FaultPlan{1, FaultKind::SHORT});
+    EXPECT_FALSE(state.Commit(&strError));
+    SetFaultPlan(FaultPlan());
+    const std::string strTorn = Read("journal");
+    const std::string strFirst = strError;
+    EXPECT_FALSE(state.Store(1, TaskAt(1003, 8), &strError));
+    EXPECT_FALSE(state.Commit(&strError));
+    JournalEntry second = Order(2, 1003);
+    second.nCondition = 1;
+    EXPECT_FALSE(state.Send(1, {second}, sending, 1003, &nExecuted, &strError));
+    EXPECT_EQ(strError, strFirst);
+    EXPECT_EQ(Read("journal"), strTorn);
+    EXPECT_EQ(DurableOperations(), 0);
   }
   DurableState again;
   ASSERT_TRUE(again.Open(m_strDir, played, &strError)) << strError;
   ASSERT_TRUE(again.Stored(0) && again.Stored(1));
-  EXPECT_EQ(again.Stored(0)->nJournaled, 1u);
-  EXPECT_EQ(again.Stored(1)->nStatus, 1);
+  EXPECT_EQ(again.Stored(0)->tNow, 1001);  // the torn record cut
+  EXPECT_EQ(again.Stored(1)->nJournaled, 1u);
   EXPECT_EQ(again.Executions().Executed(), 1u);
 }
 
-// The file holds each condition's latest store, whatever stores, resumes and held stores came
-// before: what encoding every stored task afresh gives.
-TEST_F(StateStoreTest, TheStoreHoldsEachConditionsLatest) {
+// Past its bound the journal is covered by a checkpoint; what start-up reads is each
+// condition's latest, whatever checkpoints, resumes and moments came before.
+TEST_F(StateStoreTest, CheckpointsKeepEachConditionsLatest) {
+  SetLogBound("1");
   PlayedAgainst played = Played();
   played.nConditions = 3;
   std::string strError;
-  auto expect = [&](const DurableState& state, const std::string& strFolderId) {
-    std::string str =
-        EncodeRecord(HeaderPayload("task", strFolderId)) + EncodeRecord(FormatPlayed(played));
-    for (size_t c = 0; c < 3; ++c) {
-      if (state.Stored(c)) str += EncodeRecord(FormatTask(c, *state.Stored(c)));
-    }
-    EXPECT_EQ(Read("task"), str);
-  };
-  auto task = [](__time64_t tNow, int nStatus) {
-    StoredTask stored = Task();
-    stored.tNow = tNow;
-    stored.nStatus = nStatus;
-    return stored;
-  };
-  std::string strFolderId;
-  {
+  std::map<size_t, std::pair<__time64_t, int>> latest;
+  const std::string strFirst = [&] {
+    DurableState state;
+    EXPECT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
+    return Read("task");
+  }();
+  for (int nRun = 0; nRun < 3; ++nRun) {
     DurableState state;
     ASSERT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
-    const std::string strHeader = Read("task");
-    strFolderId = strHeader.substr(strHeader.rfind(' ', strHeader.find('\n')) + 1, 16);
-    ASSERT_TRUE(state.Store(0, task(1000, 1), &strError));
-    ASSERT_TRUE(state.Store(1, task(1001, 2), &strError));
-    ASSERT_TRUE(state.Store(0, task(1002, 4), &strError));
-    expect(state, strFolderId);
+    for (size_t c = 0; c < 3; ++c) {
+      if (latest.count(c) == 0) continue;
+      ASSERT_TRUE(state.Stored(c)) << c;
+      EXPECT_EQ(std::make_pair(state.Stored(c)->tNow, state.Stored(c)->nStatus), latest[c]);
+    }
+    for (int i = 0; i < 20; ++i) {
+      const size_t c = static_cast<size_t>(i * 7 + nRun) % 3;
+      const __time64_t t = 1000 + nRun * 100 + i / 2;
+      ASSERT_TRUE(state.Store(c, TaskAt(t, i + nRun), &strError)) << strError;
+      latest[c] = {t, i + nRun};
+    }
+    ASSERT_TRUE(state.Commit(&strError)) << strError;
   }
+  SetLogBound("");
+  const std::vector<std::string> checkpoint = Payloads(Read("task"));
+  ASSERT_GE(checkpoint.size(), 5u);
+  EXPECT_NE(Read("task"), strFirst);
+  EXPECT_LT(Read("task").size(), 2000u);  // the live state, not every change
   DurableState again;
   ASSERT_TRUE(again.Open(m_strDir, played, &strError)) << strError;
-  EXPECT_EQ(again.Stored(0)->tNow, 1002);
-  again.HoldStores();
-  ASSERT_TRUE(again.Store(2, task(1003, 1), &strError));
-  ASSERT_TRUE(again.Store(1, task(1004, 8), &strError));
-  ASSERT_TRUE(again.ReleaseStores(&strError));
-  expect(again, strFolderId);
-  SetFaultPlan(FaultPlan{1, FaultKind::IO});
-  EXPECT_FALSE(again.Store(1, task(1005, 16), &strError));
-  SetFaultPlan(FaultPlan());
-  EXPECT_EQ(again.Stored(1)->nStatus, 8);
-  ASSERT_TRUE(again.Store(2, task(1006, 8), &strError));
-  expect(again, strFolderId);
+  for (size_t c = 0; c < 3; ++c) {
+    ASSERT_TRUE(again.Stored(c));
+    EXPECT_EQ(std::make_pair(again.Stored(c)->tNow, again.Stored(c)->nStatus), latest[c]);
+  }
+}
+
+// A folder of the layout before (the task file holding every task) resumes: what it executed is
+// only acknowledged, and it goes on in this layout, also when the carrying over was cut short.
+TEST_F(StateStoreTest, AFolderOfTheLayoutBeforeIsCarriedOn) {
+  const std::string strId = "00112233aabbccdd";
+  auto header = [&](const char* pszKind) {
+    std::string str = HeaderPayload(pszKind, strId);
+    str.replace(str.find(" 4 "), 3, " 3 ");
+    return EncodeRecord(str);
+  };
+  auto make = [&] {
+    fs::remove_all(m_strDir);
+    fs::create_directories(m_strDir);
+    StoredTask task = Task();
+    task.strGuid = "g";
+    task.nJournaled = 2;
+    Write("task", header("task") + EncodeRecord(FormatPlayed(Played())) +
+                      EncodeRecord(FormatTask(0, task)));
+    Write("journal", header("journal") + EncodeRecord(EncodeOrder(Order(1))) +
+                         EncodeRecord(EncodeOrder(Order(2))));
+    Write("market", header("market") + EncodeRecord(EncodeExecution(Execution{Order(1), 1000})));
+  };
+  for (bool bCutShort : {false, true}) {
+    SCOPED_TRACE(bCutShort);
+    make();
+    std::string strError;
+    if (bCutShort) {
+      DurableState state;
+      SetFaultPlan(FaultPlan{4, FaultKind::IO});  // the checkpoint's write, after the journal's
+      EXPECT_FALSE(state.Open(m_strDir, Played(), &strError));
+      SetFaultPlan(FaultPlan());
+      EXPECT_TRUE(state.WriteFailed());
+      EXPECT_EQ(Read("task").find("ocohost state 3 task"), 27u);
+    }
+    {
+      DurableState state;
+      ASSERT_TRUE(state.Open(m_strDir, Played(), &strError)) << strError;
+      EXPECT_EQ(Read("journal").find("ocohost state 4 journal " + strId), 27u);
+      EXPECT_EQ(Read("task").find("ocohost state 4 task " + strId), 27u);
+      ASSERT_TRUE(state.Stored(0));
+      EXPECT_EQ(state.Stored(0)->nJournaled, 2u);
+      ASSERT_TRUE(state.PresentJournaled(0, 1005, &strError)) << strError;
+      EXPECT_EQ(state.Executions().Executed(), 2u);  // g#2 now, g#1 only acknowledged
+      ASSERT_TRUE(state.Store(0, TaskAt(1006, 8), &strError));
+      ASSERT_TRUE(state.Commit(&strError)) << strError;
+    }
+    DurableState again;
+    ASSERT_TRUE(again.Open(m_strDir, Played(), &strError)) << strError;
+    EXPECT_EQ(again.Stored(0)->nStatus, 8);
+    EXPECT_EQ(again.Journal().Entries().size(), 2u);
+    EXPECT_EQ(again.Executions().Executed(), 2u);
+  }
 }
 
 // Anything else that does not check is refused by file and record, the folder left as it was.
@@ -251,7 +358,7 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
     };
   };
   const Case cases[] = {
-      {"a digit of the store", flip("task", 8), "/task: record 3 does not match its checksum"},
+      {"a digit of the checkpoint", flip("task", 2), "/task: record 3 does not match its checksum"},
       {"the store cut short",
        [](StateStoreTest& t) { t.Write("task", t.Read("task").substr(0, 200)); },
        "/task: record 2 is cut short"},
@@ -269,12 +376,27 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
          std::ofstream(t.Part(), std::ios::binary) << str;
        },
        "/market: record 3 has a damaged header: the market's ledger is damaged"},
-      {"the journal's last record taken away",
+      {"the journal's last order taken away",
        [](StateStoreTest& t) {
-         const std::string str = t.Read("journal");
-         t.Write("journal", str.substr(0, str.rfind("\n", str.size() - 2) + 1));
+         std::string str = t.Read("journal");
+         const std::string strOrder = EncodeRecord(EncodeOrder(Order(2)));
+         t.Write("journal", str.erase(str.find(strOrder), strOrder.size()));
        },
        "/journal: it holds 1 orders of condition 1, the store counts 2"},
+      {"a task of no condition",
+       [](StateStoreTest& t) {
+         std::ofstream(t.Path("journal"), std::ios::binary | std::ios::app)
+             << EncodeRecord(FormatTask(5, Task()));
+       },
+       "/journal: record 6 is not a condition's task"},
+      {"a checkpoint past the journal's end",
+       [](StateStoreTest& t) {
+         std::string str = t.Read("task");
+         const size_t nAt = str.rfind(EncodeRecord("log 68"));
+         ASSERT_NE(nAt, std::string::npos);
+         t.Write("task", str.replace(nAt, std::string::npos, EncodeRecord("log 99999")));
+       },
+       "/task: it covers 99999 bytes of the journal, which holds "},
       {"an execution the journal lacks",
        [](StateStoreTest& t) {
          std::ofstream(t.Part(), std::ios::binary | std::ios::app)
@@ -303,7 +425,7 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
          std::ofstream(t.Path("journal"), std::ios::binary | std::ios::app)
              << EncodeRecord("0\tg#3\tnot an order");
        },
-       "/journal: record 4 is not an order"},
+       "/journal: record 6 is not an order"},
       {"a store of the older layout",
        [](StateStoreTest& t) {
          t.Write("task", "ocohost task store 2\nstatus 4\nnow 1000\nnext_tick 7\n");
@@ -372,6 +494,7 @@ TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
     size_t nExecuted = 9;
     StoredTask task = Task();
     task.tNow = 1002;
+    // The order's record comes before the task's: a short write may keep it whole.
     EXPECT_FALSE(state->Send(0, {Order(3, 1002)}, task, 1002, &nExecuted, &strError));
     EXPECT_EQ(nExecuted, 0u);
     EXPECT_NE(strError.find(kind == FaultKind::IO ? "Input/output error" : "No space left"),
@@ -381,8 +504,9 @@ TEST_F(StateStoreTest, AFailedWriteLeavesWhatResumes) {
     state.reset();
     DurableState again;
     ASSERT_TRUE(again.Open(m_strDir, Played(), &strError)) << strError;
-    EXPECT_EQ(again.Journal().Entries().size(), 2u);
+    EXPECT_EQ(again.Journal().Entries().size(), kind == FaultKind::SHORT ? 3u : 2u);
     EXPECT_EQ(again.Executions().Executed(), 2u);
+    EXPECT_EQ(again.Stored(0)->nJournaled, 2u);
   }
 }
 
