@@ -87,6 +87,21 @@ bool Executed(const std::string& strPart, Orders* pOrders, std::string* pWhy) {
   return true;
 }
 
+// The same orders, each of the same side and size. A tail cut off takes the run back to an
+// earlier moment whose ticks play again, so a firing or an answer that never reached the market
+// may come a second later, at another price; which orders executed, and once, may not change.
+bool SameOrders(const Orders& got, const Orders& expected) {
+  if (got.size() != expected.size()) return false;
+  for (const auto& [key, order] : expected) {
+    const auto found = got.find(key);
+    if (found == got.end() || std::get<0>(found->second) != std::get<0>(order) ||
+        std::get<1>(found->second) != std::get<1>(order)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The damages of one record spanning [nStart, nEnd) of a file: cut at its start, inside it and
 // at its end; a byte flipped in its length, checksums, payload and end.
 std::vector<std::pair<std::string, std::string>> Damages(const std::string& strContent,
@@ -214,7 +229,7 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
           EXPECT_TRUE(bUntouched) << run.strErr;
           nViolations += bUntouched ? 0 : 1;
         } else if (run.nCode != 0 || !Executed(PartOf(strState, strCaseLedger), &got, &strWhy) ||
-                   got != expected) {
+                   !SameOrders(got, expected)) {
           ++nViolations;
           ADD_FAILURE() << "exit " << run.nCode << ": " << run.strErr << strWhy << ", "
                         << got.size() << " orders executed";
@@ -234,8 +249,9 @@ TEST_F(StateDamageTest, EachRecordDamagedResumesCorrectlyOrIsRefused) {
 }
 
 // strState rewritten as the layout before would have left it at the same moment: every task in
-// the task file, only orders in the journal, each header of layout 3.
-void ToLayoutBefore(const std::string& strState) {
+// the task file, only orders in the journal, the executions of its ledger's part strPart in
+// DIR/market (the part removed), each header of layout 3.
+void ToLayoutBefore(const std::string& strState, const std::string& strPart) {
   RecordFile task;
   std::string strError;
   ASSERT_TRUE(DecodeRecords(ReadFile(strState + "/task"), "task", false, &task, &strError));
@@ -252,20 +268,21 @@ void ToLayoutBefore(const std::string& strState) {
       strOrders += EncodeRecord(EncodeOrder(entry));
     }
   }
-  auto header = [&](const char* pszFile) {
+  auto header = [&](const std::string& strPath) {
     RecordFile file;
-    EXPECT_TRUE(DecodeRecords(ReadFile(strState + "/" + pszFile), pszFile, true, &file, &strError));
+    EXPECT_TRUE(DecodeRecords(ReadFile(strPath), strPath, true, &file, &strError));
     std::string str = file.records.front();
     str.replace(str.find(" 4 "), 3, " 3 ");
     std::string strRest;
     for (size_t i = 1; i < file.records.size(); ++i) strRest += EncodeRecord(file.records[i]);
     return std::make_pair(EncodeRecord(str), strRest);
   };
-  const auto market = header("market");
+  const auto market = header(strPart);
   WriteBytes(strState + "/task",
-             header("task").first + EncodeRecord(FormatPlayed(played)) + strTasks);
-  WriteBytes(strState + "/journal", header("journal").first + strOrders);
+             header(strState + "/task").first + EncodeRecord(FormatPlayed(played)) + strTasks);
+  WriteBytes(strState + "/journal", header(strState + "/journal").first + strOrders);
   WriteBytes(strState + "/market", market.first + market.second);
+  fs::remove_all(fs::path(strPart).parent_path());
 }
 
 // A folder the layout before left midway is resumed by this one: played to its end, nothing it
@@ -277,17 +294,23 @@ TEST_F(StateDamageTest, AFolderOfTheLayoutBeforeResumesToItsEnd) {
   const long nOperations = DurableOperations();
   Orders expected;
   std::string strWhy;
-  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  ASSERT_TRUE(Executed(PartOf(strReference, m_strLedger), &expected, &strWhy)) << strWhy;
   const std::string strState = m_strDir + "/state";
   // From the first write after the folder is made.
-  for (long nAt = 13; nAt < nOperations; ++nAt) {
+  for (long nAt = 1; nAt < nOperations; ++nAt) {
     SCOPED_TRACE(nAt);
     StopAt(strState, nAt);
-    ToLayoutBefore(strState);
+    RecordFile task;
+    std::string strError;
+    if (!DecodeRecords(ReadFile(strState + "/task"), "task", false, &task, &strError) ||
+        task.records.size() < 2) {
+      continue;
+    }
+    ToLayoutBefore(strState, PartOf(strState, m_strLedger));
     const test_support::RunResult run = Play(strState);
     ASSERT_EQ(run.nCode, 0) << run.strErr;
     Orders got;
-    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;  // none twice
+    ASSERT_TRUE(Executed(PartOf(strState, m_strLedger), &got, &strWhy)) << strWhy;  // none twice
     // The price aside: a task rebuilt after its firing was stored sends at the market then.
     ASSERT_EQ(got.size(), expected.size());
     for (const auto& order : expected) {
@@ -358,8 +381,19 @@ TEST_F(StateDamageTest, AfterAFailedWriteOnlyWhatIsExecutedIsFilled) {
 // What the market executed is the ledger's, not the folder's: a folder put back from an older
 // copy is refused before anything is sent, and two folders of the same seed are two folders.
 TEST_F(StateDamageTest, TheMarketRemembersWhatAFolderForgets) {
+  const std::string strReference = m_strDir + "/reference";
+  ASSERT_EQ(Play(strReference).nCode, 0);
+  const long nOperations = DurableOperations();
+  // Stopped after the market executed the first order and before it executed the last.
   const std::string strState = m_strDir + "/state";
-  StopAt(strState, 30);
+  for (long nAt = 1;; ++nAt) {
+    ASSERT_LT(nAt, nOperations);
+    StopAt(strState, nAt);
+    Orders executed;
+    std::string strWhy;
+    ASSERT_TRUE(Executed(PartOf(strState, m_strLedger), &executed, &strWhy)) << strWhy;
+    if (!executed.empty()) break;
+  }
   const std::string strLedger = m_strLedger;
   const std::string strCopy = m_strDir + "/copy";
   fs::copy(strState, strCopy);

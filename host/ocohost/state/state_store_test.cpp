@@ -407,12 +407,9 @@ TEST_F(StateStoreTest, DamageIsRefusedByFileAndRecord) {
        [](StateStoreTest& t) {
          Execution other{Order(1), 1001};
          other.order.nLots = 7;
-         t.Write("journal", t.Read("journal").substr(0, t.Read("journal").find('\n') + 1));
          std::ofstream(t.Part(), std::ios::binary | std::ios::trunc)
              << EncodeRecord(HeaderPayload("market", t.FolderId()))
              << EncodeRecord(EncodeExecution(other));
-         std::ofstream(t.Path("journal"), std::ios::binary | std::ios::app)
-             << EncodeRecord(EncodeOrder(Order(1))) << EncodeRecord(EncodeOrder(Order(2)));
        },
        "executed g#1 as another order than the journal holds"},
       {"another folder's journal",
@@ -570,8 +567,12 @@ TEST_F(StateStoreTest, AFolderOfTheOlderLayoutBringsItsExecutionsIn) {
     auto header = [&](const char* pszKind) {
       return EncodeRecord("ocohost state 3 " + std::string(pszKind) + " " + strId);
     };
-    std::string strTask = Read("task");
-    Write("task", header("task") + strTask.substr(strTask.find('\n') + 1));
+    // Layout 3's task file held every task, and no journal length.
+    StoredTask task = Task();
+    task.strGuid = "g";
+    task.nJournaled = 2;
+    Write("task", header("task") + EncodeRecord(FormatPlayed(Played())) +
+                      EncodeRecord(FormatTask(0, task)));
     const std::string strOrder1 = "0\tg#1\t990\tB\t2\t17532.0000\t1000",
                       strOrder2 = "0\tg#2\t990\tB\t2\t17532.0000\t1000";
     Write("journal", header("journal") + EncodeRecord(strOrder1) + EncodeRecord(strOrder2));
