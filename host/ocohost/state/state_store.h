@@ -7,7 +7,8 @@
 //                read back at start-up and given to MakeTaskFromParam.
 //   DIR/journal  the order journal (journal.h), written before the store.
 //   DIR/market   the execution log (execution_log.h).
-//   DIR/lock     held by the one host that uses the folder.
+//   DIR/lock     held by the one host that uses the folder, with the folder itself; a host whose
+//                lock file is removed or replaced writes nothing more.
 //
 // Each file is records of record_file.h, made with its header when the folder is made. In a
 // sending pass the orders the task hands over are journaled, then the task's progress is stored
@@ -78,6 +79,11 @@ struct PlayedAgainst {
 
 class DurableState {
  public:
+  DurableState() = default;
+  DurableState(const DurableState&) = delete;
+  DurableState& operator=(const DurableState&) = delete;
+  ~DurableState();
+
   // Locks DIR (made with its files when it is not there, or is empty) and reads what it holds.
   // False with *pError, and the folder untouched, when another host holds it, it was played
   // against other files or any of its files is damaged; a torn last record is cut off.
