@@ -186,7 +186,7 @@ FaultKind Operation(const char* pszWhat, const std::string& strPath) {
     fflush(faults.pList);
   }
   if (faults.nPassed != faults.plan.nAt) return FaultKind::NONE;
-  if (faults.plan.kind == FaultKind::STOP) PowerCut();
+  if (faults.plan.kind == FaultKind::STOP || faults.plan.kind == FaultKind::CUT) PowerCut();
   return faults.plan.kind;
 }
 
