@@ -232,11 +232,13 @@ TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
     fs::remove_all(strState);
     int nWrites = 0;
     std::string strSecond;
+    bool bTaken = false;  // Windows does not delete a lock file that is held
     // Taken away halfway through the run, by someone who then tries to take the folder.
     GuardWrites(&nWrites, [&](std::string*) {
       if (++nWrites != 20) return true;
-      fs::remove(strState + "/lock");
-      if (bReplace) WriteBytes(strState + "/lock", "");
+      std::error_code error;
+      bTaken = fs::remove(strState + "/lock", error);
+      if (bReplace && bTaken) WriteBytes(strState + "/lock", "");
       DurableState second;
       PlayedAgainst played;
       EXPECT_FALSE(second.Open(strState, played, &strSecond));
@@ -246,10 +248,14 @@ TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
     GuardWrites(&nWrites, nullptr);
     ASSERT_GE(nWrites, 20);
     EXPECT_EQ(strSecond, strState + " is in use by another ocohost: one host per folder");
-    EXPECT_EQ(run.nCode, 3);
-    EXPECT_EQ(run.strErr, "ocohost: --state: " + strState +
-                              "/lock: removed or replaced while this host held the folder: the "
-                              "run stops here\n");
+    if (bTaken) {
+      EXPECT_EQ(run.nCode, 3);
+      EXPECT_EQ(run.strErr, "ocohost: --state: " + strState +
+                                "/lock: removed or replaced while this host held the folder: the "
+                                "run stops here\n");
+    } else {
+      EXPECT_EQ(run.nCode, 0) << run.strErr;
+    }
     SetFaultPlan(FaultPlan());  // a new run: writing starts afresh
     ASSERT_EQ(Play(strState).nCode, 0);
     Orders got;
