@@ -208,8 +208,10 @@ TEST(AppTest, OutputsThatAreNotRegularFilesAreWrittenIntoNotReplaced) {
     close(fd);
     bRead = true;
   });
+  // A link to a file not yet made makes it.
+  fs::create_symlink("chart.svg", dir.Path("chart_link.svg"));
   const RunResult run = RunWith({strDefault, "-q", "--orders-csv", strFifo, "--json", strLink,
-                                 "--svg", dir.Path("chart.svg")});
+                                 "--svg", dir.Path("chart_link.svg")});
   // Frees the reader if the run never opened the FIFO.
   while (!bRead) {
     const int fd = open(strFifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -222,6 +224,7 @@ TEST(AppTest, OutputsThatAreNotRegularFilesAreWrittenIntoNotReplaced) {
   EXPECT_EQ(strRead.rfind("batch,sequence,", 0), 0u) << strRead;
   EXPECT_TRUE(bSvgInPlaceFirst);
   EXPECT_TRUE(fs::is_symlink(strLink));
+  EXPECT_TRUE(fs::is_symlink(dir.Path("chart_link.svg")));
   EXPECT_EQ(ReadFile(strTarget).rfind("{", 0), 0u);
   EXPECT_FALSE(fs::exists(strTarget + ".partial"));
 

@@ -8,12 +8,17 @@
 namespace ocohost {
 
 std::string OutputTarget(const std::string& strPath) {
+  std::filesystem::path path = FsPath(strPath);
   std::error_code error;
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(FsPath(strPath), error))) {
-    return strPath;
+  // Followed by hand: a link to a file not yet made names it too.
+  for (int nLinks = 0;
+       nLinks < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+       ++nLinks) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
   }
-  const std::filesystem::path target = std::filesystem::weakly_canonical(FsPath(strPath), error);
-  return error ? strPath : Utf8Path(target);
+  return Utf8Path(path);
 }
 
 bool WrittenInPlace(const std::string& strPath) {
