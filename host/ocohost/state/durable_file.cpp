@@ -106,7 +106,6 @@ bool WriteAll(int fd, const char* p, size_t n) {
 struct Faults {
   FaultPlan plan;
   long nPassed = 0;
-  unsigned long nSeed = 0;
   FILE* pList = nullptr;
   // The files appended to by this process: the size each had at its last sync, which is all a
   // power cut is sure to leave of it.
@@ -126,7 +125,7 @@ Faults& TheFaults() {
       faults.plan.nAt = atol(pszAt);
     }
     const char* pszSeed = getenv("OCOHOST_FAULT_SEED");
-    faults.nSeed = pszSeed != nullptr ? strtoul(pszSeed, nullptr, 10) : 0;
+    faults.plan.nSeed = pszSeed != nullptr ? strtoul(pszSeed, nullptr, 10) : 0;
     const char* pszList = getenv("OCOHOST_FAULT_LIST");
     if (pszList != nullptr) faults.pList = fopen(pszList, "wb");
     return faults;
@@ -158,7 +157,7 @@ void PutBack(const Unsynced& undo) {
 // undone or not by the seed (CUT). Then the end.
 [[noreturn]] void PowerCut() {
   Faults& faults = TheFaults();
-  std::mt19937_64 random(faults.nSeed * 1000003u + static_cast<unsigned long>(faults.plan.nAt));
+  std::mt19937_64 random(faults.plan.nSeed * 1000003u + static_cast<unsigned long>(faults.plan.nAt));
   const bool bCut = faults.plan.kind == FaultKind::CUT;
   for (const auto& file : faults.synced) {
     const int fd = OpenFd(file.first, kWrite);

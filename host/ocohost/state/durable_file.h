@@ -57,6 +57,7 @@ enum class FaultKind {
 struct FaultPlan {
   long nAt = 0;  // the durable operation (from 1) that fails; 0: none
   FaultKind kind = FaultKind::NONE;
+  unsigned long nSeed = 0;  // CUT's draws
 };
 // For tests in this process; replaces what the environment asked for and restarts the count.
 void SetFaultPlan(const FaultPlan& plan);
