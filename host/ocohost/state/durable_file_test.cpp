@@ -20,9 +20,10 @@ using test_support::ReadFile;
 class DurableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char szTemplate[] = "/tmp/durable_file_test_XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    m_strDir = szTemplate;
+    m_strDir = ::testing::TempDir() + "/durable_file_test_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(m_strDir);
+    fs::create_directories(m_strDir);
     SetFaultPlan(FaultPlan());
     std::string strError;
     ASSERT_TRUE(ReplaceWholeFile(Path("f"), "old", &strError)) << strError;
