@@ -157,7 +157,8 @@ void PutBack(const Unsynced& undo) {
 // undone or not by the seed (CUT). Then the end.
 [[noreturn]] void PowerCut() {
   Faults& faults = TheFaults();
-  std::mt19937_64 random(faults.plan.nSeed * 1000003u + static_cast<unsigned long>(faults.plan.nAt));
+  std::mt19937_64 random(faults.plan.nSeed * 1000003u +
+                         static_cast<unsigned long>(faults.plan.nAt));
   const bool bCut = faults.plan.kind == FaultKind::CUT;
   for (const auto& file : faults.synced) {
     const int fd = OpenFd(file.first, kWrite);
