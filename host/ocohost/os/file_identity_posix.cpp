@@ -41,13 +41,22 @@ bool LockOpen(int fd, const std::string& strDir, const std::string& strPath, std
 bool FolderLock::Lock(const std::string& strDir, std::string* pError) {
   Unlock();
   // The folder's own lock is the one a removed or replaced lock file cannot undo; the file's
-  // is kept for hosts that know only it.
-  const int fdFolder = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (!LockOpen(fdFolder, strDir, strDir, pError)) return false;
+  // is kept for hosts that know only it. Where a folder cannot be locked (NFS emulates flock
+  // with write locks) the file's lock and the check before each write are what is left.
+  int fdFolder = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdFolder >= 0 && flock(fdFolder, LOCK_EX | LOCK_NB) != 0) {
+    const bool bHeld = errno == EWOULDBLOCK;
+    close(fdFolder);
+    fdFolder = -1;
+    if (bHeld) {
+      *pError = strDir + " is in use by another ocohost: one host per folder";
+      return false;
+    }
+  }
   const std::string strPath = strDir + "/lock";
   const int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (!LockOpen(fd, strDir, strPath, pError)) {
-    close(fdFolder);
+    if (fdFolder >= 0) close(fdFolder);
     return false;
   }
   m_folder = fdFolder;
@@ -59,7 +68,7 @@ bool FolderLock::Lock(const std::string& strDir, std::string* pError) {
 void FolderLock::Unlock() {
   if (m_handle < 0) return;
   close(static_cast<int>(m_handle));
-  close(static_cast<int>(m_folder));
+  if (m_folder >= 0) close(static_cast<int>(m_folder));
   m_handle = m_folder = -1;
 }
 

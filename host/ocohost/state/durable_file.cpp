@@ -396,8 +396,10 @@ bool SyncFolderHandle(const std::string& strDir) {
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
+    // Only a folder that is not there fails; one that will not open for writing is not offered.
+    const DWORD nError = GetLastError();
     errno = ENOENT;
-    return false;
+    return nError != ERROR_FILE_NOT_FOUND && nError != ERROR_PATH_NOT_FOUND;
   }
   const bool bOk = FlushFileBuffers(h) != 0;
   const DWORD nError = bOk ? 0 : GetLastError();
