@@ -2,14 +2,23 @@
 // plug-in's panel filled through its own controls, and the key events every bundled session
 // gives with the real plug-in (the same list on both targets).
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/hostlib/quote_proxy.h"
@@ -182,6 +191,63 @@ TEST(AppTest, OutputsAndStateAreRefusedBeforeTheRun) {
       RunWith({strDefault, "--json", dir.Path("j.json"), "--state", dir.Write("f", "")}).nCode, 2);
   EXPECT_FALSE(fs::exists(dir.Path("j.json")));
 }
+
+#ifndef _WIN32
+// A device, a FIFO or a symlink named as an output is not ours to replace: the first two are
+// written into as they are, once every other output is in place; a link's target is replaced
+// and the link stays.
+TEST(AppTest, OutputsThatAreNotRegularFilesAreWrittenIntoNotReplaced) {
+  TempDir dir;
+  const std::string strDefault = (Examples() / "default.toml").string();
+  const std::string strFifo = dir.Path("orders.fifo");
+  ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+  const std::string strTarget = dir.Write("events.json", "old");
+  const std::string strLink = dir.Path("link.json");
+  fs::create_symlink(strTarget, strLink);
+  std::string strRead;
+  bool bSvgInPlaceFirst = false;
+  std::atomic<bool> bRead{false};
+  std::thread reader([&] {
+    const int fd = open(strFifo.c_str(), O_RDONLY);
+    bSvgInPlaceFirst = fs::exists(dir.Path("chart.svg"));
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) strRead.append(buffer, n);
+    close(fd);
+    bRead = true;
+  });
+  // A link to a file not yet made makes it.
+  fs::create_symlink("chart.svg", dir.Path("chart_link.svg"));
+  const RunResult run = RunWith({strDefault, "-q", "--orders-csv", strFifo, "--json", strLink,
+                                 "--svg", dir.Path("chart_link.svg")});
+  // Frees the reader if the run never opened the FIFO.
+  while (!bRead) {
+    const int fd = open(strFifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  reader.join();
+  EXPECT_EQ(run.nCode, 0) << run.strErr;
+  EXPECT_TRUE(fs::is_fifo(strFifo));
+  EXPECT_EQ(strRead.rfind("batch,sequence,", 0), 0u) << strRead;
+  EXPECT_TRUE(bSvgInPlaceFirst);
+  EXPECT_TRUE(fs::is_symlink(strLink));
+  EXPECT_TRUE(fs::is_symlink(dir.Path("chart_link.svg")));
+  EXPECT_EQ(ReadFile(strTarget).rfind("{", 0), 0u);
+  EXPECT_FALSE(fs::exists(strTarget + ".partial"));
+
+  const std::string strNode = dir.Path("null");
+  if (mknod(strNode.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    printf("no device node made here (%s): that case is not run\n", strerror(errno));
+    return;
+  }
+  EXPECT_EQ(RunWith({strDefault, "-q", "--json", strNode}).nCode, 0);
+  EXPECT_TRUE(fs::is_character_file(strNode));
+  const RunResult twice = RunWith({strDefault, "-q", "--json", strNode, "--svg", strNode});
+  EXPECT_EQ(twice.nCode, 2);
+  EXPECT_EQ(twice.strErr,
+            "ocohost: --json and --svg name one file, " + strNode + ": give each its own\n");
+}
+#endif
 
 TEST(AppTest, HelpSaysWhatASessionHolds) {
   const RunResult run = RunWith({"--help"});

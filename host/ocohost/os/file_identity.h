@@ -23,7 +23,8 @@ bool IdentifyFile(const std::string& strPath, FileIdentity* pIdentity);
 
 // An exclusive lock on a folder (a file "lock" in it, flock / LockFileEx), held until Unlock or
 // the end of the object; the operating system drops it when the process dies, so a killed
-// holder never blocks the next one.
+// holder never blocks the next one. Removing or replacing the lock file does not let another in:
+// on POSIX the folder itself is locked too, on Windows the file cannot be deleted while held.
 class FolderLock {
  public:
   FolderLock() = default;
@@ -37,9 +38,14 @@ class FolderLock {
   bool Lock(const std::string& strDir, std::string* pError);
   // Lets the lock go; a no-op when none is held. The lock file stays.
   void Unlock();
+  // Whether the lock file is still the one locked; false, with *pError saying that it was
+  // removed or replaced, when it is not (the holder is to stop writing at once).
+  bool StillHeld(std::string* pError) const;
 
  private:
   intptr_t m_handle = -1;
+  intptr_t m_folder = -1;  // POSIX: the folder, locked too
+  std::string m_strPath;
 };
 
 }  // namespace ocohost

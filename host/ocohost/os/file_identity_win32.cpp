@@ -24,9 +24,10 @@ bool IdentifyFile(const std::string& strPath, FileIdentity* pIdentity) {
 bool FolderLock::Lock(const std::string& strDir, std::string* pError) {
   Unlock();
   const std::string strPath = strDir + "/lock";
+  // Without FILE_SHARE_DELETE nobody can delete the file or rename another over it while held.
   HANDLE h = CreateFileW(Widen(strPath).c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     *pError = strPath + ": cannot be opened (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -42,6 +43,7 @@ bool FolderLock::Lock(const std::string& strDir, std::string* pError) {
     return false;
   }
   m_handle = reinterpret_cast<intptr_t>(h);
+  m_strPath = strPath;
   return true;
 }
 
@@ -49,6 +51,19 @@ void FolderLock::Unlock() {
   if (m_handle == -1) return;
   CloseHandle(reinterpret_cast<HANDLE>(m_handle));
   m_handle = -1;
+}
+
+bool FolderLock::StillHeld(std::string* pError) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  FileIdentity named;
+  if (m_handle == -1 ||
+      GetFileInformationByHandle(reinterpret_cast<HANDLE>(m_handle), &info) == 0 ||
+      !IdentifyFile(m_strPath, &named) || named.nDevice != info.dwVolumeSerialNumber ||
+      named.nFile != ((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow)) {
+    *pError = m_strPath + ": removed or replaced while this host held the folder";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ocohost

@@ -15,8 +15,15 @@ namespace ocohost {
 
 bool WriteOutputFiles(const std::vector<OutputFile>& files, std::ostream& err) {
   // Every file is written beside its path first; none is put in place until all are complete.
+  // What is written into as it is (a device, a FIFO) cannot be taken back, so it goes last, once
+  // every other file is in place.
   std::vector<std::unique_ptr<OutputStream>> streams;
+  std::vector<const OutputFile*> inPlace;
   for (const OutputFile& file : files) {
+    if (WrittenInPlace(OutputTarget(file.strPath))) {
+      inPlace.push_back(&file);
+      continue;
+    }
     streams.push_back(std::make_unique<OutputStream>(file.strPath));
     OutputStream& stream = *streams.back();
     if (!stream.Open(err)) return false;
@@ -28,6 +35,12 @@ bool WriteOutputFiles(const std::vector<OutputFile>& files, std::ostream& err) {
   }
   for (const auto& stream : streams) {
     if (!stream->Commit(err)) return false;
+  }
+  for (const OutputFile* pFile : inPlace) {
+    OutputStream stream(pFile->strPath);
+    if (!stream.Open(err)) return false;
+    pFile->write(stream.Stream());
+    if (!stream.Commit(err)) return false;
   }
   return true;
 }
@@ -55,9 +68,11 @@ bool OutputsWritable(const std::vector<NamedPath>& outputs, const std::vector<Na
     std::error_code error;
     const bool bExisted = std::filesystem::exists(FsPath(strPath), error);
     // Appending opens the file as writing will, without touching what an existing one holds;
-    // made, a new file has the identity the file system gives it.
-    const bool bOpened = std::ofstream(FsPath(strPath), std::ios::binary | std::ios::app).good();
-    if (bOpened && !bExisted) made.push_back(strPath);
+    // made, a new file has the identity the file system gives it. A device or a FIFO is not
+    // opened here: a FIFO would wait for its reader.
+    const bool bOpened = WrittenInPlace(strPath) ||
+                         std::ofstream(FsPath(strPath), std::ios::binary | std::ios::app).good();
+    if (bOpened && !bExisted) made.push_back(OutputTarget(strPath));
     FileIdentity identity;
     if (!bOpened || std::filesystem::is_directory(FsPath(strPath), error) ||
         !IdentifyFile(strPath, &identity)) {

@@ -7,12 +7,33 @@
 
 namespace ocohost {
 
+std::string OutputTarget(const std::string& strPath) {
+  std::filesystem::path path = FsPath(strPath);
+  std::error_code error;
+  // Followed by hand: a link to a file not yet made names it too.
+  for (int nLinks = 0;
+       nLinks < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+       ++nLinks) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return Utf8Path(path);
+}
+
+bool WrittenInPlace(const std::string& strPath) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(FsPath(strPath), error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
 OutputStream::OutputStream(const std::string& strPath, std::ostream* pOut) : m_strPath(strPath) {
   if (pOut != nullptr && (strPath.empty() || strPath == "-")) m_pStream = pOut;
 }
 
 OutputStream::~OutputStream() {
-  if (m_pStream != nullptr || m_bCommitted || m_strPartial.empty()) return;
+  if (m_pStream != nullptr || m_bCommitted || m_bInPlace || m_strPartial.empty()) return;
   m_file.close();
   std::error_code error;
   std::filesystem::remove(FsPath(m_strPartial), error);
@@ -20,8 +41,10 @@ OutputStream::~OutputStream() {
 
 bool OutputStream::Open(std::ostream& err) {
   if (m_pStream != nullptr) return true;
-  m_strPartial = m_strPath + ".partial";
-  m_file.open(FsPath(m_strPartial), std::ios::binary | std::ios::trunc);
+  m_strTarget = OutputTarget(m_strPath);
+  m_bInPlace = WrittenInPlace(m_strTarget);
+  m_strPartial = m_bInPlace ? m_strTarget : m_strTarget + ".partial";
+  m_file.open(FsPath(m_strPartial), std::ios::binary | std::ios::out);
   if (!m_file) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;
@@ -40,7 +63,11 @@ bool OutputStream::Commit(std::ostream& err) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;
   }
-  std::filesystem::rename(FsPath(m_strPartial), FsPath(m_strPath), error);
+  if (m_bInPlace) {
+    m_bCommitted = true;
+    return true;
+  }
+  std::filesystem::rename(FsPath(m_strPartial), FsPath(m_strTarget), error);
   if (error) {
     err << "ocohost: cannot write " << m_strPath << "\n";
     return false;

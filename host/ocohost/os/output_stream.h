@@ -1,6 +1,8 @@
 // A result file written as its contents come, for outputs too large to hold whole (a sweep's CSV
 // of any number of runs): written beside its path and renamed over it once complete, so that a
-// run that fails half-way leaves the path as it was.
+// run that fails half-way leaves the path as it was. A path that is not ours to replace is
+// respected: a symlink's target is replaced and the link stays; an existing file that is not a
+// regular file (a device, a FIFO) is written into as it is.
 #ifndef HOST_OCOHOST_OS_OUTPUT_STREAM_H_
 #define HOST_OCOHOST_OS_OUTPUT_STREAM_H_
 
@@ -9,6 +11,12 @@
 #include <string>
 
 namespace ocohost {
+
+// Where writing strPath puts the contents: the file a symlink names (through every link), else
+// strPath.
+std::string OutputTarget(const std::string& strPath);
+// Whether strPath is written into as it is: it exists and is neither a regular file nor a folder.
+bool WrittenInPlace(const std::string& strPath);
 
 class OutputStream {
  public:
@@ -28,7 +36,8 @@ class OutputStream {
   bool Commit(std::ostream& err);
 
  private:
-  std::string m_strPath, m_strPartial;
+  std::string m_strPath, m_strTarget, m_strPartial;
+  bool m_bInPlace = false;
   std::ostream* m_pStream = nullptr;  // out, when there is no file
   std::ofstream m_file;
   bool m_bCommitted = false;

@@ -129,6 +129,7 @@ PlayEnd ConditionSet::Run(int nDrainSeconds) {
       if (!slot.bPlaying || i < slot.replay->NextTick()) continue;
       slot.bPlaying = slot.replay->Advance(i);
       bFault = bFault || slot.replay->DurableFault();
+      if (bFault) break;  // the others of this tick stand where they are, as at a kill
     }
   }
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();

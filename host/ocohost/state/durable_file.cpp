@@ -15,7 +15,11 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "host/ocohost/os/paths.h"
 
@@ -75,13 +79,40 @@ std::string BaseName(const std::string& strPath) {
   abort();
 }
 
+std::string FolderOf(const std::string& strPath) {
+  const size_t n = strPath.find_last_of("/\\");
+  return n == std::string::npos ? "." : n == 0 ? "/" : strPath.substr(0, n);
+}
+
+// A rename, or a folder made, whose folder has not been synced since: a power cut may undo it.
+struct Unsynced {
+  std::string strFolder;  // the folder whose sync makes it durable
+  std::string strPath;
+  bool bFolderMade = false;
+  bool bExisted = false;    // a rename: whether strPath was there before it
+  std::string strOldBytes;  // and what it held
+};
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const long nWritten = WriteFd(fd, p, n);
+    if (nWritten <= 0) return false;
+    p += nWritten;
+    n -= static_cast<size_t>(nWritten);
+  }
+  return true;
+}
+
 struct Faults {
   FaultPlan plan;
   long nPassed = 0;
   FILE* pList = nullptr;
   // The files appended to by this process: the size each had at its last sync, which is all a
-  // power cut leaves of it.
+  // power cut is sure to leave of it.
   std::map<std::string, uint64_t> synced;
+  std::vector<Unsynced> unsynced;
+  std::string strStopped;  // the first failed write's error: nothing is written after it
+  std::map<const void*, std::function<bool(std::string*)>> guards;
 };
 
 Faults& TheFaults() {
@@ -93,6 +124,8 @@ Faults& TheFaults() {
         FaultKindFromText(pszKind != nullptr ? pszKind : "eio", &faults.plan.kind)) {
       faults.plan.nAt = atol(pszAt);
     }
+    const char* pszSeed = getenv("OCOHOST_FAULT_SEED");
+    faults.plan.nSeed = pszSeed != nullptr ? strtoul(pszSeed, nullptr, 10) : 0;
     const char* pszList = getenv("OCOHOST_FAULT_LIST");
     if (pszList != nullptr) faults.pList = fopen(pszList, "wb");
     return faults;
@@ -100,13 +133,46 @@ Faults& TheFaults() {
   return s_faults;
 }
 
-// The power cut: every appended file back to its last sync, then the end.
+// Whether renames keep what they replace, for a power cut to undo them.
+bool ModelsLostRenames() {
+  const FaultKind kind = TheFaults().plan.kind;
+  return kind == FaultKind::STOP || kind == FaultKind::CUT;
+}
+
+void PutBack(const Unsynced& undo) {
+  std::error_code error;
+  if (undo.bFolderMade || !undo.bExisted) {
+    std::filesystem::remove_all(FsPath(undo.strPath), error);
+    return;
+  }
+  const int fd = OpenFd(undo.strPath, kCreate);
+  if (fd < 0) return;
+  WriteAll(fd, undo.strOldBytes.data(), undo.strOldBytes.size());
+  CloseFd(fd);
+}
+
+// The power cut as a disk may take it: each appended file keeps what it held at its last sync
+// and, past it, what the kind says (STOP nothing, TEAR what it was given, CUT a seeded number of
+// bytes); each rename or folder made whose folder was not synced since is undone (STOP), or is
+// undone or not by the seed (CUT). Then the end.
 [[noreturn]] void PowerCut() {
-  for (const auto& file : TheFaults().synced) {
+  Faults& faults = TheFaults();
+  std::mt19937_64 random(faults.plan.nSeed * 1000003u +
+                         static_cast<unsigned long>(faults.plan.nAt));
+  const bool bCut = faults.plan.kind == FaultKind::CUT;
+  for (const auto& file : faults.synced) {
     const int fd = OpenFd(file.first, kWrite);
     if (fd < 0) continue;
-    TruncateFd(fd, file.second);
+    uint64_t nSize = file.second;
+    uint64_t nNow = 0;
+    if (bCut && FdSize(fd, &nNow) && nNow > nSize) nSize += random() % (nNow - nSize + 1);
+    TruncateFd(fd, nSize);
     CloseFd(fd);
+  }
+  if (ModelsLostRenames()) {
+    for (auto undo = faults.unsynced.rbegin(); undo != faults.unsynced.rend(); ++undo) {
+      if (!bCut || random() % 2 == 0) PutBack(*undo);
+    }
   }
   EndProcess();
 }
@@ -120,18 +186,8 @@ FaultKind Operation(const char* pszWhat, const std::string& strPath) {
     fflush(faults.pList);
   }
   if (faults.nPassed != faults.plan.nAt) return FaultKind::NONE;
-  if (faults.plan.kind == FaultKind::STOP) PowerCut();
+  if (faults.plan.kind == FaultKind::STOP || faults.plan.kind == FaultKind::CUT) PowerCut();
   return faults.plan.kind;
-}
-
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const long nWritten = WriteFd(fd, p, n);
-    if (nWritten <= 0) return false;
-    p += nWritten;
-    n -= static_cast<size_t>(nWritten);
-  }
-  return true;
 }
 
 // One counted write of strBytes to fd; false with errno set.
@@ -178,31 +234,49 @@ bool Rename(const std::string& strFrom, const std::string& strTo) {
     errno = kind == FaultKind::NO_SPACE ? ENOSPC : EIO;
     return false;
   }
+  Unsynced undo{FolderOf(strTo), strTo, false, false, std::string()};
+  if (ModelsLostRenames()) {
+    bool bMissing = false;
+    undo.bExisted = ReadWholeFile(strTo, &undo.strOldBytes, &bMissing);
+  }
 #ifdef _WIN32
   if (MoveFileExW(Widen(strFrom).c_str(), Widen(strTo).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
     errno = EACCES;
     return false;
   }
-  return true;
 #else
-  return rename(strFrom.c_str(), strTo.c_str()) == 0;
+  if (rename(strFrom.c_str(), strTo.c_str()) != 0) return false;
 #endif
+  TheFaults().unsynced.push_back(std::move(undo));
+  return true;
 }
 
-std::string FolderOf(const std::string& strPath) {
-  const size_t n = strPath.find_last_of("/\\");
-  return n == std::string::npos ? "." : n == 0 ? "/" : strPath.substr(0, n);
+// Whether writing may go on; false with *pError (the first failure's) when it may not.
+bool MayWrite(std::string* pError) {
+  Faults& faults = TheFaults();
+  for (const auto& guard : faults.guards) {
+    if (!faults.strStopped.empty()) break;
+    std::string strWhy;
+    if (!guard.second(&strWhy)) faults.strStopped = strWhy;
+  }
+  if (faults.strStopped.empty()) return true;
+  *pError = faults.strStopped;
+  return false;
+}
+
+// A write failed with *pError: the last one of the run.
+bool Stop(const std::string* pError) {
+  if (TheFaults().strStopped.empty()) TheFaults().strStopped = *pError;
+  return false;
 }
 
 }  // namespace
 
 bool FaultKindFromText(const std::string& strText, FaultKind* pKind) {
-  static const std::pair<const char*, FaultKind> kKinds[] = {{"short", FaultKind::SHORT},
-                                                             {"enospc", FaultKind::NO_SPACE},
-                                                             {"eio", FaultKind::IO},
-                                                             {"tear", FaultKind::TEAR},
-                                                             {"stop", FaultKind::STOP}};
+  static const std::pair<const char*, FaultKind> kKinds[] = {
+      {"short", FaultKind::SHORT}, {"enospc", FaultKind::NO_SPACE}, {"eio", FaultKind::IO},
+      {"tear", FaultKind::TEAR},   {"stop", FaultKind::STOP},       {"cut", FaultKind::CUT}};
   for (const auto& kind : kKinds) {
     if (strText == kind.first) {
       *pKind = kind.second;
@@ -217,15 +291,27 @@ long DurableOperations() { return TheFaults().nPassed; }
 void SetFaultPlan(const FaultPlan& plan) {
   TheFaults().plan = plan;
   TheFaults().nPassed = 0;
+  TheFaults().strStopped.clear();
+}
+
+bool WritesStopped() { return !TheFaults().strStopped.empty(); }
+
+void GuardWrites(const void* pOwner, std::function<bool(std::string* pError)> guard) {
+  if (guard) {
+    TheFaults().guards[pOwner] = std::move(guard);
+  } else {
+    TheFaults().guards.erase(pOwner);
+  }
 }
 
 bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
                       std::string* pError) {
+  if (!MayWrite(pError)) return false;
   const std::string strTemp = strPath + ".tmp";
   const int fd = OpenFd(strTemp, kCreate);
   if (fd < 0) {
     *pError = Why(strTemp);
-    return false;
+    return Stop(pError);
   }
   const bool bOk = FaultableWrite(fd, strTemp, strContent) && FaultableSync(fd, strTemp);
   const int nErrno = errno;
@@ -233,13 +319,13 @@ bool ReplaceWholeFile(const std::string& strPath, const std::string& strContent,
     if (!bOk) errno = nErrno;
     *pError = Why(strTemp);
     remove(strTemp.c_str());
-    return false;
+    return Stop(pError);
   }
   KillPoint("store written, not renamed");
   if (!Rename(strTemp, strPath)) {
     *pError = Why(strPath);
     remove(strTemp.c_str());
-    return false;
+    return Stop(pError);
   }
   return SyncFolder(FolderOf(strPath), pError);
 }
@@ -261,10 +347,11 @@ bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMi
 }
 
 bool AppendSynced(const std::string& strPath, const std::string& strBytes, std::string* pError) {
+  if (!MayWrite(pError)) return false;
   const int fd = OpenFd(strPath, kAppend);
   if (fd < 0) {
     *pError = Why(strPath);
-    return false;
+    return Stop(pError);
   }
   uint64_t nSize = 0;
   std::map<std::string, uint64_t>& synced = TheFaults().synced;
@@ -277,15 +364,17 @@ bool AppendSynced(const std::string& strPath, const std::string& strBytes, std::
   if (!bOk) {
     errno = nErrno != 0 ? nErrno : errno;
     *pError = Why(strPath);
+    return Stop(pError);
   }
-  return bOk;
+  return true;
 }
 
 bool TruncateSynced(const std::string& strPath, uint64_t nSize, std::string* pError) {
+  if (!MayWrite(pError)) return false;
   const int fd = OpenFd(strPath, kWrite);
   if (fd < 0) {
     *pError = Why(strPath);
-    return false;
+    return Stop(pError);
   }
   bool bOk = TruncateFd(fd, nSize) == 0 && FaultableSync(fd, strPath);
   if (bOk && TheFaults().synced.count(strPath) != 0) TheFaults().synced[strPath] = nSize;
@@ -294,30 +383,84 @@ bool TruncateSynced(const std::string& strPath, uint64_t nSize, std::string* pEr
   if (!bOk) {
     errno = nErrno;
     *pError = Why(strPath);
+    return Stop(pError);
   }
-  return bOk;
+  return true;
 }
 
-bool SyncFolder(const std::string& strDir, std::string* pError) {
 #ifdef _WIN32
-  (void)strDir;
-  (void)pError;
-  return true;
+// A folder flushed through a handle with backup semantics; a file system that cannot flush a
+// folder (FAT, some redirectors) is left to its written-through renames.
+bool SyncFolderHandle(const std::string& strDir) {
+  HANDLE h = CreateFileW(Widen(strDir).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    // Only a folder that is not there fails; one that will not open for writing is not offered.
+    const DWORD nError = GetLastError();
+    errno = ENOENT;
+    return nError != ERROR_FILE_NOT_FOUND && nError != ERROR_PATH_NOT_FOUND;
+  }
+  const bool bOk = FlushFileBuffers(h) != 0;
+  const DWORD nError = bOk ? 0 : GetLastError();
+  CloseHandle(h);
+  errno = EIO;
+  return bOk || nError == ERROR_INVALID_FUNCTION || nError == ERROR_ACCESS_DENIED ||
+         nError == ERROR_INVALID_PARAMETER;
+}
+#endif
+
+bool SyncFolder(const std::string& strDir, std::string* pError) {
+  if (!MayWrite(pError)) return false;
+#ifdef _WIN32
+  const FaultKind kind = Operation("sync", strDir);
+  if (kind == FaultKind::TEAR) PowerCut();
+  bool bOk = kind == FaultKind::NONE && SyncFolderHandle(strDir);
+  if (kind != FaultKind::NONE) errno = kind == FaultKind::NO_SPACE ? ENOSPC : EIO;
 #else
   const int fd = open(strDir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) {
     *pError = Why(strDir);
-    return false;
+    return Stop(pError);
   }
-  const bool bOk = FaultableSync(fd, strDir);
+  bool bOk = FaultableSync(fd, strDir);
   const int nErrno = errno;
   close(fd);
-  if (!bOk) {
-    errno = nErrno;
-    *pError = Why(strDir);
-  }
-  return bOk;
+  errno = nErrno;
 #endif
+  if (!bOk) {
+    *pError = Why(strDir);
+    return Stop(pError);
+  }
+  std::vector<Unsynced>& unsynced = TheFaults().unsynced;
+  unsynced.erase(std::remove_if(unsynced.begin(), unsynced.end(),
+                                [&](const Unsynced& u) { return u.strFolder == strDir; }),
+                 unsynced.end());
+  return true;
+}
+
+bool MakeFolders(const std::string& strDir, std::string* pError) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> missing;
+  std::error_code error;
+  for (std::string str = strDir; !str.empty() && !fs::exists(FsPath(str), error);) {
+    missing.push_back(str);
+    const std::string strUp = FolderOf(str);
+    if (strUp == str || strUp == ".") break;
+    str = strUp;
+  }
+  if (missing.empty()) return true;
+  if (!MayWrite(pError)) return false;
+  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+    fs::create_directory(FsPath(*made), error);
+    if (error) {  // nothing was written: a folder that cannot be made is refused, not torn
+      *pError = *made + ": " + error.message();
+      return false;
+    }
+    TheFaults().unsynced.push_back(Unsynced{FolderOf(*made), *made, true, false, std::string()});
+    if (!SyncFolder(FolderOf(*made), pError)) return false;
+  }
+  return true;
 }
 
 namespace kill_points {

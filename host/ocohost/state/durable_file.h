@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 
 namespace ocohost {
@@ -26,9 +27,22 @@ bool ReadWholeFile(const std::string& strPath, std::string* pContent, bool* pbMi
 bool AppendSynced(const std::string& strPath, const std::string& strBytes, std::string* pError);
 // Cuts strPath to nSize bytes, synced.
 bool TruncateSynced(const std::string& strPath, uint64_t nSize, std::string* pError);
-// Syncs a folder's entries (a file made or renamed in it); nothing to do on Windows, whose
-// renames here are written through.
+// Syncs a folder's entries (a file made or renamed in it). On Windows the folder is opened with
+// backup semantics and flushed, where the file system allows it (renames here are written
+// through in any case).
 bool SyncFolder(const std::string& strDir, std::string* pError);
+// Makes strDir and its missing parents, each synced in the folder that holds it, so that a power
+// cut cannot take a made folder away with the files synced in it. True when it is there already.
+bool MakeFolders(const std::string& strDir, std::string* pError);
+
+// One failed write ends all writing in the run: every function above that writes is false from
+// then on with the first failure's *pError, touching nothing, so that no record is appended after
+// a torn one (the torn-tail rule alone brings the folder back). SetFaultPlan starts afresh.
+bool WritesStopped();
+// Every write from now on first asks guard whether this process may still write (the folder's
+// lock is still the one it took); a "no", false with the reason, fails that write and ends all
+// writing as above. One guard per owner; an empty one takes the owner's away.
+void GuardWrites(const void* pOwner, std::function<bool(std::string* pError)> guard);
 
 enum class FaultKind {
   NONE,
@@ -36,17 +50,20 @@ enum class FaultKind {
   NO_SPACE,  // nothing written, ENOSPC
   IO,        // nothing written, EIO
   TEAR,      // power cut in the middle: half of what was not yet synced reaches the disk
-  STOP,      // power cut before the operation
+  STOP,      // power cut before the operation: nothing unsynced survives
+  CUT,       // power cut before the operation: what was not synced is kept, lost or cut at a
+             // byte as OCOHOST_FAULT_SEED draws it
 };
 struct FaultPlan {
   long nAt = 0;  // the durable operation (from 1) that fails; 0: none
   FaultKind kind = FaultKind::NONE;
+  unsigned long nSeed = 0;  // CUT's draws
 };
 // For tests in this process; replaces what the environment asked for and restarts the count.
 void SetFaultPlan(const FaultPlan& plan);
 // The durable operations since the start or the last SetFaultPlan.
 long DurableOperations();
-// "short", "enospc", "eio", "tear" or "stop"; false for another text.
+// "short", "enospc", "eio", "tear", "stop" or "cut"; false for another text.
 bool FaultKindFromText(const std::string& strText, FaultKind* pKind);
 
 // A replay passes several kill points a tick: the count stays inline, and only a pass that a

@@ -2,14 +2,17 @@
 """Fails the real ocohost's durable writes one at a time and resumes: for a session with a split,
 confirmed order and one of several conditions, the N-th write, sync or rename of its --state
 folder is made to fail (a short write, no space, an I/O error), to tear (a power cut in the
-middle of it) or to stop (a power cut before it: each file loses what it held past its last
-sync); the run is then resumed, at a seeded sample of points with a second fault on the way, and
+middle of it), to stop (a power cut before it: whatever was not synced is lost, renames and
+files made whose folder was not synced since included) or to cut (the power cut as a disk may
+take it: each thing not synced is kept, lost or, for appended bytes, cut at a byte, as a seed
+draws it); the run is then resumed, at a seeded sample of points with a second fault on the way, and
 the market is checked: every order executed exactly once, never before its send time, nothing
 executed that no task sent, each condition ended as an unbroken run ends it.
 
     fault_walk.py OCOHOST WORKDIR SESSION...
 
-A seeded sample of points by default; OCOHOST_FULL_WALK=1 walks every point of every kind.
+A seeded sample of points by default; OCOHOST_FULL_WALK=1 walks every point of every kind (cut
+with two seeds). An OCOHOST ending in .exe runs under wine, where a power cut ends it with 137.
 """
 import os
 import random
@@ -21,19 +24,26 @@ import time
 
 import state_files
 
-KINDS = ["short", "enospc", "eio", "tear", "stop"]
-SAMPLE = 6  # points per kind and session without OCOHOST_FULL_WALK
+KINDS = ["short", "enospc", "eio", "tear", "stop", "cut"]
+POWER_CUTS = ("tear", "stop", "cut")
+SAMPLE = int(os.environ.get("OCOHOST_WALK_SAMPLE", "6"))  # points per kind and session
+
+
+def killed(ocohost):
+    return 137 if ocohost.endswith(".exe") else -signal.SIGKILL
 
 
 def run(ocohost, session, state, fault=None, listing=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("OCOHOST_")}
     if fault:
         env["OCOHOST_FAULT_AT"], env["OCOHOST_FAULT"] = str(fault[0]), fault[1]
+        env["OCOHOST_FAULT_SEED"] = str(fault[2] if len(fault) > 2 else 0)
     if listing:
         env["OCOHOST_FAULT_LIST"] = listing
     env = state_files.environment(state, env)
-    return subprocess.run([ocohost, session, "--state", state, "-q", "--no-progress", "--seed", "1"],
-                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+    command = (["wine"] if ocohost.endswith(".exe") else []) + [ocohost]
+    return subprocess.run(command + [session, "--state", state, "-q", "--no-progress", "--seed", "1"],
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
 
 
 def orders(state):
@@ -72,26 +82,31 @@ def walk(ocohost, session, work, rng, full):
     if faults or not expected:
         sys.exit(f"{name}: the run without a fault is wrong: {faults or 'nothing executed'}")
     injected = resumes = 0
-    cases = [(kind, n) for kind in KINDS for n in range(1, len(points) + 1)]
+    seeds = {kind: [0] for kind in KINDS}
+    seeds["cut"] = [1, 2] if full else [rng.randint(1, 1 << 30)]
+    cases = [(kind, n, seed) for kind in KINDS for n in range(1, len(points) + 1)
+             for seed in seeds[kind]]
     if not full:
-        cases = [(kind, n) for kind in KINDS
-                 for n in sorted(rng.sample(range(1, len(points) + 1), min(SAMPLE, len(points))))]
-    for kind, n in cases:
+        cases = [(kind, n, seed) for kind in KINDS
+                 for n in sorted(rng.sample(range(1, len(points) + 1), min(SAMPLE, len(points))))
+                 for seed in seeds[kind]]
+    for kind, n, seed in cases:
         what = f"{name}: {kind} at durable operation {n} ({points[n - 1]})"
+        what += f", seed {seed}" if kind == "cut" else ""
         state_files.remove(state)
-        first = run(ocohost, session, state, fault=(n, kind))
-        want = -signal.SIGKILL if kind in ("tear", "stop") else 3
+        first = run(ocohost, session, state, fault=(n, kind, seed))
+        want = killed(ocohost) if kind in POWER_CUTS else 3
         if first.returncode != want:
             faults.append(f"{what}: exit {first.returncode}, not {want}: {first.stderr.decode()[-200:]}")
             continue
         injected += 1
         # At a seeded sample of points the resume meets a fault of its own.
         if rng.random() < 0.3:
-            second = (rng.randint(1, len(points)), rng.choice(KINDS))
+            second = (rng.randint(1, len(points)), rng.choice(KINDS), rng.randint(1, 1 << 30))
             again = run(ocohost, session, state, fault=second)
             resumes += 1
-            what += f", then {second[1]} at {second[0]} of the resume"
-            if again.returncode in (3, -signal.SIGKILL):
+            what += f", then {second[1]} at {second[0]} of the resume (seed {second[2]})"
+            if again.returncode in (3, killed(ocohost)):
                 injected += 1
             elif again.returncode != 0:
                 faults.append(f"{what}: the faulty resume exited {again.returncode}: "

@@ -41,8 +41,14 @@ std::string Session() {
   return std::string(OCO_SOURCE_DIR) + "/host/ocohost/testdata/split_confirmed.toml";
 }
 
-test_support::RunResult Play(const std::string& strState) {
-  return RunWith({Session(), "--state", strState, "-q", "--no-progress", "--seed", "1"});
+test_support::RunResult Play(const std::string& strState,
+                             const std::string& strSession = Session()) {
+  return RunWith({strSession, "--state", strState, "-q", "--no-progress", "--seed", "1"});
+}
+
+// Three conditions on one trigger, firing on one tick and sending in the same passes.
+std::string ThreeTogether() {
+  return std::string(OCO_SOURCE_DIR) + "/host/ocohost/testdata/three_together.toml";
 }
 
 void WriteBytes(const std::string& strPath, const std::string& strContent) {
@@ -335,6 +341,82 @@ TEST_F(StateDamageTest, ASecondHostIsRefusedAtOnceAndAFreedFolderResumes) {
                                " is in use by another ocohost: one host per folder\n");
   lock.Unlock();
   EXPECT_EQ(Play(strState).nCode, 0);
+}
+
+// Whatever removes or replaces the lock file while a host runs, no second host gets in, and the
+// first writes nothing more: it stops at its next write, exit 3, and the folder resumes with
+// every order executed once.
+TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
+  const std::string strReference = m_strDir + "/reference";
+  ASSERT_EQ(Play(strReference).nCode, 0);
+  Orders expected;
+  std::string strWhy;
+  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  const std::string strState = m_strDir + "/state";
+  for (const bool bReplace : {false, true}) {
+    SCOPED_TRACE(bReplace ? "replaced" : "removed");
+    fs::remove_all(strState);
+    int nWrites = 0;
+    std::string strSecond;
+    bool bTaken = false;  // Windows does not delete a lock file that is held
+    // Taken away halfway through the run, by someone who then tries to take the folder.
+    GuardWrites(&nWrites, [&](std::string*) {
+      if (++nWrites != 20) return true;
+      std::error_code error;
+      bTaken = fs::remove(strState + "/lock", error);
+      if (bReplace && bTaken) WriteBytes(strState + "/lock", "");
+      DurableState second;
+      PlayedAgainst played;
+      EXPECT_FALSE(second.Open(strState, played, &strSecond));
+      return true;
+    });
+    const test_support::RunResult run = Play(strState);
+    GuardWrites(&nWrites, nullptr);
+    ASSERT_GE(nWrites, 20);
+    EXPECT_EQ(strSecond, strState + " is in use by another ocohost: one host per folder");
+    if (bTaken) {
+      EXPECT_EQ(run.nCode, 3);
+      EXPECT_EQ(run.strErr, "ocohost: --state: " + strState +
+                                "/lock: removed or replaced while this host held the folder: the "
+                                "run stops here\n");
+    } else {
+      EXPECT_EQ(run.nCode, 0) << run.strErr;
+    }
+    SetFaultPlan(FaultPlan());  // a new run: writing starts afresh
+    ASSERT_EQ(Play(strState).nCode, 0);
+    Orders got;
+    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// A write cut short for one of several conditions leaves nothing appended after it by the
+// others, so every such folder resumes and executes each order once.
+TEST_F(StateDamageTest, AShortWriteAmongThreeConditionsLeavesAFolderThatResumes) {
+  const std::string strReference = m_strDir + "/reference";
+  SetFaultPlan(FaultPlan());
+  ASSERT_EQ(Play(strReference, ThreeTogether()).nCode, 0);
+  const long nOperations = DurableOperations();
+  Orders expected;
+  std::string strWhy;
+  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  ASSERT_EQ(expected.size(), 8u);
+  const std::string strState = m_strDir + "/state";
+  for (long nAt = 1; nAt <= nOperations; ++nAt) {
+    SCOPED_TRACE(nAt);
+    fs::remove_all(strState);
+    SetFaultPlan(FaultPlan{nAt, FaultKind::SHORT});
+    ASSERT_EQ(Play(strState, ThreeTogether()).nCode, 3);
+    SetFaultPlan(FaultPlan());
+    const test_support::RunResult resumed = Play(strState, ThreeTogether());
+    ASSERT_EQ(resumed.nCode, 0) << resumed.strErr;
+    Orders got;
+    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;
+    // The price is the market's when the condition fired: one that fires only after the resume
+    // chases a later one.
+    for (auto& order : got) std::get<2>(order.second) = std::get<2>(expected[order.first]);
+    EXPECT_EQ(got, expected);
+  }
 }
 
 // A state write that fails midway stops the run with exit 3, and what it reports is what is

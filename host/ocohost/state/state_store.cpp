@@ -45,6 +45,8 @@ uint64_t RecordBytes(const std::string& strPayload) { return 28 + strPayload.siz
 
 }  // namespace
 
+DurableState::~DurableState() { GuardWrites(this, nullptr); }
+
 bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
                         std::string* pError) {
   namespace fs = std::filesystem;
@@ -61,12 +63,12 @@ bool DurableState::Open(const std::string& strDir, const PlayedAgainst& played,
     *pError = strDir + ": not a directory";
     return false;
   }
-  fs::create_directories(FsPath(strDir), error);
-  if (error) {
-    *pError = strDir + ": " + error.message();
+  if (!MakeFolders(strDir, pError)) {
+    m_bWriteFailed = WritesStopped();
     return false;
   }
   if (!m_lock.Lock(strDir, pError)) return false;
+  GuardWrites(this, [this](std::string* pWhy) { return m_lock.StillHeld(pWhy); });
   // A store half replaced when the host died: the old one stands.
   fs::remove(FsPath(strDir + "/task.tmp"), error);
   if (!fs::exists(FsPath(strDir + "/task"), error)) {

@@ -9,7 +9,8 @@
 //                each condition's task as of them; replaced atomically when the journal has grown
 //                past a bound since the last one, so that a change costs its own record, not the
 //                whole folder. Start-up reads it, then the journal's task records after it.
-//   DIR/lock     held by the one host that uses the folder.
+//   DIR/lock     held by the one host that uses the folder, with the folder itself; a host whose
+//                lock file is removed or replaced writes nothing more.
 //
 // What the market executed is not the folder's: it is the market's ledger's (market_ledger.h),
 // the folder's part of it, and a folder that is behind its part (put back from an older copy, or
@@ -89,6 +90,11 @@ struct PlayedAgainst {
 
 class DurableState {
  public:
+  DurableState() = default;
+  DurableState(const DurableState&) = delete;
+  DurableState& operator=(const DurableState&) = delete;
+  ~DurableState();
+
   // The market's ledger Open uses (LedgerDir's strNamed: "" for the environment's or the
   // default).
   void SetLedger(const std::string& strLedger) { m_strLedger = strLedger; }
