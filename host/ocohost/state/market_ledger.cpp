@@ -23,29 +23,6 @@ bool IsFolderId(const std::string& strId) {
   return true;
 }
 
-// Makes strDir and its missing parents, each one's entry synced in its parent, so that a power
-// cut cannot lose a part that has been written.
-bool MakeFolders(const std::string& strDir, std::string* pError) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> missing;
-  std::error_code error;
-  for (fs::path dir = FsPath(strDir); !dir.empty() && !fs::exists(dir, error);
-       dir = dir.parent_path()) {
-    missing.push_back(dir);
-    if (dir == dir.parent_path()) break;
-  }
-  fs::create_directories(FsPath(strDir), error);
-  if (error) {
-    *pError = strDir + ": " + error.message();
-    return false;
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    const fs::path parent = it->parent_path().empty() ? fs::path(".") : it->parent_path();
-    if (!SyncFolder(Utf8Path(parent), pError)) return false;
-  }
-  return true;
-}
-
 const char kLedgerDamaged[] = ": the market's ledger is damaged and the folder is not resumed from";
 
 std::string LedgerDamage(const std::string& strPath, const std::string& strWhat) {

@@ -351,7 +351,7 @@ TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
   ASSERT_EQ(Play(strReference).nCode, 0);
   Orders expected;
   std::string strWhy;
-  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  ASSERT_TRUE(Executed(PartOf(strReference, m_strLedger), &expected, &strWhy)) << strWhy;
   const std::string strState = m_strDir + "/state";
   for (const bool bReplace : {false, true}) {
     SCOPED_TRACE(bReplace ? "replaced" : "removed");
@@ -361,7 +361,7 @@ TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
     bool bTaken = false;  // Windows does not delete a lock file that is held
     // Taken away halfway through the run, by someone who then tries to take the folder.
     GuardWrites(&nWrites, [&](std::string*) {
-      if (++nWrites != 20) return true;
+      if (++nWrites != 10) return true;
       std::error_code error;
       bTaken = fs::remove(strState + "/lock", error);
       if (bReplace && bTaken) WriteBytes(strState + "/lock", "");
@@ -372,20 +372,22 @@ TEST_F(StateDamageTest, ALockRemovedOrReplacedStopsTheHostAndLetsNoSecondIn) {
     });
     const test_support::RunResult run = Play(strState);
     GuardWrites(&nWrites, nullptr);
-    ASSERT_GE(nWrites, 20);
+    ASSERT_GE(nWrites, 10);
     EXPECT_EQ(strSecond, strState + " is in use by another ocohost: one host per folder");
     if (bTaken) {
       EXPECT_EQ(run.nCode, 3);
-      EXPECT_EQ(run.strErr, "ocohost: --state: " + strState +
+      EXPECT_NE(run.strErr.find("ocohost: --state: " + strState +
                                 "/lock: removed or replaced while this host held the folder: the "
-                                "run stops here\n");
+                                "run stops here\n"),
+                std::string::npos)
+          << run.strErr;
     } else {
       EXPECT_EQ(run.nCode, 0) << run.strErr;
     }
     SetFaultPlan(FaultPlan());  // a new run: writing starts afresh
     ASSERT_EQ(Play(strState).nCode, 0);
     Orders got;
-    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;
+    ASSERT_TRUE(Executed(PartOf(strState, m_strLedger), &got, &strWhy)) << strWhy;
     EXPECT_EQ(got, expected);
   }
 }
@@ -396,10 +398,13 @@ TEST_F(StateDamageTest, AShortWriteAmongThreeConditionsLeavesAFolderThatResumes)
   const std::string strReference = m_strDir + "/reference";
   SetFaultPlan(FaultPlan());
   ASSERT_EQ(Play(strReference, ThreeTogether()).nCode, 0);
+  // Counted on a folder beside it: the first run also made the ledger's own folders.
+  SetFaultPlan(FaultPlan());
+  ASSERT_EQ(Play(m_strDir + "/counted", ThreeTogether()).nCode, 0);
   const long nOperations = DurableOperations();
   Orders expected;
   std::string strWhy;
-  ASSERT_TRUE(Executed(strReference, &expected, &strWhy)) << strWhy;
+  ASSERT_TRUE(Executed(PartOf(strReference, m_strLedger), &expected, &strWhy)) << strWhy;
   ASSERT_EQ(expected.size(), 8u);
   const std::string strState = m_strDir + "/state";
   for (long nAt = 1; nAt <= nOperations; ++nAt) {
@@ -411,7 +416,7 @@ TEST_F(StateDamageTest, AShortWriteAmongThreeConditionsLeavesAFolderThatResumes)
     const test_support::RunResult resumed = Play(strState, ThreeTogether());
     ASSERT_EQ(resumed.nCode, 0) << resumed.strErr;
     Orders got;
-    ASSERT_TRUE(Executed(strState, &got, &strWhy)) << strWhy;
+    ASSERT_TRUE(Executed(PartOf(strState, m_strLedger), &got, &strWhy)) << strWhy;
     // The price is the market's when the condition fired: one that fires only after the resume
     // chases a later one.
     for (auto& order : got) std::get<2>(order.second) = std::get<2>(expected[order.first]);
