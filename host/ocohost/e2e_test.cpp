@@ -560,7 +560,7 @@ TEST(CostsTest, TheDefaultSessionPaysItsBrokerOnEveryFill) {
   EXPECT_NEAR(double(summary["costs"]["commission"]), 721.7625, 1e-6);
   EXPECT_EQ(summary["costs"]["tax"], 0.0);
   EXPECT_NEAR(double(summary["net_pnl"]), double(summary["pnl"]) - 721.7625, 1e-6);
-  EXPECT_NE(run.strOut.find("costs     721.7625: commission 721.7625, tax 0.00, fees 0.00\n"),
+  EXPECT_NE(run.strOut.find("costs     721.76: commission 721.76, tax 0.00, fees 0.00\n"),
             std::string::npos)
       << run.strOut;
 }

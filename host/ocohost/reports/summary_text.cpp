@@ -48,6 +48,24 @@ std::string Label(const char* pszIndent, const char* pszLabel) {
 
 std::string Money(double f, int nDecimals) { return Signed(f, nDecimals); }
 
+namespace {
+
+// An amount that costs enter, which lie off the price grid (a rate of a traded value): in the
+// symbol's decimals, as money is paid.
+std::string Amount(double f, int nDecimals) {
+  char sz[64];
+  snprintf(sz, sizeof sz, "%.*f", nDecimals,
+           std::fabs(f) < 0.5 * std::pow(10.0, -nDecimals) ? 0.0 : f);
+  return sz;
+}
+
+std::string SignedAmount(double f, int nDecimals) {
+  const std::string str = Amount(f, nDecimals);
+  return str[0] == '-' ? str : "+" + str;
+}
+
+}  // namespace
+
 int SymbolDecimals(const Session& session, int nSymbol) {
   return nSymbol < 0 ? 2 : session.symbols[nSymbol].kit.nDP;
 }
@@ -60,15 +78,18 @@ void WriteEquityLines(std::ostream& out, const EquityStats& e, int nDecimals, in
         << Money(e.fRealized, nDecimals) << ", unrealized " << Money(e.fUnrealized, nDecimals)
         << "\n";
   } else {
-    out << Label(pszIndent, "net P&L") << Money(e.AfterCosts(), nDecimals) << " after costs; gross "
-        << Money(e.Net(), nDecimals) << ": realized " << Money(e.fRealized, nDecimals)
-        << ", unrealized " << Money(e.fUnrealized, nDecimals) << "\n"
-        << Label(pszIndent, "costs") << PriceText(c.Total(), nDecimals) << ": commission "
-        << PriceText(c.fCommission, nDecimals) << ", tax " << PriceText(c.fTax, nDecimals)
-        << ", fees " << PriceText(c.fFees, nDecimals) << "\n";
+    out << Label(pszIndent, "net P&L") << SignedAmount(e.AfterCosts(), nDecimals)
+        << " after costs; gross " << Money(e.Net(), nDecimals) << ": realized "
+        << Money(e.fRealized, nDecimals) << ", unrealized " << Money(e.fUnrealized, nDecimals)
+        << "\n"
+        << Label(pszIndent, "costs") << Amount(c.Total(), nDecimals) << ": commission "
+        << Amount(c.fCommission, nDecimals) << ", tax " << Amount(c.fTax, nDecimals) << ", fees "
+        << Amount(c.fFees, nDecimals) << "\n";
   }
   const bool bDates = e.days.size() > 1;
-  out << Label(pszIndent, "drawdown") << "max " << PriceText(e.fMaxDrawdown, nDecimals);
+  out << Label(pszIndent, "drawdown") << "max "
+      << (c.Total() == 0.0 ? PriceText(e.fMaxDrawdown, nDecimals)
+                           : Amount(e.fMaxDrawdown, nDecimals));
   if (e.fMaxDrawdown > 0) {
     out << ", from " << SessionTime(e.tDrawdownPeak, bDates) << " to its low at "
         << SessionTime(e.tDrawdownLow, bDates) << ", " << Duration(e.tDrawdownEnd - e.tDrawdownPeak)
