@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/static_key.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/market/run_summary.h"
@@ -57,10 +58,13 @@ ConditionSet::ConditionSet(const Session& session, const std::vector<Tick>& tick
       m_pLog(pLog),
       m_feed(session),
       m_watchers(session.symbols.size()) {
-  // Nothing reads the quote proxy's call record either; kept, it would grow with every task made.
+  // Nothing reads the quote proxy's or the stock keys' call records either; kept, they would
+  // grow with every task made.
   hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
   m_bProxyRecorded = proxy.Recording();
   proxy.SetRecording(false);
+  m_bKeysRecorded = hostkit::StaticKeyCalls().Recording();
+  hostkit::StaticKeyCalls().SetRecording(false);
   const Session base = WithoutConditions(session);
   for (size_t i = 0; i < session.conditions.size(); ++i) {
     auto slot = std::make_unique<Slot>();
@@ -96,6 +100,7 @@ ConditionSet::~ConditionSet() {
   }
   StopWatchingMessageBoxes();
   hostkit::QuoteProxy::Instance().SetRecording(m_bProxyRecorded);
+  hostkit::StaticKeyCalls().SetRecording(m_bKeysRecorded);
 }
 
 bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,

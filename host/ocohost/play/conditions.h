@@ -85,8 +85,10 @@ class ConditionSet {
   const Session& m_session;
   const std::vector<Tick>& m_ticks;
   IHostLog* m_pLog;
-  QuoteFeed m_feed;              // one for all the conditions
-  bool m_bProxyRecorded = true;  // the quote proxy's recording, put back at the end
+  QuoteFeed m_feed;  // one for all the conditions
+  // The quote proxy's and the stock keys' recording, put back at the end.
+  bool m_bProxyRecorded = true;
+  bool m_bKeysRecorded = true;
   std::vector<std::unique_ptr<Slot>> m_slots;
   std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
 };
