@@ -567,11 +567,9 @@ TEST(DatesTest, AFiveDaySessionDatesEveryTime) {
 // and has them made again to rebuild the task, which then fires as it would have.
 TEST(ConditionsTest, ARestartRebuildsEveryConditionsTask) {
   TempDir dir;
-  std::string strSession = ReadFile(Examples() / "conditions.toml");
-  strSession.replace(strSession.find("default_ticks.csv"), 17,
-                     (Examples() / "default_ticks.csv").string());
-  const std::string strPath =
-      dir.Write("restart.toml", strSession + "\n[[restart]]\nat = \"09:30:00\"\n");
+  dir.Write("default_ticks.csv", ReadFile(Examples() / "default_ticks.csv"));
+  const std::string strPath = dir.Write("restart.toml", ReadFile(Examples() / "conditions.toml") +
+                                                            "\n[[restart]]\nat = \"09:30:00\"\n");
   const RunResult run = RunWith({strPath, "--no-progress"});
   ASSERT_EQ(run.nCode, 0) << run.strErr;
   size_t nRestarts = 0;
