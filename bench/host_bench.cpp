@@ -105,8 +105,9 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
   return std::chrono::duration<double>(b - a).count();
 }
 
-// K conditions on each of S symbols; the time is the play's (counted per evaluation), set-up and
-// teardown are counters of their own. state.range(2): with a --state folder.
+// K conditions on each of S symbols; the time is the ticks' play (counted per evaluation); the
+// set-up, the finish (drain and summaries) and the teardown are counters of their own.
+// state.range(2): with a --state folder.
 void BM_Conditions(benchmark::State& state) {
   PinSessionTimeZone();
   const int nPerSymbol = static_cast<int>(state.range(0));
@@ -117,6 +118,7 @@ void BM_Conditions(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "host_bench_state";
   double fSetUp = 0;
   double fTeardown = 0;
+  double fFinish = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(dir);
@@ -142,14 +144,17 @@ void BM_Conditions(benchmark::State& state) {
     }
     const auto t1 = std::chrono::steady_clock::now();
     state.ResumeTiming();
-    set->Run();
+    set->PlayTicks();
     state.PauseTiming();
     const auto t2 = std::chrono::steady_clock::now();
-    set.reset();
+    set->Finish();
     const auto t3 = std::chrono::steady_clock::now();
+    set.reset();
+    const auto t4 = std::chrono::steady_clock::now();
     AfxClearClockOverride();
     fSetUp = Seconds(t0, t1);
-    fTeardown = Seconds(t2, t3);
+    fFinish = Seconds(t2, t3);
+    fTeardown = Seconds(t3, t4);
     state.ResumeTiming();
   }
   fs::remove_all(dir);
@@ -157,12 +162,16 @@ void BM_Conditions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTicks * nPerSymbol);
   state.counters["setup_s"] = fSetUp;
   state.counters["teardown_s"] = fTeardown;
+  state.counters["finish_s"] = fFinish;  // the drain and every condition's summary
 }
 BENCHMARK(BM_Conditions)
     ->ArgNames({"per_symbol", "symbols", "state"})
     ->Args({1, 1, 0})
     ->Args({50, 20, 0})
     ->Args({50, 20, 1})
+    // Ten thousand conditions, on 20 symbols and on 200: a tick reaches its symbol's only.
+    ->Args({500, 20, 0})
+    ->Args({50, 200, 0})
     ->Unit(benchmark::kMillisecond);
 
 // A tick file of a million rows on disk, written once.

@@ -17,6 +17,7 @@ QuoteProxy& QuoteProxy::Instance() {
 
 void QuoteProxy::Reset() {
   m_handles.clear();
+  m_open.clear();
   m_nBadCalls = 0;
   ClearCalls();
 }
@@ -32,15 +33,13 @@ int QuoteProxy::Released() const {
 int QuoteProxy::Outstanding() const { return Obtained() - Released(); }
 
 int QuoteProxy::QuoteSubscriptions(const std::string& strID) const {
-  int n = 0;
-  for (const auto& p : m_handles) n += p->strID == strID ? p->nQuotes : 0;
-  return n;
+  const auto it = m_open.find(strID);
+  return it == m_open.end() ? 0 : it->second.first;
 }
 
 int QuoteProxy::TickSubscriptions(const std::string& strID) const {
-  int n = 0;
-  for (const auto& p : m_handles) n += p->strID == strID ? p->nTicks : 0;
-  return n;
+  const auto it = m_open.find(strID);
+  return it == m_open.end() ? 0 : it->second.second;
 }
 
 std::string QuoteProxy::KeyOf(HSYMBOL hSymbol) const {
@@ -64,12 +63,13 @@ QuoteProxy::Handle* QuoteProxy::Live(HSYMBOL hSymbol) {
   return p;
 }
 
-int QuoteProxy::Drop(int* pnCount) {
+int QuoteProxy::Drop(int* pnCount, int* pnTotal) {
   if (*pnCount == 0) {
     ++m_nBadCalls;
     return 0;
   }
   --*pnCount;
+  --*pnTotal;
   return 1;
 }
 
@@ -87,6 +87,7 @@ int QuoteProxy::AddQuote(HSYMBOL hSymbol, int nFlags) {
   Record("LxSymbolAddQuote", {p == nullptr ? "?" : p->strID, Num(nFlags)});
   if (p == nullptr) return 0;
   ++p->nQuotes;
+  ++m_open[p->strID].first;
   return 1;
 }
 
@@ -95,19 +96,20 @@ int QuoteProxy::AddTick(HSYMBOL hSymbol, int nKind, int nStart, int nFlags) {
   Record("LxSymbolAddTick", {p == nullptr ? "?" : p->strID, Num(nKind), Num(nStart), Num(nFlags)});
   if (p == nullptr) return 0;
   ++p->nTicks;
+  ++m_open[p->strID].second;
   return 1;
 }
 
 int QuoteProxy::RemoveQuote(HSYMBOL hSymbol, int nFlags) {
   Handle* p = Live(hSymbol);
   Record("LxSymbolRemoveQuote", {p == nullptr ? "?" : p->strID, Num(nFlags)});
-  return p == nullptr ? 0 : Drop(&p->nQuotes);
+  return p == nullptr ? 0 : Drop(&p->nQuotes, &m_open[p->strID].first);
 }
 
 int QuoteProxy::RemoveTick(HSYMBOL hSymbol, int nKind, int nFlags) {
   Handle* p = Live(hSymbol);
   Record("LxSymbolRemoveTick", {p == nullptr ? "?" : p->strID, Num(nKind), Num(nFlags)});
-  return p == nullptr ? 0 : Drop(&p->nTicks);
+  return p == nullptr ? 0 : Drop(&p->nTicks, &m_open[p->strID].second);
 }
 
 int QuoteProxy::Release(HSYMBOL hSymbol) {

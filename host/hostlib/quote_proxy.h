@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/hostlib/call_log.h"
@@ -60,9 +62,12 @@ class QuoteProxy : public KitCallLog {
   Handle* Live(HSYMBOL hSymbol);
   Handle* Find(HSYMBOL hSymbol) const;
   // Ends one subscription of the count, or counts a bad call when none is open.
-  int Drop(int* pnCount);
+  int Drop(int* pnCount, int* pnTotal);
 
   std::vector<std::unique_ptr<Handle>> m_handles;
+  // The open subscriptions of each id (quotes, ticks) over all its handles: a host of many
+  // conditions asks for every symbol after every task it makes.
+  std::unordered_map<std::string, std::pair<int, int>> m_open;
   int m_nBadCalls = 0;
 };
 

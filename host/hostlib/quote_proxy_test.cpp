@@ -78,6 +78,13 @@ TEST_F(QuoteProxyTest, SubscriptionsAreCountedPerSymbolAndSurviveRelease) {
   EXPECT_EQ(LxSymbolRemoveQuote(&nForeign, 2), 0);
   EXPECT_EQ(proxy.BadCalls(), 3);
   EXPECT_EQ(proxy.Of("LxSymbolAddQuote").back().args[0], "?");
+
+  // A removal beyond a handle's own subscriptions is refused and leaves the others' standing.
+  HSYMBOL h3 = LxGetSymbol("2330.TW");
+  EXPECT_EQ(LxSymbolRemoveQuote(h3, 2), 0);
+  EXPECT_EQ(proxy.QuoteSubscriptions("2330.TW"), 1);
+  proxy.Reset();
+  EXPECT_EQ(proxy.QuoteSubscriptions("2330.TW"), 0);
 }
 
 TEST_F(QuoteProxyTest, StaticKeyAnswersNameAndWindowsFromTheRegistry) {

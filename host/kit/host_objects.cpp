@@ -74,13 +74,18 @@ KitLogLine KitHostLog::Last() const { return m_lines.empty() ? KitLogLine() : m_
 // KitUnitService
 
 KitUnitService::KitUnitService() : m_other{1, ""} {
-  const std::string strSheet = "\xB1\x69";  // 張
-  const std::string strLot = "\xA4\x66";    // 口
-  for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5})
-    m_units[eType] = Unit{DefaultLotSize(eType), strSheet};
-  for (int eType :
-       {order_code::kFuture, order_code::kOption, order_code::kOptionSpread, order_code::kTwoLeg})
-    m_units[eType] = Unit{DefaultLotSize(eType), strLot};
+  static const std::shared_ptr<const std::map<int, Unit>> s_pUsual = [] {
+    auto pTable = std::make_shared<std::map<int, Unit>>();
+    const std::string strSheet = "\xB1\x69";  // 張
+    const std::string strLot = "\xA4\x66";    // 口
+    for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5})
+      (*pTable)[eType] = Unit{DefaultLotSize(eType), strSheet};
+    for (int eType :
+         {order_code::kFuture, order_code::kOption, order_code::kOptionSpread, order_code::kTwoLeg})
+      (*pTable)[eType] = Unit{DefaultLotSize(eType), strLot};
+    return pTable;
+  }();
+  m_pTable = s_pUsual;
 }
 
 int KitUnitService::DefaultLotSize(int eType) {
@@ -95,12 +100,14 @@ void KitUnitService::SetSymbolLotSize(const std::string& strProdID, int nLotSize
 }
 
 const KitUnitService::Unit& KitUnitService::UnitOf(int eType) const {
-  auto it = m_units.find(eType);
-  return it == m_units.end() ? m_other : it->second;
+  auto it = m_pTable->find(eType);
+  return it == m_pTable->end() ? m_other : it->second;
 }
 
 void KitUnitService::SetUnit(int eType, int nLotSize, const std::string& strWord) {
-  m_units[eType] = Unit{nLotSize, strWord};
+  auto pTable = std::make_shared<std::map<int, Unit>>(*m_pTable);
+  (*pTable)[eType] = Unit{nLotSize, strWord};
+  m_pTable = std::move(pTable);
 }
 
 int KitUnitService::GetUnitSize(int eType, int eTT, CString strProdID) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,7 +86,9 @@ class KitUnitService : public IUnitService, public KitCallLog {
   };
   const Unit& UnitOf(int eType) const;
 
-  std::map<int, Unit> m_units;
+  // The usual table is one for every unit service (a host of many conditions makes one per
+  // condition); SetUnit gives this one a table of its own.
+  std::shared_ptr<const std::map<int, Unit>> m_pTable;
   Unit m_other;
   std::map<std::string, int> m_symbolLots;
 };

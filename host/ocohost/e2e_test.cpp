@@ -712,6 +712,27 @@ TEST(DatesTest, AFiveDaySessionDatesEveryTime) {
             std::string::npos);
 }
 
+// A restart reaches every condition: each let its rule and window go once its task was made,
+// and has them made again to rebuild the task, which then fires as it would have.
+TEST(ConditionsTest, ARestartRebuildsEveryConditionsTask) {
+  TempDir dir;
+  dir.Write("default_ticks.csv", ReadFile(Examples() / "default_ticks.csv"));
+  const std::string strPath = dir.Write("restart.toml", ReadFile(Examples() / "conditions.toml") +
+                                                            "\n[[restart]]\nat = \"09:30:00\"\n");
+  const RunResult run = RunWith({strPath, "--no-progress"});
+  ASSERT_EQ(run.nCode, 0) << run.strErr;
+  size_t nRestarts = 0;
+  for (size_t at = run.strOut.find("  restart  "); at != std::string::npos;
+       at = run.strOut.find("  restart  ", at + 1)) {
+    ++nRestarts;
+  }
+  EXPECT_EQ(nRestarts, 3u) << run.strOut;
+  EXPECT_NE(run.strOut.find("== totals: 3 conditions, 3 fired (2 on Price 1, 1 on Price 2); 7 "
+                            "orders"),
+            std::string::npos)
+      << run.strOut;
+}
+
 // A session of several conditions plays each of them as it would play alone: the same key
 // events, though the ticks reach each condition among the others.
 TEST(ConditionsTest, EachConditionPlaysAsItWouldAlone) {

@@ -7,6 +7,13 @@
 
 namespace ocohost {
 
+bool RowTexts::operator==(const RowTexts& o) const {
+  return strStatus == o.strStatus && strTrigger == o.strTrigger && strRule == o.strRule &&
+         strCondition == o.strCondition && strSendMode == o.strSendMode &&
+         strOrderName == o.strOrderName && strOrderDesc == o.strOrderDesc &&
+         strSpread == o.strSpread && strVolume == o.strVolume && nSentVolume == o.nSentVolume;
+}
+
 const char* EventKindName(EventKind eKind) {
   switch (eKind) {
     case EventKind::PLUGIN:

@@ -61,6 +61,8 @@ struct RowTexts {
   std::string strSpread;
   std::string strVolume;
   int nSentVolume = 0;
+
+  bool operator==(const RowTexts& other) const;
 };
 
 struct Event {
@@ -78,7 +80,9 @@ struct Event {
   bool bAccepted = false;
   std::string strBatch;
   std::vector<SentOrder> orders;
-  RowTexts row;
+  // ROW: the task list's row, shared with the row before it when it did not change (a row is
+  // nine texts, and an idle condition shows the same row at its start and its end).
+  std::shared_ptr<const RowTexts> row;
   unsigned nHResult = 0;
   int nOrders = 0;
   int nLots = 0;

@@ -98,9 +98,10 @@ std::string InputError::Text() const {
 }
 
 int Session::FindSymbol(const std::string& strID) const {
-  if (symbolIndex.size() == symbols.size()) {
-    const auto it = symbolIndex.find(strID);
-    return it == symbolIndex.end() ? -1 : it->second;
+  const std::unordered_map<std::string, int>& index = symbolIndex.Get();
+  if (index.size() == symbols.size()) {
+    const auto it = index.find(strID);
+    return it == index.end() ? -1 : it->second;
   }
   for (size_t i = 0; i < symbols.size(); ++i) {
     if (symbols[i].kit.strID == strID) return static_cast<int>(i);

@@ -13,6 +13,7 @@
 
 #include "host/kit/order_settings.h"
 #include "host/hostlib/registry.h"
+#include "host/ocohost/inputs/shared_value.h"
 
 namespace ocohost {
 
@@ -96,8 +97,9 @@ struct Session {
   std::vector<std::string> tickFiles;  // all of them (files or folders), when ticks is a list
   std::vector<hostkit::KitExchange> exchanges;
   std::vector<hostkit::KitLadder> ladders;
-  std::vector<SessionSymbol> symbols;
-  std::unordered_map<std::string, int> symbolIndex;  // id -> place in symbols, as the reader adds
+  SharedVector<SessionSymbol> symbols;
+  // id -> place in symbols, as the reader adds
+  SharedValue<std::unordered_map<std::string, int>> symbolIndex;
   // The order the user prepared: the order-settings object the workstation hands to MakeTask.
   hostkit::KitOrderSettings order;
   SessionPanel panel;

@@ -180,7 +180,7 @@ void SessionReader::ReadSymbols(TableReader& top, const toml::node* p) {
       ReadWindows(table, pWindows, windows, &kit);
     }
     table.Finish();
-    m_session.symbolIndex.emplace(kit.strID, static_cast<int>(m_session.symbols.size()));
+    m_session.symbolIndex.Own().emplace(kit.strID, static_cast<int>(m_session.symbols.size()));
     m_session.symbols.push_back(symbol);
   }
 }

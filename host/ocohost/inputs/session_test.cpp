@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "host/kit/host_objects.h"
 #include "host/ocohost/inputs/ticks.h"
@@ -64,6 +65,25 @@ std::string Replace(std::string strText, const std::string& strFrom, const std::
   EXPECT_NE(at, std::string::npos) << strFrom;
   if (at != std::string::npos) strText.replace(at, strFrom.size(), strTo);
   return strText;
+}
+
+// Copies of a session (one per condition) share its symbols; a copy that changes them changes
+// only its own, and finds by its own index.
+TEST(SessionTest, CopiesShareSymbolsUntilOneChangesThem) {
+  Session session;
+  InputError error;
+  ASSERT_TRUE(ParseSession(kBase, "s.toml", &session, &error)) << error.Text();
+  Session copy = session;
+  const Session& shared = copy;
+  EXPECT_EQ(&shared.symbols[0], &std::as_const(session).symbols[0]);
+  SessionSymbol added = shared.symbols[0];
+  added.kit.strID = "9999.TW";
+  copy.symbols.push_back(added);
+  copy.symbolIndex.Own().emplace("9999.TW", static_cast<int>(copy.symbols.size()) - 1);
+  EXPECT_EQ(copy.symbols.size(), session.symbols.size() + 1);
+  EXPECT_EQ(copy.FindSymbol("9999.TW"), static_cast<int>(session.symbols.size()));
+  EXPECT_EQ(session.FindSymbol("9999.TW"), -1);
+  EXPECT_EQ(session.FindSymbol(shared.symbols[0].kit.strID), 0);
 }
 
 TEST(SessionTest, ReadsEveryPartWithCodesResolved) {

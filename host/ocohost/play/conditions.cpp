@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/hostlib/quote_proxy.h"
+#include "host/hostlib/static_key.h"
 #include "host/ocohost/os/os.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/market/run_summary.h"
@@ -51,7 +53,18 @@ Session ConditionSession(const Session& session, size_t nCondition) {
 }
 
 ConditionSet::ConditionSet(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog)
-    : m_session(session), m_ticks(ticks), m_pLog(pLog), m_watchers(session.symbols.size()) {
+    : m_session(session),
+      m_ticks(ticks),
+      m_pLog(pLog),
+      m_feed(session),
+      m_watchers(session.symbols.size()) {
+  // Nothing reads the quote proxy's or the stock keys' call records either; kept, they would
+  // grow with every task made.
+  hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
+  m_bProxyRecorded = proxy.Recording();
+  proxy.SetRecording(false);
+  m_bKeysRecorded = hostkit::StaticKeyCalls().Recording();
+  hostkit::StaticKeyCalls().SetRecording(false);
   const Session base = WithoutConditions(session);
   for (size_t i = 0; i < session.conditions.size(); ++i) {
     auto slot = std::make_unique<Slot>();
@@ -86,6 +99,8 @@ ConditionSet::~ConditionSet() {
     slot.host.Service().SetLog(nullptr);
   }
   StopWatchingMessageBoxes();
+  hostkit::QuoteProxy::Instance().SetRecording(m_bProxyRecorded);
+  hostkit::StaticKeyCalls().SetRecording(m_bKeysRecorded);
 }
 
 bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
@@ -104,12 +119,13 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
     slot->replay = std::make_unique<Replay>(slot->session, m_ticks, *slot->workstation, slot->host,
                                             *slot->timeline);
     slot->replay->SetDurable(pDurable, i);
-    // The task is made at once, and its panel let go: a thousand open panels would slow every
-    // message loop of the ones still to fill.
+    slot->replay->ShareFeed(&m_feed);
+    // The task is made at once, and its panel and window let go: a thousand open windows would
+    // slow every message loop of the ones still to fill.
     if (bFault) slot->replay->Halt();
     slot->bPlaying = slot->replay->Begin();
     bFault = bFault || slot->replay->DurableFault();
-    slot->workstation->ReleaseRule();
+    slot->workstation->Park();
   }
   std::string strError;
   if (pDurable != nullptr && !pDurable->ReleaseStores(&strError) && !bFault) {
@@ -120,6 +136,11 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
 }
 
 PlayEnd ConditionSet::Run(int nDrainSeconds) {
+  PlayTicks();
+  return Finish(nDrainSeconds);
+}
+
+void ConditionSet::PlayTicks() {
   bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
@@ -132,6 +153,10 @@ PlayEnd ConditionSet::Run(int nDrainSeconds) {
       if (bFault) break;  // the others of this tick stand where they are, as at a kill
     }
   }
+}
+
+PlayEnd ConditionSet::Finish(int nDrainSeconds) {
+  bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   // The state that could not be written stops every condition where it stands, as a kill would.
   if (bFault) {

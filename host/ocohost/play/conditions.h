@@ -18,6 +18,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
+#include "host/ocohost/play/quote_feed.h"
 #include "host/ocohost/play/replay.h"
 #include "host/ocohost/state/state_store.h"
 
@@ -59,6 +60,11 @@ class ConditionSet {
   // Plays every condition to its end. Returns kPlayed, kPluginFailed when any of them failed, or
   // kStateWriteFailed when a write of the durable state failed (which stops them all). After Open.
   PlayEnd Run(int nDrainSeconds = 6 * 3600);
+  // Run in its two steps, for a benchmark that times the ticks apart from the end: PlayTicks
+  // hands every tick to its symbol's conditions (a failed state write stops them), Finish drains
+  // and summarizes each condition and returns Run's result.
+  void PlayTicks();
+  PlayEnd Finish(int nDrainSeconds = 6 * 3600);
 
   // The conditions, in the session's order; i below Count(). Each of them lasts as long as the
   // set.
@@ -79,6 +85,10 @@ class ConditionSet {
   const Session& m_session;
   const std::vector<Tick>& m_ticks;
   IHostLog* m_pLog;
+  QuoteFeed m_feed;  // one for all the conditions
+  // The quote proxy's and the stock keys' recording, put back at the end.
+  bool m_bProxyRecorded = true;
+  bool m_bKeysRecorded = true;
   std::vector<std::unique_ptr<Slot>> m_slots;
   std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
 };

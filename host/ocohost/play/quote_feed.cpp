@@ -21,13 +21,13 @@ bool IsByte(const Builder::Place& place) {
 
 }  // namespace
 
-QuoteFeed::QuoteFeed(const Session& session) {
+QuoteFeed::QuoteFeed(const Session& session) : m_session(session) {
   m_slots.reserve(session.symbols.size());
   for (const SessionSymbol& symbol : session.symbols) {
     m_slots.push_back(Slot{hostkit::QuoteRecordBuilder(symbol.nExchangeCode, symbol.kit.strCode,
                                                        kQuoteType, kTickType),
                            {},
-                           0,
+                           nullptr,
                            -1,
                            0,
                            false,
@@ -38,7 +38,7 @@ QuoteFeed::QuoteFeed(const Session& session) {
   }
 }
 
-QuoteRecord* QuoteFeed::Record(const Tick& tick) {
+QuoteRecord* QuoteFeed::Record(const Tick& tick, int nLastDate) {
   Slot& slot = m_slots[tick.nSymbol];
   if (slot.bytes.empty()) {
     slot.builder.BuildInto(slot.bytes);
@@ -55,10 +55,9 @@ QuoteRecord* QuoteFeed::Record(const Tick& tick) {
     slot.nLastTime = tick.nTime;
     slot.nSeconds = tick.nTime / 10000 * 3600 + tick.nTime / 100 % 100 * 60 + tick.nTime % 100;
   }
-  pRecord->wFlags = tick.nDate == slot.nLastDate ? 1 : 0;
+  pRecord->wFlags = tick.nDate == nLastDate ? 1 : 0;
   pRecord->nTime = tick.nTime;
   pRecord->nPrice = tick.nRaw;
-  slot.nLastDate = tick.nDate;
   if (slot.bPlain) {
     memcpy(slot.seconds.p, &slot.nSeconds, 4);
     memcpy(slot.price.p, &tick.nRaw, 4);
@@ -71,6 +70,18 @@ QuoteRecord* QuoteFeed::Record(const Tick& tick) {
     Builder::StoreInt(slot.settlement, static_cast<BYTE>(tick.cSettlement));
   }
   return pRecord;
+}
+
+double QuoteFeed::Price(const Tick& tick) {
+  std::unique_ptr<PriceMemo>& pMemo = m_slots[tick.nSymbol].memo;
+  if (pMemo == nullptr) pMemo = std::make_unique<PriceMemo>();
+  PriceMemo& memo = *pMemo;
+  const size_t i = static_cast<unsigned>(tick.nRaw) % PriceMemo::kSize;
+  if (memo.nRaw[i] != tick.nRaw) {
+    memo.nRaw[i] = tick.nRaw;
+    memo.fPrice[i] = TickPrice(m_session, tick);
+  }
+  return memo.fPrice[i];
 }
 
 }  // namespace ocohost

@@ -70,10 +70,7 @@ Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker
       m_maker(maker),
       m_host(host),
       m_timeline(timeline),
-      m_feed(session),
-      m_subscribed(session.symbols.size(), false),
-      m_prices(session.symbols.size(), nullptr),
-      m_memo(session.symbols.size()) {
+      m_symbols(session.symbols.size()) {
   m_host.Orders().OnSend(
       [this](CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) { OnSendOrders(pOrders); });
 }
@@ -140,6 +137,10 @@ void Replay::SetDurable(DurableState* pDurable, size_t nCondition) {
 }
 
 bool Replay::Begin() {
+  if (m_pFeed == nullptr) {
+    m_ownFeed = std::make_unique<QuoteFeed>(m_session);
+    m_pFeed = m_ownFeed.get();
+  }
   m_restartDone.assign(m_session.restarts.size(), false);
   m_restartAt.clear();
   for (const SessionRestart& restart : m_session.restarts) {
@@ -234,14 +235,15 @@ bool Replay::Start() {
 }
 
 bool Replay::OnTick(const Tick& tick) {
-  const double fPrice = Price(tick);
-  double*& pPrice = m_prices[tick.nSymbol];
-  if (pPrice == nullptr) {
-    pPrice = m_host.Service().SymbolPriceSlot(m_session.symbols[tick.nSymbol].kit.strID);
+  const double fPrice = m_pFeed->Price(tick);
+  SymbolState& symbol = m_symbols[tick.nSymbol];
+  if (symbol.pPrice == nullptr) {
+    symbol.pPrice = m_host.Service().SymbolPriceSlot(m_session.symbols[tick.nSymbol].kit.strID);
   }
-  *pPrice = fPrice;
-  if (m_pTask == nullptr || !m_subscribed[static_cast<size_t>(tick.nSymbol)]) return true;
-  QuoteRecord* pQuote = m_feed.Record(tick);
+  *symbol.pPrice = fPrice;
+  if (m_pTask == nullptr || !symbol.bSubscribed) return true;
+  QuoteRecord* pQuote = m_pFeed->Record(tick, symbol.nLastDate);
+  symbol.nLastDate = tick.nDate;
   int bFired = 0;
   int nSendMode = 0;
   // Handed over empty, as a new string would be.
@@ -270,19 +272,6 @@ void Replay::OnFired(double fPrice, int nSendMode, const CString& strBatch) {
     m_tConfirm = m_tNow + m_session.confirm->nAfter;
     m_strConfirmBatch = strBatch;
   }
-}
-
-double Replay::Price(const Tick& tick) {
-  std::unique_ptr<PriceMemo>& pMemo = m_memo[tick.nSymbol];
-  // Made on the symbol's first tick: a condition watches a few of the session's symbols.
-  if (pMemo == nullptr) pMemo = std::make_unique<PriceMemo>();
-  PriceMemo& memo = *pMemo;
-  const size_t i = static_cast<unsigned>(tick.nRaw) % PriceMemo::kSize;
-  if (memo.nRaw[i] != tick.nRaw) {
-    memo.nRaw[i] = tick.nRaw;
-    memo.fPrice[i] = TickPrice(m_session, tick);
-  }
-  return memo.fPrice[i];
 }
 
 bool Replay::Active() const { return m_pTask != nullptr && (m_nStatus & TASK_SENDING) != 0; }
@@ -420,7 +409,7 @@ bool Replay::AddRow() {
   if (!Guard("GetTaskSummary", [&] { m_pTask->GetTaskSummary(&summary); })) return false;
   Event event{EventKind::ROW};
   event.t = m_tNow;
-  RowTexts& row = event.row;
+  RowTexts row;
   row.strStatus = Utf8(summary.m_strStatusText);
   row.strTrigger = Utf8(summary.m_strTriggerName);
   row.strRule = Utf8(summary.m_strRuleName);
@@ -431,6 +420,10 @@ bool Replay::AddRow() {
   row.strSpread = Utf8(summary.m_strSpread);
   row.strVolume = Utf8(summary.m_strVolumeText);
   row.nSentVolume = summary.m_nSentVolume;
+  if (m_pLastRow == nullptr || !(*m_pLastRow == row)) {
+    m_pLastRow = std::make_shared<const RowTexts>(std::move(row));
+  }
+  event.row = m_pLastRow;
   m_timeline.Add(std::move(event));
   return StoreProgress(summary);
 }
@@ -547,7 +540,8 @@ void Replay::UpdateSubscriptions() {
   hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
   for (size_t i = 0; i < m_session.symbols.size(); ++i) {
     const std::string& strID = m_session.symbols[i].kit.strID;
-    m_subscribed[i] = proxy.QuoteSubscriptions(strID) > 0 || proxy.TickSubscriptions(strID) > 0;
+    m_symbols[i].bSubscribed =
+        proxy.QuoteSubscriptions(strID) > 0 || proxy.TickSubscriptions(strID) > 0;
   }
 }
 

@@ -70,6 +70,9 @@ class Replay {
   // failed), then End; End's result is Run's. Halt ends the play early (another replay's durable
   // state failed): End then runs nothing more.
   void SetDurable(DurableState* pDurable, size_t nCondition);
+  // Plays from feed, made for the same session and kept by the caller, in place of a feed of the
+  // replay's own. Before Begin.
+  void ShareFeed(QuoteFeed* pFeed) { m_pFeed = pFeed; }
   bool Begin();
   bool Advance(size_t nTick);
   PlayEnd End(int nDrainSeconds);
@@ -95,8 +98,6 @@ class Replay {
   void AddRestartsDone(std::vector<Event>* pHistory);
   bool OnTick(const Tick& tick);
   void OnFired(double fPrice, int nSendMode, const CString& strBatch);
-  // TickPrice of the tick, from m_memo when its symbol had the price before.
-  double Price(const Tick& tick);
   // Runs the passes of every second before tLimit that has something to do.
   bool RunPassesBefore(__time64_t tLimit);
   // One simulated second: the confirmation answered when due, the restarts due at t, then the
@@ -137,7 +138,8 @@ class Replay {
   TaskMaker& m_maker;
   hostkit::KitRuleHost& m_host;
   Timeline& m_timeline;
-  QuoteFeed m_feed;
+  QuoteFeed* m_pFeed = nullptr;
+  std::unique_ptr<QuoteFeed> m_ownFeed;  // when no feed is shared
 
   ITradeTask* m_pTask = nullptr;
   __time64_t m_tNow = 0;
@@ -145,17 +147,14 @@ class Replay {
   int m_nStatus = -1;
   CString m_strStored;  // the progress string as the host keeps it
   CString m_strBatch;   // CheckTask's batch, kept from tick to tick
-  std::vector<bool> m_subscribed;
-  // Where the service keeps each symbol's price, once the symbol has had a tick.
-  std::vector<double*> m_prices;
-  // A symbol's recent prices by their units: a price is two divisions, and a symbol keeps coming
-  // back to a few. The zeros stand as they are: 0 units are 0.
-  struct PriceMemo {
-    static constexpr size_t kSize = 64;
-    int nRaw[kSize] = {};
-    double fPrice[kSize] = {};
+  // What the replay keeps of each symbol, in one small record: a condition holds one per
+  // symbol of its session.
+  struct SymbolState {
+    double* pPrice = nullptr;  // where the service keeps its price, once it has had a tick
+    int nLastDate = 0;         // of its last record handed to the task
+    bool bSubscribed = false;
   };
-  std::vector<std::unique_ptr<PriceMemo>> m_memo;
+  std::vector<SymbolState> m_symbols;
   std::vector<bool> m_restartDone;
   std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;
@@ -163,6 +162,7 @@ class Replay {
   __time64_t m_tConfirm = 0;
   CString m_strConfirmBatch;
   std::vector<SentOrder> m_sent;
+  std::shared_ptr<const RowTexts> m_pLastRow;  // the row last added, for the next to share
   bool m_bFailed = false;
   std::ostream* m_pProgress = nullptr;
   int m_nProgressShown = -1;

@@ -83,21 +83,11 @@ bool Workstation::Open(const std::string& strModulePath, std::string* pError) {
     return false;
   }
   WatchMessageBoxes();
-  HINSTANCE hInstance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = hInstance;
-  wc.lpszClassName = kFrameClass;
-  RegisterClassA(&wc);
-  m_hFrame = CreateWindowExA(0, kFrameClass, "ocohost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                             460, 280, nullptr, nullptr, hInstance, nullptr);
-  if (m_hFrame == nullptr) {
+  if (!MakeFrame()) {
     *pError = "cannot create the order window (is there a display?)";
     Close();
     return false;
   }
-  // The order window stays hidden: input reaches the panel all the same, and showing a window
-  // on a display without a window manager costs seconds under Wine.
   if (!OpenRule()) {
     *pError = strModulePath + " does not give a trade rule (GetTradeRule returned null)";
     Close();
@@ -131,7 +121,22 @@ void Workstation::Close() {
   m_pfnReceiveMsg = nullptr;
 }
 
+bool Workstation::MakeFrame() {
+  HINSTANCE hInstance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = hInstance;
+  wc.lpszClassName = kFrameClass;
+  RegisterClassA(&wc);
+  // The order window stays hidden: input reaches the panel all the same, and showing a window
+  // on a display without a window manager costs seconds under Wine.
+  m_hFrame = CreateWindowExA(0, kFrameClass, "ocohost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                             460, 280, nullptr, nullptr, hInstance, nullptr);
+  return m_hFrame != nullptr;
+}
+
 bool Workstation::OpenRule() {
+  if (m_hFrame == nullptr && !MakeFrame()) return false;
   m_pRule = m_pfnGetTradeRule(m_hFrame, &m_host, nullptr, m_hFrame);
   if (m_pRule == nullptr) return false;
   if (HWND hPanel = m_pRule->GetPanelHwnd()) {
@@ -149,6 +154,14 @@ void Workstation::ReleaseRule() {
   m_pRule->Release();
   m_pRule = nullptr;
   Pump();
+}
+
+void Workstation::Park() {
+  ReleaseRule();
+  if (m_hFrame != nullptr) {
+    DestroyWindow(m_hFrame);
+    m_hFrame = nullptr;
+  }
 }
 
 HWND Workstation::Panel() const { return m_pRule == nullptr ? nullptr : m_pRule->GetPanelHwnd(); }

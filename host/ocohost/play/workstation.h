@@ -60,6 +60,9 @@ class Workstation : public TaskMaker {
   // Releases the rule object and its panel; the tasks it made live on, and RemakeTask opens a
   // rule again. A host of many conditions keeps no panel it no longer shows.
   void ReleaseRule();
+  // ReleaseRule, and the order window destroyed too: a host of many conditions keeps no window
+  // per condition. RemakeTask makes it again.
+  void Park();
 
   // The open rule object and its panel window; null when there is none.
   ITradeRule* Rule() const { return m_pRule; }
@@ -73,6 +76,8 @@ class Workstation : public TaskMaker {
   // A new rule object, its panel placed and set to the session's DPI and ordered symbol; false
   // when the module gives none.
   bool OpenRule();
+  // The hidden order window that holds the panel; false when none can be made.
+  bool MakeFrame();
   // The panel filled as the session's user fills it (FillPanel), then its contents as a PANEL
   // event and the message boxes shown since the last call as MESSAGE events.
   void FillPanel();

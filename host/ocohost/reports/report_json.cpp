@@ -250,7 +250,7 @@ Json EventJson(const Event& e) {
       break;
     }
     case EventKind::ROW:
-      j["row"] = Row(e.row);
+      j["row"] = Row(*e.row);
       break;
     case EventKind::RESTART:
       j["stored"] = e.strText;

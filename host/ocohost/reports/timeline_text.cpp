@@ -145,7 +145,7 @@ void WriteEventText(std::ostream& out, const Session& session, const Event& e, b
       break;
     }
     case EventKind::ROW:
-      WriteRow(out, e.row, pszIndent);
+      WriteRow(out, *e.row, pszIndent);
       break;
     case EventKind::RESTART:
       out << "the workstation restarts: task and rule released, rule opened again, task rebuilt"
