@@ -116,6 +116,8 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
     // Told where the first of the stores held would have failed.
     m_slots.front()->replay->FailDurable(strError);
   }
+  // A moment's firings across conditions then cost one journal write and one ledger write.
+  if (pDurable != nullptr) pDurable->GroupMoments();
   return true;
 }
 
