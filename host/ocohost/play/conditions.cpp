@@ -116,15 +116,28 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
     // Told where the first of the stores held would have failed.
     m_slots.front()->replay->FailDurable(strError);
   }
-  // A moment's firings across conditions then cost one journal write and one ledger write.
+  // A second's firings across conditions then cost one journal write and one ledger write.
   if (pDurable != nullptr) pDurable->GroupMoments();
+  m_pDurable = pDurable;
   return true;
+}
+
+bool ConditionSet::CommitMoment() {
+  std::string strError;
+  if (m_pDurable->Commit(&strError)) return true;
+  if (!m_slots.empty()) m_slots.front()->replay->FailDurable(strError);
+  return false;
 }
 
 PlayEnd ConditionSet::Run(int nDrainSeconds) {
   bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
+    // The second before has been played by every condition that plays it.
+    if (m_pDurable != nullptr && i > 0 && m_ticks[i].t != m_ticks[i - 1].t && !CommitMoment()) {
+      bFault = true;
+      break;
+    }
     for (int nSlot : m_watchers[m_ticks[i].nSymbol]) {
       Slot& slot = *m_slots[nSlot];
       // A resumed condition goes on from where its store left off.

@@ -74,6 +74,8 @@ class ConditionSet {
   const std::vector<Tick>& Ticks() const { return m_ticks; }
 
  private:
+  // Writes the stores and sends held for the seconds played; false (a replay told) when it fails.
+  bool CommitMoment();
   struct Slot;
 
   const Session& m_session;
@@ -81,6 +83,7 @@ class ConditionSet {
   IHostLog* m_pLog;
   std::vector<std::unique_ptr<Slot>> m_slots;
   std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
+  DurableState* m_pDurable = nullptr;
 };
 
 }  // namespace ocohost

@@ -470,7 +470,8 @@ StoredTask DurableState::Prepare(size_t nCondition, const StoredTask& task, size
 
 bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
   if (!m_strBroken.empty()) return Refused(pError);
-  if (!m_bHold && !m_strPending.empty() && task.tNow != m_tPending && !Commit(pError)) {
+  if (!m_bHold && !m_bGroup && !m_strPending.empty() && task.tNow != m_tPending &&
+      !Commit(pError)) {
     return false;
   }
   std::string strRecord;
@@ -507,9 +508,8 @@ size_t DurableState::Journaled(size_t nCondition) const {
          (nCondition < m_toJournalOf.size() ? m_toJournalOf[nCondition] : 0);
 }
 
-bool DurableState::SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
-                               const StoredTask& task, __time64_t tNow, std::string* pError) {
-  if (tNow != m_tPending && !Commit(pError)) return false;
+void DurableState::SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
+                               const StoredTask& task, __time64_t tNow) {
   for (const JournalEntry& order : orders) {
     if (!m_journal.Has(order) && m_toJournalKeys.insert(order.Key()).second) {
       m_strPending += EncodeRecord(EncodeOrder(order));
@@ -525,7 +525,6 @@ bool DurableState::SendGrouped(size_t nCondition, const std::vector<JournalEntry
   m_strPending += strRecord;
   m_records[nCondition] = std::move(strRecord);
   m_tPending = tNow;
-  return true;
 }
 
 bool DurableState::ReleaseStores(std::string* pError) {
@@ -590,7 +589,7 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
   }
   if (!m_strBroken.empty()) return Refused(pError);
   if (m_bGroup) {
-    if (!SendGrouped(nCondition, orders, task, tNow, pError)) return false;
+    SendGrouped(nCondition, orders, task, tNow);
     *pnExecuted = orders.size();
     return true;
   }

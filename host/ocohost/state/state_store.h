@@ -121,9 +121,9 @@ class DurableState {
   // moment are joined; ReleaseStores commits them.
   void HoldStores() { m_bHold = true; }
   bool ReleaseStores(std::string* pError);
-  // From here on the sends of one moment, across conditions, are journaled with the moment's
-  // task changes in one write and executed in one more, when a store or send of another moment
-  // or Commit comes; an order is the market's only after that (Executions().Has).
+  // From here on the stores and sends of every moment, across conditions, wait for Commit (the
+  // host's at the end of each second): journaled in one write and sync, then executed in one
+  // more; an order is the market's only after that (Executions().Has).
   void GroupMoments() { m_bGroup = true; }
   bool Grouped() const { return m_bGroup; }
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
@@ -170,8 +170,8 @@ class DurableState {
   bool CarryOn(const RecordFile& journal, int nJournalVersion, std::string* pError);
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
   // Send's grouped way: the orders and the task join the moment's pending records.
-  bool SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
-                   const StoredTask& task, __time64_t tNow, std::string* pError);
+  void SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
+                   const StoredTask& task, __time64_t tNow);
   // The condition's orders journaled or pending.
   size_t Journaled(size_t nCondition) const;
   // task as the condition will be stored with nJournaled orders; its record in *pRecord.

@@ -248,9 +248,9 @@ TEST_F(StateStoreTest, TheChangesOfAMomentAreOneWriteAndAFailedOneEndsWriting) {
   EXPECT_EQ(again.Executions().Executed(), 1u);
 }
 
-// Grouped, a moment's sends across conditions cost one journal write and one market write,
-// made when another moment comes; a failed market write leaves them journaled, not executed,
-// and the resume executes them once.
+// Grouped, the sends and stores across conditions and moments wait for Commit: one journal
+// write and one market write; a failed market write leaves them journaled, not executed, and
+// the resume executes them once.
 TEST_F(StateStoreTest, GroupedSendsOfAMomentAreOneJournalWriteAndOneMarketWrite) {
   PlayedAgainst played = Played();
   played.nConditions = 2;
@@ -275,10 +275,12 @@ TEST_F(StateStoreTest, GroupedSendsOfAMomentAreOneJournalWriteAndOneMarketWrite)
     EXPECT_EQ(DurableOperations(), 0);
     EXPECT_FALSE(state.Executions().Has(a1));
     ASSERT_TRUE(state.Store(0, TaskAt(1002, 4), &strError));
+    EXPECT_EQ(DurableOperations(), 0);
+    ASSERT_TRUE(state.Commit(&strError));
     EXPECT_EQ(DurableOperations(), 4);  // the journal's write and sync, the market's
     EXPECT_TRUE(state.Executions().Has(a1) && state.Executions().Has(b1));
     const std::vector<std::string> records = Payloads(Read("journal"));
-    ASSERT_EQ(records.size(), nEmpty + 4);
+    ASSERT_EQ(records.size(), nEmpty + 5);
     JournalEntry order;
     StoredTask stored;
     size_t nCondition = 0;
