@@ -122,7 +122,9 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
   return true;
 }
 
-bool ConditionSet::CommitMoment() {
+bool ConditionSet::CommitBefore(size_t nTick) {
+  // Only once every condition that plays the second before has played it.
+  if (m_pDurable == nullptr || nTick == 0 || m_ticks[nTick].t == m_ticks[nTick - 1].t) return true;
   std::string strError;
   if (m_pDurable->Commit(&strError)) return true;
   if (!m_slots.empty()) m_slots.front()->replay->FailDurable(strError);
@@ -133,8 +135,7 @@ PlayEnd ConditionSet::Run(int nDrainSeconds) {
   bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
-    // The second before has been played by every condition that plays it.
-    if (m_pDurable != nullptr && i > 0 && m_ticks[i].t != m_ticks[i - 1].t && !CommitMoment()) {
+    if (!CommitBefore(i)) {
       bFault = true;
       break;
     }

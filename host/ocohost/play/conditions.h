@@ -74,8 +74,9 @@ class ConditionSet {
   const std::vector<Tick>& Ticks() const { return m_ticks; }
 
  private:
-  // Writes the stores and sends held for the seconds played; false (a replay told) when it fails.
-  bool CommitMoment();
+  // Before tick nTick of a new second: writes the stores and sends held for the seconds played;
+  // false (a replay told) when it fails.
+  bool CommitBefore(size_t nTick);
   struct Slot;
 
   const Session& m_session;
