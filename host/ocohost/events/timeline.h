@@ -21,6 +21,8 @@ class Timeline {
   // Adds an event and, when a live sink is set, hands it over at once.
   void Add(Event event);
   const std::vector<Event>& Events() const { return m_events; }
+  // The i-th event, for a replay that learns only later what one held.
+  Event& EventAt(size_t i) { return m_events[i]; }
   void SetLive(Sink sink) { m_live = std::move(sink); }
 
   // The events of one kind.

@@ -132,7 +132,19 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
     // Told where the first of the stores held would have failed.
     m_slots.front()->replay->FailDurable(strError);
   }
+  // A second's firings across conditions then cost one journal write and one ledger write.
+  if (pDurable != nullptr) pDurable->GroupMoments();
+  m_pDurable = pDurable;
   return true;
+}
+
+bool ConditionSet::CommitBefore(size_t nTick) {
+  // Only once every condition that plays the second before has played it.
+  if (m_pDurable == nullptr || nTick == 0 || m_ticks[nTick].t == m_ticks[nTick - 1].t) return true;
+  std::string strError;
+  if (m_pDurable->Commit(&strError)) return true;
+  if (!m_slots.empty()) m_slots.front()->replay->FailDurable(strError);
+  return false;
 }
 
 PlayEnd ConditionSet::Run(int nDrainSeconds) {
@@ -144,6 +156,10 @@ void ConditionSet::PlayTicks() {
   bool bFault = false;
   for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
   for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
+    if (!CommitBefore(i)) {
+      bFault = true;
+      break;
+    }
     for (int nSlot : m_watchers[m_ticks[i].nSymbol]) {
       Slot& slot = *m_slots[nSlot];
       // A resumed condition goes on from where its store left off.

@@ -80,6 +80,9 @@ class ConditionSet {
   const std::vector<Tick>& Ticks() const { return m_ticks; }
 
  private:
+  // Before tick nTick of a new second: writes the stores and sends held for the seconds played;
+  // false (a replay told) when it fails.
+  bool CommitBefore(size_t nTick);
   struct Slot;
 
   const Session& m_session;
@@ -91,6 +94,7 @@ class ConditionSet {
   bool m_bKeysRecorded = true;
   std::vector<std::unique_ptr<Slot>> m_slots;
   std::vector<std::vector<int>> m_watchers;  // per symbol: the slots that watch it
+  DurableState* m_pDurable = nullptr;
 };
 
 }  // namespace ocohost

@@ -620,10 +620,27 @@ void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
                       std::string(pOrder->m_strBatch.GetString(), pOrder->m_strBatch.GetLength())));
     }
   }
+  if (m_pDurable != nullptr && m_pDurable->Grouped()) {
+    m_grouped.emplace_back(m_timeline.Events().size(), std::move(journaled));
+  }
   m_timeline.Add(std::move(event));
 }
 
+void Replay::ForgetUnexecuted() {
+  const ExecutionLog& market = m_pDurable->Executions();
+  for (const auto& [nEvent, orders] : m_grouped) {
+    std::vector<SentOrder>& sent = m_timeline.EventAt(nEvent).orders;
+    std::vector<SentOrder> kept;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      if (i >= orders.size() || market.Has(orders[i])) kept.push_back(std::move(sent[i]));
+    }
+    sent.swap(kept);
+  }
+  m_grouped.clear();
+}
+
 void Replay::Finish() {
+  if (!m_grouped.empty()) ForgetUnexecuted();
   if (m_pTask != nullptr) {
     if (!m_bFailed) AddRow();
     try {

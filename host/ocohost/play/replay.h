@@ -129,6 +129,8 @@ class Replay {
   void UpdateSubscriptions();
   void OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders);
   void Finish();
+  // With the sends of a moment grouped: the orders the market never got, taken out of the sends.
+  void ForgetUnexecuted();
   // A warning for every restart and confirmation of the session that never came.
   void WarnOfWhatNeverHappened();
   void DrawProgress(size_t nDone, bool bForce);
@@ -158,6 +160,8 @@ class Replay {
   std::vector<bool> m_restartDone;
   std::vector<__time64_t> m_restartAt;  // -1 for a restart after sends
   int m_nSendCalls = 0;
+  // Grouped sends: each SEND event's place in the timeline and its orders as journaled.
+  std::vector<std::pair<size_t, std::vector<JournalEntry>>> m_grouped;
   bool m_bConfirmPending = false;
   __time64_t m_tConfirm = 0;
   CString m_strConfirmBatch;

@@ -27,4 +27,21 @@ int ExecutionLog::Execute(const JournalEntry& order, __time64_t tNow, std::strin
   return 1;
 }
 
+bool ExecutionLog::ExecuteAll(const std::vector<Execution>& orders, std::string* pError) {
+  std::string strRecords;
+  std::map<std::string, __time64_t> added;
+  for (const Execution& execution : orders) {
+    const std::string strKey = execution.order.Key();
+    if (m_done.count(strKey) != 0 || !added.emplace(strKey, execution.tExecuted).second) continue;
+    strRecords += EncodeRecord(EncodeExecution(execution));
+  }
+  if (strRecords.empty()) return true;
+  if (!AppendSynced(m_strPath, strRecords, pError)) return false;
+  for (const auto& [strKey, t] : added) {
+    m_done[strKey] = t;
+    m_tLatest = std::max(m_tLatest, t);
+  }
+  return true;
+}
+
 }  // namespace ocohost

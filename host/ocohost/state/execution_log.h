@@ -22,6 +22,9 @@ class ExecutionLog {
   // Executes the order at tNow unless its identity was executed before. 1: executed now, 0: seen
   // before, -1: the record could not be written (*pError; not executed).
   int Execute(const JournalEntry& order, __time64_t tNow, std::string* pError);
+  // Executes each of the orders not executed before, their records in one write and one sync;
+  // false with *pError when it failed (then none of them is executed).
+  bool ExecuteAll(const std::vector<Execution>& orders, std::string* pError);
   size_t Executed() const { return m_done.size(); }
   bool Has(const JournalEntry& order) const { return m_done.count(order.Key()) != 0; }
   // The moment of the last execution; 0 before the first.

@@ -33,11 +33,15 @@ bool OrderJournal::Append(const std::vector<JournalEntry>& entries, const std::s
   if (strRecords.empty()) return true;
   if (!AppendSynced(m_strPath, strRecords, pError)) return false;
   *pnBytes = strRecords.size();
-  for (const JournalEntry& entry : added) {
+  Noted(added);
+  return true;
+}
+
+void OrderJournal::Noted(const std::vector<JournalEntry>& entries) {
+  for (const JournalEntry& entry : entries) {
     Count(entry, m_entries.size());
     m_entries.push_back(entry);
   }
-  return true;
 }
 
 std::vector<JournalEntry> OrderJournal::EntriesOf(size_t nCondition) const {

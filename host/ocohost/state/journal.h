@@ -32,6 +32,8 @@ class OrderJournal {
   // sync; *pnBytes gets the bytes appended (none when there is nothing to write).
   bool Append(const std::vector<JournalEntry>& entries, const std::string& strBefore,
               const std::string& strAfter, uint64_t* pnBytes, std::string* pError);
+  // Takes in entries the caller has appended to the file itself (with records of its own).
+  void Noted(const std::vector<JournalEntry>& entries);
   const std::vector<JournalEntry>& Entries() const { return m_entries; }
   bool Has(const JournalEntry& entry) const { return m_keys.count(entry.Key()) != 0; }
   // The entries of one condition, in order.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/ocohost/os/content_hash.h"
 #include "host/ocohost/os/paths.h"
@@ -469,11 +470,12 @@ StoredTask DurableState::Prepare(size_t nCondition, const StoredTask& task, size
 
 bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string* pError) {
   if (!m_strBroken.empty()) return Refused(pError);
-  if (!m_bHold && !m_strPending.empty() && task.tNow != m_tPending && !Commit(pError)) {
+  if (!m_bHold && !m_bGroup && !m_strPending.empty() && task.tNow != m_tPending &&
+      !Commit(pError)) {
     return false;
   }
   std::string strRecord;
-  m_tasks[nCondition] = Prepare(nCondition, task, m_journal.CountOf(nCondition), &strRecord);
+  m_tasks[nCondition] = Prepare(nCondition, task, Journaled(nCondition), &strRecord);
   m_strPending += strRecord;
   m_records[nCondition] = std::move(strRecord);
   m_tPending = task.tNow;
@@ -482,12 +484,47 @@ bool DurableState::Store(size_t nCondition, const StoredTask& task, std::string*
 
 bool DurableState::Commit(std::string* pError) {
   if (!m_strBroken.empty()) return Refused(pError);
-  if (m_strPending.empty()) return true;
-  if (!AppendSynced(m_strDir + "/journal", m_strPending, pError)) return Failed(pError);
-  m_nLogBytes += m_strPending.size();
-  m_strPending.clear();
-  KillPoint("stored");
+  if (m_strPending.empty() && m_toExecute.empty()) return true;
+  if (!m_strPending.empty()) {
+    if (!AppendSynced(m_strDir + "/journal", m_strPending, pError)) return Failed(pError);
+    m_nLogBytes += m_strPending.size();
+    m_strPending.clear();
+    m_journal.Noted(m_toJournal);
+    m_toJournal.clear();
+    m_toJournalKeys.clear();
+    m_toJournalOf.clear();
+    KillPoint(m_toExecute.empty() ? "stored" : "journaled");
+  }
+  if (!m_toExecute.empty()) {
+    if (!m_ledger.Log().ExecuteAll(m_toExecute, pError)) return Failed(pError);
+    m_toExecute.clear();
+    KillPoint("market answered");
+  }
   return CheckpointIfGrown(pError);
+}
+
+size_t DurableState::Journaled(size_t nCondition) const {
+  return m_journal.CountOf(nCondition) +
+         (nCondition < m_toJournalOf.size() ? m_toJournalOf[nCondition] : 0);
+}
+
+void DurableState::SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
+                               const StoredTask& task, __time64_t tNow) {
+  for (const JournalEntry& order : orders) {
+    if (!m_journal.Has(order) && m_toJournalKeys.insert(order.Key()).second) {
+      m_strPending += EncodeRecord(EncodeOrder(order));
+      m_toJournal.push_back(order);
+      if (nCondition >= m_toJournalOf.size()) m_toJournalOf.resize(nCondition + 1, 0);
+      ++m_toJournalOf[nCondition];
+    }
+    // The ones executed before are only acknowledged.
+    m_toExecute.push_back(Execution{order, tNow});
+  }
+  std::string strRecord;
+  m_tasks[nCondition] = Prepare(nCondition, task, Journaled(nCondition), &strRecord);
+  m_strPending += strRecord;
+  m_records[nCondition] = std::move(strRecord);
+  m_tPending = tNow;
 }
 
 bool DurableState::ReleaseStores(std::string* pError) {
@@ -551,6 +588,11 @@ bool DurableState::Send(size_t nCondition, const std::vector<JournalEntry>& orde
     nNew += m_journal.Has(order) ? 0 : 1;
   }
   if (!m_strBroken.empty()) return Refused(pError);
+  if (m_bGroup) {
+    SendGrouped(nCondition, orders, task, tNow);
+    *pnExecuted = orders.size();
+    return true;
+  }
   // The changes pending, the orders and the task that counts them: one write, one sync.
   std::string strRecord;
   StoredTask stored = Prepare(nCondition, task, m_journal.CountOf(nCondition) + nNew, &strRecord);

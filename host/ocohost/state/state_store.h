@@ -32,6 +32,7 @@
 #include <stdint.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,11 @@ class DurableState {
   // moment are joined; ReleaseStores commits them.
   void HoldStores() { m_bHold = true; }
   bool ReleaseStores(std::string* pError);
+  // From here on the stores and sends of every moment, across conditions, wait for Commit (the
+  // host's at the end of each second): journaled in one write and sync, then executed in one
+  // more; an order is the market's only after that (Executions().Has).
+  void GroupMoments() { m_bGroup = true; }
+  bool Grouped() const { return m_bGroup; }
   // The latest moment the files record: a host resumes no earlier (the store may lag the journal
   // and the execution log by one sending pass).
   __time64_t ResumeMoment() const;
@@ -163,6 +169,11 @@ class DurableState {
   // A folder of the layout before: its journal given this layout's header, then a checkpoint.
   bool CarryOn(const RecordFile& journal, int nJournalVersion, std::string* pError);
   bool Present(const JournalEntry& order, __time64_t tNow, std::string* pError);
+  // Send's grouped way: the orders and the task join the moment's pending records.
+  void SendGrouped(size_t nCondition, const std::vector<JournalEntry>& orders,
+                   const StoredTask& task, __time64_t tNow);
+  // The condition's orders journaled or pending.
+  size_t Journaled(size_t nCondition) const;
   // task as the condition will be stored with nJournaled orders; its record in *pRecord.
   StoredTask Prepare(size_t nCondition, const StoredTask& task, size_t nJournaled,
                      std::string* pRecord) const;
@@ -184,8 +195,13 @@ class DurableState {
   bool m_bHold = false;
   std::string m_strPending;   // the records stored and not yet written
   __time64_t m_tPending = 0;  // their moment
-  uint64_t m_nLogBytes = 0;   // the journal's whole records
-  uint64_t m_nCovered = 0;    // the journal's bytes the checkpoint covers
+  bool m_bGroup = false;
+  std::vector<JournalEntry> m_toJournal;  // the orders among the pending records
+  std::set<std::string> m_toJournalKeys;
+  std::vector<size_t> m_toJournalOf;   // per condition
+  std::vector<Execution> m_toExecute;  // the sends pending, executed after the records
+  uint64_t m_nLogBytes = 0;            // the journal's whole records
+  uint64_t m_nCovered = 0;             // the journal's bytes the checkpoint covers
   uint64_t m_nCheckpointBytes = 0;
   uint64_t m_nLogBound = 0;
   std::string m_strBroken;  // the failed write's message; "" while none failed

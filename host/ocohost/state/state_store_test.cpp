@@ -248,6 +248,66 @@ TEST_F(StateStoreTest, TheChangesOfAMomentAreOneWriteAndAFailedOneEndsWriting) {
   EXPECT_EQ(again.Executions().Executed(), 1u);
 }
 
+// Grouped, the sends and stores across conditions and moments wait for Commit: one journal
+// write and one market write; a failed market write leaves them journaled, not executed, and
+// the resume executes them once.
+TEST_F(StateStoreTest, GroupedSendsOfAMomentAreOneJournalWriteAndOneMarketWrite) {
+  PlayedAgainst played = Played();
+  played.nConditions = 2;
+  std::string strError;
+  auto sending = [](size_t nCondition, int nPlace, __time64_t t, std::string strGuid) {
+    JournalEntry order = Order(nPlace, t);
+    order.nCondition = nCondition;
+    order.strID = strGuid + "#" + std::to_string(nPlace);
+    return order;
+  };
+  const JournalEntry a1 = sending(0, 1, 1001, "a"), b1 = sending(1, 1, 1001, "b");
+  const JournalEntry a2 = sending(0, 2, 1003, "a"), b2 = sending(1, 2, 1003, "b");
+  {
+    DurableState state;
+    ASSERT_TRUE(state.Open(m_strDir, played, &strError)) << strError;
+    state.GroupMoments();
+    const size_t nEmpty = Payloads(Read("journal")).size();
+    SetFaultPlan(FaultPlan());
+    size_t nExecuted = 0;
+    ASSERT_TRUE(state.Send(0, {a1}, TaskAt(1001, 4), 1001, &nExecuted, &strError));
+    ASSERT_TRUE(state.Send(1, {b1}, TaskAt(1001, 4), 1001, &nExecuted, &strError));
+    EXPECT_EQ(DurableOperations(), 0);
+    EXPECT_FALSE(state.Executions().Has(a1));
+    ASSERT_TRUE(state.Store(0, TaskAt(1002, 4), &strError));
+    EXPECT_EQ(DurableOperations(), 0);
+    ASSERT_TRUE(state.Commit(&strError));
+    EXPECT_EQ(DurableOperations(), 4);  // the journal's write and sync, the market's
+    EXPECT_TRUE(state.Executions().Has(a1) && state.Executions().Has(b1));
+    const std::vector<std::string> records = Payloads(Read("journal"));
+    ASSERT_EQ(records.size(), nEmpty + 5);
+    JournalEntry order;
+    StoredTask stored;
+    size_t nCondition = 0;
+    EXPECT_TRUE(DecodeOrder(records[nEmpty + 2], &order));
+    EXPECT_EQ(order.Key(), b1.Key());
+    ASSERT_TRUE(ParseTask(records[nEmpty + 3], &nCondition, &stored));
+    EXPECT_EQ(nCondition, 1u);
+    EXPECT_EQ(stored.nJournaled, 1u);
+
+    ASSERT_TRUE(state.Send(0, {a2}, TaskAt(1003, 4), 1003, &nExecuted, &strError));
+    ASSERT_TRUE(state.Send(1, {b2}, TaskAt(1003, 4), 1003, &nExecuted, &strError));
+    SetFaultPlan(FaultPlan{3, FaultKind::IO});  // the market's write
+    EXPECT_FALSE(state.Commit(&strError));
+    SetFaultPlan(FaultPlan());
+    EXPECT_FALSE(state.Executions().Has(a2) || state.Executions().Has(b2));
+    EXPECT_EQ(state.Journal().CountOf(0), 2u);
+  }
+  DurableState again;
+  ASSERT_TRUE(again.Open(m_strDir, played, &strError)) << strError;
+  EXPECT_EQ(again.Executions().Executed(), 2u);
+  ASSERT_TRUE(again.PresentJournaled(0, 1010, &strError) &&
+              again.PresentJournaled(1, 1010, &strError));
+  EXPECT_EQ(again.Executions().Executed(), 4u);
+  ASSERT_TRUE(again.PresentJournaled(1, 1011, &strError));
+  EXPECT_EQ(again.Executions().Executed(), 4u);
+}
+
 // Past its bound the journal is covered by a checkpoint; what start-up reads is each
 // condition's latest, whatever checkpoints, resumes and moments came before.
 TEST_F(StateStoreTest, CheckpointsKeepEachConditionsLatest) {
