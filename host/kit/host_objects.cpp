@@ -96,7 +96,10 @@ int KitUnitService::DefaultLotSize(int eType) {
 }
 
 void KitUnitService::SetSymbolLotSize(const std::string& strProdID, int nLotSize) {
-  m_symbolLots[strProdID] = nLotSize;
+  auto pLots =
+      m_pSymbolLots ? std::make_shared<LotTable>(*m_pSymbolLots) : std::make_shared<LotTable>();
+  (*pLots)[strProdID] = nLotSize;
+  m_pSymbolLots = std::move(pLots);
 }
 
 const KitUnitService::Unit& KitUnitService::UnitOf(int eType) const {
@@ -112,9 +115,9 @@ void KitUnitService::SetUnit(int eType, int nLotSize, const std::string& strWord
 
 int KitUnitService::GetUnitSize(int eType, int eTT, CString strProdID) {
   if (Recording()) Record("GetUnitSize", {Num(eType), Num(eTT), Bytes(strProdID)});
-  if (!m_symbolLots.empty()) {
-    const auto it = m_symbolLots.find(Bytes(strProdID));
-    if (it != m_symbolLots.end()) return it->second;
+  if (m_pSymbolLots && !m_pSymbolLots->empty()) {
+    const auto it = m_pSymbolLots->find(Bytes(strProdID));
+    if (it != m_pSymbolLots->end()) return it->second;
   }
   return UnitOf(eType).nLotSize;
 }

@@ -78,6 +78,10 @@ class KitUnitService : public IUnitService, public KitCallLog {
   void SetUnit(int eType, int nLotSize, const std::string& strWord);
   // What GetUnitSize answers for the symbol strProdID (its directory key) from now on.
   void SetSymbolLotSize(const std::string& strProdID, int nLotSize);
+  using LotTable = std::map<std::string, int>;  // directory key -> lot size
+  // GetUnitSize answers from pLots for the symbols it holds, from now on, in place of every
+  // symbol's lot set before; the table is shared, never changed through this service.
+  void SetSymbolLots(std::shared_ptr<const LotTable> pLots) { m_pSymbolLots = std::move(pLots); }
 
  private:
   struct Unit {
@@ -90,7 +94,8 @@ class KitUnitService : public IUnitService, public KitCallLog {
   // condition); SetUnit gives this one a table of its own.
   std::shared_ptr<const std::map<int, Unit>> m_pTable;
   Unit m_other;
-  std::map<std::string, int> m_symbolLots;
+  // Shared by the conditions of one session, which each have a unit service of their own.
+  std::shared_ptr<const LotTable> m_pSymbolLots;
 };
 
 class KitHostService : public IHostService, public KitCallLog {

@@ -61,13 +61,36 @@ void FillRegistry(const Session& session) {
   hostkit::QuoteProxy::Instance().Reset();
 }
 
+namespace {
+
+// The session's lots by symbol, one table for every condition of a session (each has a unit
+// service of its own): the last one made is taken again while it holds exactly these lots.
+std::shared_ptr<const hostkit::KitUnitService::LotTable> LotsOf(const Session& session) {
+  using LotTable = hostkit::KitUnitService::LotTable;
+  static std::weak_ptr<const LotTable> s_last;
+  std::shared_ptr<const LotTable> pLast = s_last.lock();
+  bool bSame = pLast && pLast->size() == session.symbols.size();
+  for (size_t i = 0; bSame && i < session.symbols.size(); ++i) {
+    const hostkit::KitSymbol& kit = session.symbols[i].kit;
+    const auto it = pLast->find(kit.strID);
+    bSame = it != pLast->end() && it->second == static_cast<int>(kit.nLotSize);
+  }
+  if (bSame) return pLast;
+  auto pLots = std::make_shared<LotTable>();
+  for (const SessionSymbol& symbol : session.symbols) {
+    (*pLots)[symbol.kit.strID] = static_cast<int>(symbol.kit.nLotSize);
+  }
+  s_last = pLots;
+  return pLots;
+}
+
+}  // namespace
+
 Workstation::Workstation(const Session& session, hostkit::KitRuleHost& host, Timeline& timeline)
     : m_session(session), m_host(host), m_timeline(timeline), m_settings(session.order) {
   // The plug-in makes its lots from the unit service's answer: the session's lot, so that its
   // orders, the load warnings and the P&L count the same lots.
-  for (const SessionSymbol& symbol : session.symbols) {
-    m_host.Units().SetSymbolLotSize(symbol.kit.strID, static_cast<int>(symbol.kit.nLotSize));
-  }
+  m_host.Units().SetSymbolLots(LotsOf(session));
 }
 
 Workstation::~Workstation() { Close(); }
