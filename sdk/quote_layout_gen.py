@@ -349,8 +349,8 @@ def write(out):
         name = "Quote" if p == "Q" else "Tick"
         out.write(f"\n// {name} part type {t}: {len(rows)} fields, {size} bytes\n")
         for c, (o, k) in sorted(rows.items(), key=lambda r: (r[1][0], r[0])):
-            name = NAMES[p].get(c, "")
-            out.write(f"QUOTE_FIELD({'QUOTE' if p == 'Q' else 'TICK'}, {t}, {c}, {o}, {k}, \"{name}\")\n")
+            label = NAMES[p].get(c, "")
+            out.write(f"QUOTE_FIELD({'QUOTE' if p == 'Q' else 'TICK'}, {t}, {c}, {o}, {k}, \"{label}\")\n")
     out.write("\n#undef QUOTE_FIELD\n")
 
 

@@ -78,11 +78,12 @@ KitUnitService::KitUnitService() : m_other{1, ""} {
     auto pTable = std::make_shared<std::map<int, Unit>>();
     const std::string strSheet = "\xB1\x69";  // 張
     const std::string strLot = "\xA4\x66";    // 口
-    for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5})
-      (*pTable)[eType] = Unit{DefaultLotSize(eType), strSheet};
-    for (int eType :
-         {order_code::kFuture, order_code::kOption, order_code::kOptionSpread, order_code::kTwoLeg})
-      (*pTable)[eType] = Unit{DefaultLotSize(eType), strLot};
+    for (int eType : {order_code::kStock, order_code::kSecurities4, order_code::kSecurities5,
+                      order_code::kFuture, order_code::kOption, order_code::kOptionSpread,
+                      order_code::kTwoLeg}) {
+      const int nLotSize = DefaultLotSize(eType);
+      (*pTable)[eType] = Unit{nLotSize, nLotSize == 1000 ? strSheet : strLot};
+    }
     return pTable;
   }();
   m_pTable = s_pUsual;
@@ -93,13 +94,6 @@ int KitUnitService::DefaultLotSize(int eType) {
                  eType == order_code::kSecurities5
              ? 1000
              : 1;
-}
-
-void KitUnitService::SetSymbolLotSize(const std::string& strProdID, int nLotSize) {
-  auto pLots =
-      m_pSymbolLots ? std::make_shared<LotTable>(*m_pSymbolLots) : std::make_shared<LotTable>();
-  (*pLots)[strProdID] = nLotSize;
-  m_pSymbolLots = std::move(pLots);
 }
 
 const KitUnitService::Unit& KitUnitService::UnitOf(int eType) const {
@@ -115,7 +109,7 @@ void KitUnitService::SetUnit(int eType, int nLotSize, const std::string& strWord
 
 int KitUnitService::GetUnitSize(int eType, int eTT, CString strProdID) {
   if (Recording()) Record("GetUnitSize", {Num(eType), Num(eTT), Bytes(strProdID)});
-  if (m_pSymbolLots && !m_pSymbolLots->empty()) {
+  if (m_pSymbolLots) {
     const auto it = m_pSymbolLots->find(Bytes(strProdID));
     if (it != m_pSymbolLots->end()) return it->second;
   }

@@ -76,8 +76,6 @@ class KitUnitService : public IUnitService, public KitCallLog {
 
   // What both questions answer for product type eType from now on; strWord as CP950 bytes.
   void SetUnit(int eType, int nLotSize, const std::string& strWord);
-  // What GetUnitSize answers for the symbol strProdID (its directory key) from now on.
-  void SetSymbolLotSize(const std::string& strProdID, int nLotSize);
   using LotTable = std::map<std::string, int>;  // directory key -> lot size
   // GetUnitSize answers from pLots for the symbols it holds, from now on, in place of every
   // symbol's lot set before; the table is shared, never changed through this service.

@@ -213,8 +213,8 @@ TEST_F(HostObjectsTest, UnitsByProductTypeAreConfigurable) {
 
 TEST_F(HostObjectsTest, SymbolLotSizeAnswersForThatSymbolOnly) {
   KitUnitService& units = service.Units();
-  units.SetSymbolLotSize("2330.TW", 1);
-  units.SetSymbolLotSize("TXF.TF", 50);
+  units.SetSymbolLots(std::make_shared<const KitUnitService::LotTable>(
+      KitUnitService::LotTable{{"2330.TW", 1}, {"TXF.TF", 50}}));
   EXPECT_EQ(units.GetUnitSize(0, 0, "2330.TW"), 1);
   EXPECT_EQ(units.GetUnitSize(1, 0, "TXF.TF"), 50);
   EXPECT_EQ(units.GetUnitSize(0, 0, "2317.TW"), 1000);

@@ -104,9 +104,9 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
                  {"lots", t.nLots},
                  {"filled_lots", t.nFilledLots},
                  // Rounded as each condition's pnl is: a sum of doubles carries noise.
-                 {"pnl", std::round(t.fPnL * 1e8) / 1e8}};
+                 {"pnl", JsonRound(t.fPnL)}};
   const EquityStats setEquity = SetEquity(set);
-  totals["net_pnl"] = std::round((t.fPnL - setEquity.costs.Total()) * 1e8) / 1e8;
+  totals["net_pnl"] = JsonRound(t.fPnL - setEquity.costs.Total());
   const nlohmann::ordered_json equity = EquityJson(setEquity);
   for (auto& item : equity.items()) totals[item.key()] = item.value();
   Json doc = {{"schema_version", version},

@@ -23,8 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The session's clock is pinned to this zone (os.h), whatever the machine's.
-
 // A JSON text inside <script>: "</" would end the element; "<\/" is the same JSON string.
 std::string ScriptSafe(std::string str) {
   for (size_t at = str.find("</"); at != std::string::npos; at = str.find("</", at + 3)) {
@@ -37,16 +35,6 @@ std::string SymbolTitle(const Session& session, int nSymbol) {
   if (nSymbol < 0) return "?";
   const SessionSymbol& symbol = session.symbols[nSymbol];
   return symbol.kit.strID + " " + symbol.strNameUtf8;
-}
-
-// The price a marker without one of its own is drawn at: the last traded at or before t.
-double PriceAt(const PriceSeries& series, __time64_t t) {
-  double f = series.points.empty() ? 0 : series.points.front().fLast;
-  for (const PricePoint& p : series.points) {
-    if (p.t > t) break;
-    f = p.fLast;
-  }
-  return f;
 }
 
 Json Marker(const char* pszKind, __time64_t t, double fPrice, const std::string& strText,
@@ -97,11 +85,14 @@ Json ChartPanels(const Timeline& timeline, const std::vector<Tick>& ticks, const
         Marker("fired", e->t, e->fPrice, e->nSide == 1 ? "fired: Price 1" : "fired: Price 2", ' '));
   }
   Json& marks = panels.back()["markers"];
-  const PriceSeries ordered = PriceSeriesOf(session, ticks, bOne ? run.nTrigger : run.nOrdered, {});
+  // An order without a price at its send met a symbol that had not traded yet: it is drawn at
+  // the symbol's first price, which every reduction of the panel keeps.
+  const Json& points = panels.back()["points"];
+  const double fFirst = points.empty() ? 0.0 : points.front()[1].get<double>();
   for (const OrderFill& o : run.orders) {
     const double fSend = o.bHasSendPrice      ? o.fSendPrice
                          : o.order.fPrice > 0 ? o.order.fPrice
-                                              : PriceAt(ordered, o.tArrive);
+                                              : fFirst;
     marks.push_back(
         Marker("send", o.tArrive, fSend, "#" + std::to_string(o.nSequence), o.order.cSide));
     for (const FillPart& p : o.parts) {
@@ -111,18 +102,17 @@ Json ChartPanels(const Timeline& timeline, const std::vector<Tick>& ticks, const
   return panels;
 }
 
-Json PageData(const Timeline& timeline, const std::vector<Tick>& ticks, const RunSummary& run) {
+Json PageData(const Timeline& timeline, const std::vector<Tick>& ticks, const RunSummary& run,
+              bool bDates) {
   const Session& session = timeline.GetSession();
   const EquityStats& e = run.equity;
   const int nMoney = SymbolDecimals(session, run.nOrdered >= 0 ? run.nOrdered : run.nTrigger);
-  return {{"zone", SessionTimeZone()},
-          {"dates", SpansSeveralDays(ticks)},
+  return {{"dates", bDates},
           {"money_decimals", nMoney},
           {"trigger_decimals", SymbolDecimals(session, run.nTrigger)},
           {"ordered_title", SymbolTitle(session, run.nOrdered)},
           {"drawdown_duration",
            e.fMaxDrawdown > 0 ? Json(Duration(e.tDrawdownEnd - e.tDrawdownPeak)) : Json(nullptr)},
-          {"chart_version", ChartLibraryScriptVersion()},
           {"panels", ChartPanels(timeline, ticks, run)}};
 }
 
@@ -223,7 +213,7 @@ const char kScript[] = R"(
     if (!iso) return '-';
     return page.dates ? iso.replace('T', ' ') : iso.substring(11);
   }
-  var zone = doc.time_zone || page.zone;
+  var zone = doc.time_zone;
   document.getElementById('zone').textContent = 'times in ' + zone;
   // The headline, one figure a line: [key of the summary, label, text of the value, the line below].
   // Against the level where the order's symbol is the trigger, else against the send's price.
@@ -478,12 +468,12 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
   const RunSummary run = Results(timeline, ticks);
   std::ostringstream json;
   WriteJson(json, timeline, ticks);
-  const Json page = PageData(timeline, ticks, run);
+  const bool bDates = SpansSeveralDays(ticks);
+  const Json page = PageData(timeline, ticks, run, bDates);
   WriteHead(out, strTitle);
   out << "<body>\n<h1>" << MarkupEscape(strTitle) << "</h1>\n<p class=\"meta\">"
       << MarkupEscape(session.strFile) << ", " << ticks.size() << " ticks";
   if (!ticks.empty()) {
-    const bool bDates = SpansSeveralDays(ticks);
     out << " from " << (bDates ? "" : DateText(ticks.front().nDate) + " ")
         << SessionTime(ticks.front().t, bDates) << " to " << SessionTime(ticks.back().t, bDates);
   }
@@ -498,7 +488,7 @@ void WriteHtml(std::ostream& out, const Timeline& timeline, const std::vector<Ti
       << "<div class=\"chart\" id=\"drawdown\"></div>\n<ol id=\"markers\" hidden></ol>\n";
   WriteTables(out);
   out << "<h2>Timeline</h2>\n<div id=\"timeline\">\n";
-  WriteTimelineEntries(out, timeline, SpansSeveralDays(ticks));
+  WriteTimelineEntries(out, timeline, bDates);
   out << "</div>\n<footer>Chart drawn with <a href=\"https://www.tradingview.com/\">TradingView "
       << "Lightweight Charts&trade;</a> " << ChartLibraryScriptVersion()
       << ", Copyright (c) 2025 TradingView, Inc., under the Apache License 2.0.</footer>\n"

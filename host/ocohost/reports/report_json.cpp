@@ -25,10 +25,7 @@ using Json = nlohmann::ordered_json;
 const int kSchemaVersion = 3;
 const char kSchemaFile[] = "ocohost-report.v3.schema.json";
 
-// Averages without the binary noise of their division.
-double Round(double f) { return std::round(f * 1e8) / 1e8; }
-
-Json Optional(const std::optional<double>& f) { return f ? Json(Round(*f)) : Json(nullptr); }
+Json Optional(const std::optional<double>& f) { return f ? Json(JsonRound(*f)) : Json(nullptr); }
 
 const char* StatusName(int nStatus) {
   switch (nStatus) {
@@ -98,16 +95,18 @@ Json FillJson(const OrderFill& f) {
   j["outcome"] = FillOutcomeName(f.eOutcome);
   j["filled_lots"] = f.nFilledLots;
   j["fill_time"] = bFilled ? Json(IsoTime(f.tFill)) : Json(nullptr);
-  j["fill_price"] = bFilled ? Json(Round(f.fFillPrice)) : Json(nullptr);
+  j["fill_price"] = bFilled ? Json(JsonRound(f.fFillPrice)) : Json(nullptr);
   Json parts = Json::array();
   for (const FillPart& p : f.parts) {
-    parts.push_back({{"time", IsoTime(p.t)}, {"lots", p.nLots}, {"price", Round(p.fPrice)}});
+    parts.push_back({{"time", IsoTime(p.t)}, {"lots", p.nLots}, {"price", JsonRound(p.fPrice)}});
   }
   j["fills"] = parts;
   return j;
 }
 
 }  // namespace
+
+double JsonRound(double f) { return std::round(f * 1e8) / 1e8; }
 
 std::string IsoTime(__time64_t t) {
   std::string str = SessionTime(t, true);
@@ -121,23 +120,23 @@ nlohmann::ordered_json EquityJson(const EquityStats& e) {
   Json days = Json::array();
   for (const DayRow& d : e.days) {
     days.push_back(
-        {{"date", DateText(d.nDate)}, {"pnl", Round(d.fPnL)}, {"position_lots", d.nPosition}});
+        {{"date", DateText(d.nDate)}, {"pnl", JsonRound(d.fPnL)}, {"position_lots", d.nPosition}});
   }
-  return {{"realized_pnl", Round(e.fRealized)},
-          {"unrealized_pnl", Round(e.fUnrealized)},
+  return {{"realized_pnl", JsonRound(e.fRealized)},
+          {"unrealized_pnl", JsonRound(e.fUnrealized)},
           {"costs",
-           {{"commission", Round(e.costs.fCommission)},
-            {"tax", Round(e.costs.fTax)},
-            {"fees", Round(e.costs.fFees)},
-            {"total", Round(e.costs.Total())}}},
-          {"max_drawdown", Round(e.fMaxDrawdown)},
+           {{"commission", JsonRound(e.costs.fCommission)},
+            {"tax", JsonRound(e.costs.fTax)},
+            {"fees", JsonRound(e.costs.fFees)},
+            {"total", JsonRound(e.costs.Total())}}},
+          {"max_drawdown", JsonRound(e.fMaxDrawdown)},
           {"max_drawdown_peak", bDrawdown ? Json(IsoTime(e.tDrawdownPeak)) : none},
           {"max_drawdown_low", bDrawdown ? Json(IsoTime(e.tDrawdownLow)) : none},
           {"max_drawdown_end", bDrawdown ? Json(IsoTime(e.tDrawdownEnd)) : none},
           {"max_drawdown_seconds", bDrawdown ? Json(e.tDrawdownEnd - e.tDrawdownPeak) : none},
           {"trading_seconds", e.nTradingSeconds},
           {"exposed_seconds", e.nExposedSeconds},
-          {"exposure", Round(e.Exposure())},
+          {"exposure", JsonRound(e.Exposure())},
           {"fills", e.nFills},
           {"days", days}};
 }
@@ -176,16 +175,16 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
   j["lot_size"] = s.nLotSize;
   j["mark_price"] = Optional(s.fMark);
   j["mark_time"] = s.fMark ? Json(IsoTime(s.tMark)) : none;
-  j["pnl"] = Round(s.fPnL);
-  j["net_pnl"] = Round(s.NetPnL());
+  j["pnl"] = JsonRound(s.fPnL);
+  j["net_pnl"] = JsonRound(s.NetPnL());
   const Json equity = EquityJson(s.equity);
   for (auto& item : equity.items()) j[item.key()] = item.value();
   j["trigger_range"] = s.bRange ? Json{{"high", s.fHigh},
                                        {"high_time", IsoTime(s.tHigh)},
                                        {"low", s.fLow},
                                        {"low_time", IsoTime(s.tLow)},
-                                       {"price1_above_high", Round(s.fPrice1 - s.fHigh)},
-                                       {"price2_below_low", Round(s.fLow - s.fPrice2)}}
+                                       {"price1_above_high", JsonRound(s.fPrice1 - s.fHigh)},
+                                       {"price2_below_low", JsonRound(s.fLow - s.fPrice2)}}
                                 : none;
   j["trigger_ticks"] = {
       {"total", s.nTriggerTicks},
@@ -199,8 +198,9 @@ Json SummaryJson(const Session& session, const RunSummary& s) {
 Json EquitySeriesJson(const EquitySeries& series) {
   Json points = Json::array();
   for (const EquityPoint& p : series.points) {
-    points.push_back(
-        {{"time", IsoTime(p.t)}, {"equity", Round(p.fEquity)}, {"drawdown", Round(p.fDrawdown)}});
+    points.push_back({{"time", IsoTime(p.t)},
+                      {"equity", JsonRound(p.fEquity)},
+                      {"drawdown", JsonRound(p.fDrawdown)}});
   }
   return {{"bound", series.nBound}, {"reduced", series.bReduced}, {"points", points}};
 }

@@ -16,6 +16,10 @@ namespace ocohost {
 // "2024-01-02T09:00:01": a moment on the session's clock as the JSON and the CSVs write it.
 std::string IsoTime(__time64_t t);
 
+// f to 8 decimals, as every number the JSON and the CSVs beside it write: sums and averages
+// without the binary noise of their arithmetic.
+double JsonRound(double f);
+
 // The equity's figures as the summary's keys give them, in their order.
 nlohmann::ordered_json EquityJson(const EquityStats& equity);
 

@@ -45,8 +45,8 @@ std::vector<size_t> ReduceSeries(size_t n, size_t nBound, const std::function<do
 
 namespace {
 
-// As the JSON writes its numbers, without the binary noise of sums.
-std::string CsvNumber(double f) { return nlohmann::json(std::round(f * 1e8) / 1e8).dump(); }
+// As the JSON writes its numbers.
+std::string CsvNumber(double f) { return nlohmann::json(JsonRound(f)).dump(); }
 
 // The curve's points that must survive: the highest equity, the deepest drawdown and the last
 // moment at the peak before it (where the drawdown's duration starts).

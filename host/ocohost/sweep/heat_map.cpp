@@ -267,8 +267,9 @@ HeatMap::Best HeatMap::BestCell() const {
   return best;
 }
 
-std::string HeatMap::BestText() const {
-  const Best best = BestCell();
+std::string HeatMap::BestText() const { return TextOf(BestCell()); }
+
+std::string HeatMap::TextOf(const Best& best) const {
   if (!best.bFound) return "best " + m_strMeasure + ": none, no run made a task";
   std::string str = "best " + m_strMeasure + ": Price 1 " + best.strPrice1 + ", Price 2 " +
                     best.strPrice2 + ": " + ValueText(best.fValue) + " over " +
@@ -286,7 +287,8 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
   const std::string strSubtitle = m_strMeasure + " summed over " + std::to_string(m_days.size()) +
                                   (m_days.size() == 1 ? " day" : " days") +
                                   ", averaged over the other settings; grey: no task";
-  const std::string strBest = BestText();
+  const Best best = BestCell();
+  const std::string strBest = TextOf(best);
   const Layout l = LayoutOf(x.size(), y.size(), strTitle, strSubtitle, strBest);
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << l.nSvgWidth << "\" height=\""
       << l.nHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
@@ -296,7 +298,7 @@ void HeatMap::Write(std::ostream& out, const std::string& strTitle) const {
       << "<text x=\"" << l.nLeft << "\" y=\"38\">" << strSubtitle << "</text>\n";
   WriteGrid(out, l, x, y, scale);
   WriteAxesAndLegend(out, l, x, y.size(), scale);
-  WriteBest(out, l, x, y, BestCell(), strBest);
+  WriteBest(out, l, x, y, best, strBest);
   out << "</svg>\n";
 }
 

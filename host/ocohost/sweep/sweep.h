@@ -90,6 +90,7 @@ class HeatMap {
   };
   using Cell = std::pair<std::string, std::string>;  // (price1, price2)
   int Column(const std::string& strName) const;
+  std::string TextOf(const Best& best) const;  // BestText's, of best
 
   std::vector<std::string> m_columns;
   std::string m_strMeasure;
