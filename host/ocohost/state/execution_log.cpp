@@ -19,12 +19,7 @@ void ExecutionLog::Open(const std::string& strPath, const std::vector<Execution>
 
 int ExecutionLog::Execute(const JournalEntry& order, __time64_t tNow, std::string* pError) {
   if (m_done.count(order.Key()) != 0) return 0;
-  if (!AppendSynced(m_strPath, EncodeRecord(EncodeExecution(Execution{order, tNow})), pError)) {
-    return -1;
-  }
-  m_done[order.Key()] = tNow;
-  m_tLatest = std::max(m_tLatest, tNow);
-  return 1;
+  return ExecuteAll({Execution{order, tNow}}, pError) ? 1 : -1;
 }
 
 bool ExecutionLog::ExecuteAll(const std::vector<Execution>& orders, std::string* pError) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/ocohost/os/paths.h"
 #include "host/ocohost/state/durable_file.h"
@@ -120,7 +121,7 @@ bool MarketLedger::ReadPart(std::string* pError) {
     return false;
   }
   m_executions.clear();
-  std::map<std::string, bool> seen;
+  std::set<std::string> seen;
   for (size_t i = 1; i < file.records.size(); ++i) {
     Execution execution;
     const std::string strRecord = "record " + std::to_string(i + 1);
@@ -128,7 +129,7 @@ bool MarketLedger::ReadPart(std::string* pError) {
       *pError = LedgerDamage(strPath, strRecord + " is not an execution");
       return false;
     }
-    if (!seen.emplace(execution.order.Key(), true).second) {
+    if (!seen.insert(execution.order.Key()).second) {
       *pError = LedgerDamage(strPath, strRecord + " executes " + execution.order.strID + " again");
       return false;
     }
@@ -146,12 +147,10 @@ bool MarketLedger::ReadPart(std::string* pError) {
 bool MarketLedger::Import(const std::vector<Execution>& executions, std::string* pError) {
   std::map<std::string, const Execution*> held;
   for (const Execution& execution : m_executions) held[execution.order.Key()] = &execution;
-  std::string strRecords;
   std::vector<Execution> added;
   for (const Execution& execution : executions) {
     auto found = held.find(execution.order.Key());
     if (found == held.end()) {
-      strRecords += EncodeRecord(EncodeExecution(execution));
       added.push_back(execution);
     } else if (!found->second->order.SameOrder(execution.order)) {
       *pError = "the market's ledger executed " + execution.order.strID +
@@ -160,14 +159,11 @@ bool MarketLedger::Import(const std::vector<Execution>& executions, std::string*
       return false;
     }
   }
-  if (added.empty()) return true;
-  const std::string strPath = m_strPart + "/market";
-  if (!AppendSynced(strPath, strRecords, pError)) {
+  if (!m_log.ExecuteAll(added, pError)) {
     m_bWriteFailed = true;
     return false;
   }
   m_executions.insert(m_executions.end(), added.begin(), added.end());
-  m_log.Open(strPath, m_executions);
   return true;
 }
 
