@@ -89,9 +89,9 @@ void BM_OneCondition(benchmark::State& state) {
     Workstation workstation(in.session, host, timeline);
     std::string strError;
     if (!workstation.Open(DefaultModulePath(), &strError)) return state.SkipWithError("open");
-    Replay replay(in.session, in.ticks, workstation, host, timeline);
+    Replay replay(in.session, workstation, host, timeline);
     state.ResumeTiming();
-    replay.Run(ReplayOptions());
+    replay.Run(in.ticks, ReplayOptions());
     state.PauseTiming();
     workstation.Close();
     AfxClearClockOverride();
@@ -138,13 +138,14 @@ void BM_Conditions(benchmark::State& state) {
     }
     AfxSetClockOverride(in.ticks.front().t);
     const auto t0 = std::chrono::steady_clock::now();
-    auto set = std::make_unique<ConditionSet>(in.session, in.ticks, nullptr);
-    if (!set->Open(DefaultModulePath(), &strError, bState ? &durable : nullptr)) {
+    auto set = std::make_unique<ConditionSet>(in.session, nullptr);
+    if (!set->Open(DefaultModulePath(), in.ticks.front(), &strError,
+                   bState ? &durable : nullptr)) {
       return state.SkipWithError(strError.c_str());
     }
     const auto t1 = std::chrono::steady_clock::now();
     state.ResumeTiming();
-    set->PlayTicks();
+    set->Take(in.ticks.data(), in.ticks.size());
     state.PauseTiming();
     const auto t2 = std::chrono::steady_clock::now();
     set->Finish();

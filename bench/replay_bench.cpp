@@ -102,9 +102,9 @@ price2 = "1"
     hostkit::KitRuleHost host;
     Timeline timeline(session);
     Maker maker;
-    Replay replay(session, ticks, maker, host, timeline);
+    Replay replay(session, maker, host, timeline);
     const long long nBefore = bench::Allocations();
-    replay.Run(ReplayOptions());
+    replay.Run(ticks, ReplayOptions());
     nAllocations = bench::Allocations() - nBefore;
   }
   state.SetItemsProcessed(state.iterations() * nTicks);
@@ -164,9 +164,9 @@ void BM_ReplayWithThePlugin(benchmark::State& state) {
         state.SkipWithError(strError.c_str());
         break;
       }
-      Replay replay(session, ticks, workstation, host, timeline);
+      Replay replay(session, workstation, host, timeline);
       state.ResumeTiming();
-      replay.Run(ReplayOptions());
+      replay.Run(ticks, ReplayOptions());
       state.PauseTiming();
       workstation.Close();
     }

@@ -21,7 +21,6 @@ struct ConditionSet::Slot {
   std::unique_ptr<Timeline> timeline;
   std::unique_ptr<Workstation> workstation;
   std::unique_ptr<Replay> replay;
-  bool bPlaying = false;
 };
 
 namespace {
@@ -52,9 +51,8 @@ Session ConditionSession(const Session& session, size_t nCondition) {
   return one;
 }
 
-ConditionSet::ConditionSet(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog)
+ConditionSet::ConditionSet(const Session& session, IHostLog* pLog)
     : m_session(session),
-      m_ticks(ticks),
       m_pLog(pLog),
       m_feed(session),
       m_watchers(session.symbols.size()) {
@@ -103,8 +101,8 @@ ConditionSet::~ConditionSet() {
   hostkit::StaticKeyCalls().SetRecording(m_bKeysRecorded);
 }
 
-bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
-                        DurableState* pDurable) {
+bool ConditionSet::Open(const std::string& strModulePath, const Tick& first, std::string* pError,
+                        DurableState* pDurable, TickSeek seek) {
   bool bFault = false;
   // A thousand tasks made in a row are stored in one write, not a thousand.
   if (pDurable != nullptr) pDurable->HoldStores();
@@ -116,14 +114,14 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
       if (pDurable != nullptr) pDurable->ReleaseStores(&strIgnored);
       return false;
     }
-    slot->replay = std::make_unique<Replay>(slot->session, m_ticks, *slot->workstation, slot->host,
-                                            *slot->timeline);
-    slot->replay->SetDurable(pDurable, i);
+    slot->replay = std::make_unique<Replay>(slot->session, *slot->workstation, slot->host,
+                                            *slot->timeline, &m_calendar);
+    slot->replay->SetDurable(pDurable, i, seek);
     slot->replay->ShareFeed(&m_feed);
     // The task is made at once, and its panel and window let go: a thousand open windows would
     // slow every message loop of the ones still to fill.
     if (bFault) slot->replay->Halt();
-    slot->bPlaying = slot->replay->Begin();
+    slot->replay->Begin(first);
     bFault = bFault || slot->replay->DurableFault();
     slot->workstation->Park();
   }
@@ -138,37 +136,50 @@ bool ConditionSet::Open(const std::string& strModulePath, std::string* pError,
   return true;
 }
 
-bool ConditionSet::CommitBefore(size_t nTick) {
+bool ConditionSet::CommitBefore(const Tick& tick) {
   // Only once every condition that plays the second before has played it.
-  if (m_pDurable == nullptr || nTick == 0 || m_ticks[nTick].t == m_ticks[nTick - 1].t) return true;
+  if (m_pDurable == nullptr || m_calendar.Count() == 0 || tick.t == m_calendar.Last().t) return true;
   std::string strError;
   if (m_pDurable->Commit(&strError)) return true;
   if (!m_slots.empty()) m_slots.front()->replay->FailDurable(strError);
   return false;
 }
 
-PlayEnd ConditionSet::Run(int nDrainSeconds) {
-  PlayTicks();
+PlayEnd ConditionSet::Run(const std::vector<Tick>& ticks, int nDrainSeconds) {
+  Take(ticks.data(), ticks.size());
   return Finish(nDrainSeconds);
 }
 
-void ConditionSet::PlayTicks() {
-  bool bFault = false;
-  for (auto& slot : m_slots) bFault = bFault || slot->replay->DurableFault();
-  for (size_t i = 0; i < m_ticks.size() && !bFault; ++i) {
-    if (!CommitBefore(i)) {
-      bFault = true;
-      break;
+bool ConditionSet::Take(const Tick* pTicks, size_t nTicks) {
+  if (m_nSeen == 0) {
+    for (auto& slot : m_slots) m_bFault = m_bFault || slot->replay->DurableFault();
+  }
+  for (size_t k = 0; k < nTicks; ++k) {
+    const Tick& tick = pTicks[k];
+    const size_t i = m_nSeen++;
+    if (!m_bFault && !CommitBefore(tick)) {
+      m_bFault = true;
+      // Stopped where they stand, as at a kill; their sends the market never got are dropped
+      // before the results take the ticks that follow.
+      for (auto& slot : m_slots) slot->replay->Halt();
     }
-    for (int nSlot : m_watchers[m_ticks[i].nSymbol]) {
+    m_calendar.Add(tick);
+    if (m_bKeep) m_kept.push_back(tick);
+    for (int nSlot : m_watchers[tick.nSymbol]) {
       Slot& slot = *m_slots[nSlot];
-      // A resumed condition goes on from where its store left off.
-      if (!slot.bPlaying || i < slot.replay->NextTick()) continue;
-      slot.bPlaying = slot.replay->Advance(i);
-      bFault = bFault || slot.replay->DurableFault();
-      if (bFault) break;  // the others of this tick stand where they are, as at a kill
+      if (m_bFault) slot.replay->Halt();
+      slot.replay->Advance(tick, i);
+      if (!m_bFault && slot.replay->DurableFault()) {
+        m_bFault = true;
+        for (auto& other : m_slots) other->replay->Halt();
+      }
     }
   }
+  return true;
+}
+
+void ConditionSet::Halt() {
+  for (auto& slot : m_slots) slot->replay->Halt();
 }
 
 PlayEnd ConditionSet::Finish(int nDrainSeconds) {

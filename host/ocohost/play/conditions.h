@@ -40,12 +40,13 @@ struct ConditionTotals {
   double fPnL = 0.0;
 };
 
-class ConditionSet {
+// The ticks are handed to it as they are read (a TickSink): it keeps none of them.
+class ConditionSet : public TickSink {
  public:
   // One condition per [[condition]] of session, each with its own host and timeline; nothing is
   // loaded yet. pLog, the plug-in's log for all of them, may be null. The registry must hold the
-  // session's symbols. session and ticks must outlive the set.
-  ConditionSet(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog);
+  // session's symbols. session must outlive the set.
+  ConditionSet(const Session& session, IHostLog* pLog);
   // Ends the replays, closes every workstation (releasing its rule and module) and stops
   // answering the message boxes.
   ~ConditionSet();
@@ -54,17 +55,22 @@ class ConditionSet {
 
   // Loads the module once for each condition's rule, fills each panel and makes each task (or
   // rebuilds it from pDurable's store when it holds one), at the first tick's moment. False with
-  // *pError when the module cannot be had. pDurable may be null.
-  bool Open(const std::string& strModulePath, std::string* pError,
-            DurableState* pDurable = nullptr);
-  // Plays every condition to its end. Returns kPlayed, kPluginFailed when any of them failed, or
-  // kStateWriteFailed when a write of the durable state failed (which stops them all). After Open.
-  PlayEnd Run(int nDrainSeconds = 6 * 3600);
-  // Run in its two steps, for a benchmark that times the ticks apart from the end: PlayTicks
-  // hands every tick to its symbol's conditions (a failed state write stops them), Finish drains
-  // and summarizes each condition and returns Run's result.
-  void PlayTicks();
+  // *pError when the module cannot be had. pDurable may be null; seek finds where a resumed
+  // condition goes on.
+  bool Open(const std::string& strModulePath, const Tick& first, std::string* pError,
+            DurableState* pDurable = nullptr, TickSeek seek = TickSeek());
+  // Plays every condition to its end on ticks. Returns kPlayed, kPluginFailed when any of them
+  // failed, or kStateWriteFailed when a write of the durable state failed (which stops them
+  // all). After Open.
+  PlayEnd Run(const std::vector<Tick>& ticks, int nDrainSeconds = 6 * 3600);
+  // Run in its two steps, for a stream and for a benchmark that times the ticks apart from the
+  // end: Take hands every tick to its symbol's conditions as it comes (a failed state write stops
+  // their play; the results still take the ticks), Finish drains and summarizes each condition
+  // and returns Run's result.
+  bool Take(const Tick* pTicks, size_t nTicks) override;
   PlayEnd Finish(int nDrainSeconds = 6 * 3600);
+  // Stops every condition's play where it stands (the ticks stopped coming with an error).
+  void Halt();
 
   // The conditions, in the session's order; i below Count(). Each of them lasts as long as the
   // set.
@@ -75,18 +81,26 @@ class ConditionSet {
   // holds a failure or a condition that made no task.
   ConditionTotals Totals() const;
 
-  // The session and ticks the set was made with.
+  // The session the set was made with, and what it was handed of the ticks.
   const Session& GetSession() const { return m_session; }
-  const std::vector<Tick>& Ticks() const { return m_ticks; }
+  const TickCalendar& Calendar() const { return m_calendar; }
+  // Every tick, for the outputs that draw or sum over them all: kept only when Keep was called
+  // before the first tick.
+  void KeepTicks() { m_bKeep = true; }
+  const std::vector<Tick>& Ticks() const { return m_kept; }
 
  private:
-  // Before tick nTick of a new second: writes the stores and sends held for the seconds played;
+  // Before a tick of a new second: writes the stores and sends held for the seconds played;
   // false (a replay told) when it fails.
-  bool CommitBefore(size_t nTick);
+  bool CommitBefore(const Tick& tick);
   struct Slot;
 
   const Session& m_session;
-  const std::vector<Tick>& m_ticks;
+  TickCalendar m_calendar;
+  bool m_bKeep = false;
+  std::vector<Tick> m_kept;
+  size_t m_nSeen = 0;
+  bool m_bFault = false;  // a state write failed: the conditions play no more
   IHostLog* m_pLog;
   QuoteFeed m_feed;  // one for all the conditions
   // The quote proxy's and the stock keys' recording, put back at the end.

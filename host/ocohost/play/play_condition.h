@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,17 @@ struct PlayResult {
   bool bStarted = false;
   PlayEnd eEnd = PlayEnd::kPluginFailed;
   std::string strError;  // when !bStarted
+  // The ticks stopped coming with an error (a row refused as it was read): the play ended there.
+  bool bInputFailed = false;
+  InputError inputError;
 };
+
+// Where a play's ticks come from: handed to sink in order as they are read; false with *pError
+// when the input failed (the ticks before it were handed over).
+using TickInput = std::function<bool(TickSink& sink, InputError* pError)>;
+
+// The input of ticks already in memory.
+TickInput ArrayInput(const std::vector<Tick>& ticks);
 
 // What a play of one condition runs against: the module, the GUIDs' seed, the replay's options.
 struct PlayRequest {
@@ -52,15 +63,20 @@ struct PlayRequest {
 // events on timeline. Returns how it went; when it never started the timeline holds what the
 // workstation told before it gave up. The registry must hold the session's symbols. The clock
 // override is cleared on return.
+PlayResult PlayCondition(const Session& session, const TickInput& ticks,
+                         const PlayRequest& request, hostkit::KitRuleHost& host,
+                         Timeline& timeline);
 PlayResult PlayCondition(const Session& session, const std::vector<Tick>& ticks,
                          const PlayRequest& request, hostkit::KitRuleHost& host,
                          Timeline& timeline);
 
-// Opens every condition of set against strModulePath (resumed from pDurable's store when it holds
-// them; pDurable may be null) and plays them to their end on one clock. Returns how it went; the
-// clock override is cleared on return, set is left for its reports.
-PlayResult PlayConditionSet(ConditionSet& set, const std::string& strModulePath,
-                            DurableState* pDurable);
+// Opens every condition of set against strModulePath at the first tick (resumed from pDurable's
+// store when it holds them; pDurable may be null, seek finds where they go on) and plays them to
+// their end on one clock. Returns how it went; the clock override is cleared on return, set is
+// left for its reports.
+PlayResult PlayConditionSet(ConditionSet& set, const TickInput& ticks,
+                            const std::string& strModulePath, DurableState* pDurable,
+                            TickSeek seek = TickSeek());
 
 }  // namespace ocohost
 

@@ -63,10 +63,12 @@ SentOrder SentOrderOfEntry(const JournalEntry& entry, const Settings& settings) 
 
 }  // namespace
 
-Replay::Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
-               hostkit::KitRuleHost& host, Timeline& timeline)
+Replay::Replay(const Session& session, TaskMaker& maker, hostkit::KitRuleHost& host,
+               Timeline& timeline, TickCalendar* pCalendar)
     : m_session(session),
-      m_ticks(ticks),
+      m_ownCalendar(pCalendar == nullptr ? std::make_unique<TickCalendar>() : nullptr),
+      m_calendar(pCalendar == nullptr ? *m_ownCalendar : *pCalendar),
+      m_collector(session, m_calendar),
       m_maker(maker),
       m_host(host),
       m_timeline(timeline),
@@ -113,30 +115,42 @@ void Replay::SetClock(__time64_t t) {
   AfxSetClockOverride(t);
 }
 
-PlayEnd Replay::Run(const ReplayOptions& options) {
-  m_pProgress = options.pProgress;
-  SetDurable(options.pDurable, options.nCondition);
-  if (Begin()) {
-    for (size_t i = m_nNextTick; i < m_ticks.size(); ++i) {
-      const Tick& tick = m_ticks[i];
-      m_nNextTick = i;
-      if (!RunPassesBefore(tick.t)) break;
-      SetClock(tick.t);
-      m_nNextTick = i + 1;
-      if (!OnTick(tick)) break;
-      if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
-    }
-    if (m_pProgress != nullptr) DrawProgress(m_ticks.size(), true);
-  }
+PlayEnd Replay::Run(const std::vector<Tick>& ticks, const ReplayOptions& options) {
+  Prepare(options);
+  Take(ticks.data(), ticks.size());
   return End(options.nDrainSeconds);
 }
 
-void Replay::SetDurable(DurableState* pDurable, size_t nCondition) {
-  m_pDurable = pDurable;
-  m_nCondition = nCondition;
+void Replay::Prepare(const ReplayOptions& options) {
+  m_pProgress = options.nTotalTicks > 0 ? options.pProgress : nullptr;
+  m_nTotalTicks = options.nTotalTicks;
+  SetDurable(options.pDurable, options.nCondition, options.seek);
 }
 
-bool Replay::Begin() {
+bool Replay::Take(const Tick* pTicks, size_t nTicks) {
+  for (size_t k = 0; k < nTicks; ++k) {
+    const Tick& tick = pTicks[k];
+    m_calendar.Add(tick);
+    const size_t i = m_nSeen++;
+    if (i == 0) Begin(tick);
+    Advance(tick, i);
+    if (m_pProgress != nullptr && (i & 1023) == 0) DrawProgress(i, false);
+  }
+  return true;
+}
+
+void Replay::SetDurable(DurableState* pDurable, size_t nCondition, TickSeek seek) {
+  m_pDurable = pDurable;
+  m_nCondition = nCondition;
+  m_seek = std::move(seek);
+}
+
+bool Replay::Begin(const Tick& first) {
+  m_bPlaying = BeginPlay(first);
+  return m_bPlaying;
+}
+
+bool Replay::BeginPlay(const Tick& first) {
   if (m_pFeed == nullptr) {
     m_ownFeed = std::make_unique<QuoteFeed>(m_session);
     m_pFeed = m_ownFeed.get();
@@ -146,12 +160,12 @@ bool Replay::Begin() {
   for (const SessionRestart& restart : m_session.restarts) {
     __time64_t t = kNever;
     if (restart.nAfterSends == 0) {
-      t = SessionMoment(restart.nAtDate.value_or(m_ticks.front().nDate), restart.nAtTime);
+      t = SessionMoment(restart.nAtDate.value_or(first.nDate), restart.nAtTime);
       if (t < 0) t = kNever;
     }
     m_restartAt.push_back(t);
   }
-  SetClock(m_ticks.front().t);
+  SetClock(first.t);
   m_tNextPass = m_tNow;
   m_nNextTick = 0;
   if (m_pDurable != nullptr && m_pDurable->Stored(m_nCondition)) {
@@ -162,25 +176,37 @@ bool Replay::Begin() {
     SetClock(tResume);
     m_tNextPass = std::max(stored.tNextPass, tResume);
     m_nNextTick = stored.nNextTick;
-    while (tResume > stored.tNow && m_nNextTick < m_ticks.size() &&
-           m_ticks[m_nNextTick].t < tResume) {
-      ++m_nNextTick;
-    }
+    if (tResume > stored.tNow && m_seek) m_nNextTick = m_seek(m_nNextTick, tResume);
   }
   return Start();
 }
 
-bool Replay::Advance(size_t nTick) {
-  const Tick& tick = m_ticks[nTick];
-  m_nNextTick = nTick;
-  if (m_bFailed || !RunPassesBefore(tick.t)) return false;
-  SetClock(tick.t);
-  m_nNextTick = nTick + 1;
-  return OnTick(tick);
+bool Replay::Advance(const Tick& tick, size_t nTick) {
+  if (m_bFailed) m_bPlaying = false;
+  // A resumed condition goes on from where its store left off.
+  if (m_bPlaying && nTick >= m_nNextTick) {
+    m_nNextTick = nTick;
+    m_bPlaying = RunPassesBefore(tick.t);
+    if (m_bPlaying) {
+      SetClock(tick.t);
+      m_nNextTick = nTick + 1;
+      m_bPlaying = OnTick(tick);
+    }
+  }
+  Account(tick);
+  return m_bPlaying;
+}
+
+void Replay::Halt() {
+  m_bFailed = true;
+  if (!m_grouped.empty()) ForgetUnexecuted();
 }
 
 PlayEnd Replay::End(int nDrainSeconds) {
-  if (!m_bFailed) RunPassesBefore(m_ticks.back().t + nDrainSeconds + 1);
+  if (m_pProgress != nullptr) DrawProgress(m_nTotalTicks, true);
+  if (!m_bFailed && m_calendar.Count() > 0) {
+    RunPassesBefore(m_calendar.Last().t + nDrainSeconds + 1);
+  }
   // The last moments' stores are written before the play counts as ended.
   std::string strError;
   if (!m_bFailed && m_pDurable != nullptr && !m_pDurable->Commit(&strError)) {
@@ -659,7 +685,7 @@ void Replay::Finish() {
       summary.nLots += order.nLots;
     }
   }
-  summary.pRun = std::make_shared<RunSummary>(Summarize(m_session, m_ticks, m_timeline.Events()));
+  summary.pRun = std::make_shared<RunSummary>(m_collector.Finish(m_timeline.Events()));
   m_timeline.Add(std::move(summary));
   WarnOfWhatNeverHappened();
   m_host.Orders().OnSend(nullptr);

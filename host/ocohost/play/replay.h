@@ -12,6 +12,7 @@
 #ifndef HOST_OCOHOST_PLAY_REPLAY_H_
 #define HOST_OCOHOST_PLAY_REPLAY_H_
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/state/state_store.h"
 #include "host/ocohost/inputs/ticks.h"
+#include "host/ocohost/market/run_collector.h"
 #include "host/ocohost/events/timeline.h"
 #include "sdk/trade_task.h"
 
@@ -46,39 +48,57 @@ enum class PlayEnd {
   kStateWriteFailed,  // a write of the durable state failed: the play stopped there
 };
 
+// The index of the first tick at or after nFrom whose moment is not before t; the number of
+// ticks when there is none. A resumed replay skips the ticks that went by while it was down.
+using TickSeek = std::function<size_t(size_t nFrom, __time64_t t)>;
+
 struct ReplayOptions {
-  // A progress bar on this stream (a terminal) while the ticks play; null: none.
+  // A progress bar on this stream (a terminal) while the ticks play, out of nTotalTicks; null
+  // or 0: none.
   std::ostream* pProgress = nullptr;
+  size_t nTotalTicks = 0;
   // How long the sending cycle may go on after the last tick, in simulated seconds.
   int nDrainSeconds = 6 * 3600;
   // The task store, order journal and market to run against and resume from; null: memory only.
   DurableState* pDurable = nullptr;
   size_t nCondition = 0;  // which of the session's conditions this replay plays in it
+  TickSeek seek;          // needed to resume from pDurable's store
 };
 
-class Replay {
+// The ticks are handed to it as they are read (it is a TickSink): it keeps none of them, only
+// what the results need (market/run_collector.h).
+class Replay : public TickSink {
  public:
-  Replay(const Session& session, const std::vector<Tick>& ticks, TaskMaker& maker,
-         hostkit::KitRuleHost& host, Timeline& timeline);
+  // calendar: kept by a caller that plays several replays on one clock; null: the replay keeps
+  // its own.
+  Replay(const Session& session, TaskMaker& maker, hostkit::KitRuleHost& host,
+         Timeline& timeline, TickCalendar* pCalendar = nullptr);
 
-  // Plays the whole session and returns how it ended.
-  PlayEnd Run(const ReplayOptions& options);
+  // Plays the whole session on ticks and returns how it ended.
+  PlayEnd Run(const std::vector<Tick>& ticks, const ReplayOptions& options);
+
+  // Run in steps for a stream: Prepare, the ticks to Take as they come (the first begins the
+  // play), End.
+  void Prepare(const ReplayOptions& options);
+  bool Take(const Tick* pTicks, size_t nTicks) override;
 
   // Run in steps, for a caller that plays several replays on one clock and hands each only the
   // ticks of its symbols: SetDurable when it has a durable state, Begin at the first tick
-  // (false: no task), Advance to every tick in order from NextTick (false once the replay has
-  // failed), then End; End's result is Run's. Halt ends the play early (another replay's durable
-  // state failed): End then runs nothing more.
-  void SetDurable(DurableState* pDurable, size_t nCondition);
+  // (false: no task), Advance to every tick of its symbols in order (false once the replay has
+  // failed; a tick before where a resumed replay goes on only counts for the results), then
+  // End; End's result is Run's. Halt ends the play early (another replay's durable state
+  // failed): End then runs nothing more.
+  void SetDurable(DurableState* pDurable, size_t nCondition, TickSeek seek = TickSeek());
   // Plays from feed, made for the same session and kept by the caller, in place of a feed of the
   // replay's own. Before Begin.
   void ShareFeed(QuoteFeed* pFeed) { m_pFeed = pFeed; }
-  bool Begin();
-  bool Advance(size_t nTick);
+  bool Begin(const Tick& first);
+  bool Advance(const Tick& tick, size_t nTick);
   PlayEnd End(int nDrainSeconds);
-  size_t NextTick() const { return m_nNextTick; }
   bool DurableFault() const { return m_bDurableFault; }
-  void Halt() { m_bFailed = true; }
+  // The orders a failed grouped write never got to the market leave the sends at once: the
+  // results go on with the ticks that follow.
+  void Halt();
   // A write of the durable state made for this replay failed (stores held for many): the
   // replay stops, and End's result is kStateWriteFailed.
   void FailDurable(const std::string& strError) { DurableFailed(strError); }
@@ -93,6 +113,7 @@ class Replay {
   void AddMessageBoxes();
 
   void SetClock(__time64_t t);
+  bool BeginPlay(const Tick& first);
   bool Start();
   void AddHistory();
   void AddRestartsDone(std::vector<Event>* pHistory);
@@ -135,8 +156,15 @@ class Replay {
   void WarnOfWhatNeverHappened();
   void DrawProgress(size_t nDone, bool bForce);
 
+  // The tick for the results only.
+  void Account(const Tick& tick) {
+    if (m_collector.Wants(tick.nSymbol)) m_collector.Push(tick, m_timeline.Events());
+  }
+
   const Session& m_session;
-  const std::vector<Tick>& m_ticks;
+  std::unique_ptr<TickCalendar> m_ownCalendar;
+  TickCalendar& m_calendar;
+  RunCollector m_collector;
   TaskMaker& m_maker;
   hostkit::KitRuleHost& m_host;
   Timeline& m_timeline;
@@ -169,11 +197,15 @@ class Replay {
   std::shared_ptr<const RowTexts> m_pLastRow;  // the row last added, for the next to share
   bool m_bFailed = false;
   std::ostream* m_pProgress = nullptr;
+  size_t m_nTotalTicks = 0;
   int m_nProgressShown = -1;
+  bool m_bPlaying = false;  // begun with a task, and not failed since
+  TickSeek m_seek;
   DurableState* m_pDurable = nullptr;
   size_t m_nCondition = 0;
   bool m_bDurableFault = false;
   size_t m_nNextTick = 0;  // where a resumed replay goes on
+  size_t m_nSeen = 0;      // ticks taken as a stream
   // Kept in the durable store beside the progress string.
   __time64_t m_tMade = 0;
   std::optional<StoredFiring> m_fired;

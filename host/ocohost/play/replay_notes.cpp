@@ -45,7 +45,7 @@ void Replay::WarnOfWhatNeverHappened() {
 }
 
 void Replay::DrawProgress(size_t nDone, bool bForce) {
-  const int nPercent = static_cast<int>(nDone * 100 / m_ticks.size());
+  const int nPercent = static_cast<int>(nDone * 100 / m_nTotalTicks);
   if (nPercent == m_nProgressShown && !bForce) return;
   m_nProgressShown = nPercent;
   if (bForce) {
@@ -55,7 +55,7 @@ void Replay::DrawProgress(size_t nDone, bool bForce) {
     const int nFull = nPercent * 40 / 100;
     for (int i = 0; i < 40; ++i) bar[i] = i < nFull ? '#' : '.';
     bar[40] = 0;
-    *m_pProgress << "\r[" << bar << "] " << nPercent << "% of " << m_ticks.size() << " ticks";
+    *m_pProgress << "\r[" << bar << "] " << nPercent << "% of " << m_nTotalTicks << " ticks";
   }
   m_pProgress->flush();
 }

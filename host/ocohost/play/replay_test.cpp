@@ -210,8 +210,8 @@ class ReplayTest : public ::testing::Test {
     m_timeline = std::make_unique<Timeline>(m_session);
     FakeMaker maker(m_script, m_record, &m_host.Orders());
     maker.m_bMakes = m_bMakes;
-    Replay replay(m_session, m_ticks, maker, m_host, *m_timeline);
-    return replay.Run(ReplayOptions());
+    Replay replay(m_session, maker, m_host, *m_timeline);
+    return replay.Run(m_ticks, ReplayOptions());
   }
 
   __time64_t At(int nTime) const {

@@ -23,6 +23,10 @@ const RunSummary* RunOf(const ConditionSet& set, size_t i) {
   return summaries.empty() ? nullptr : summaries.back()->pRun.get();
 }
 
+bool SpansDays(const TickCalendar& calendar) {
+  return calendar.Count() > 0 && calendar.First().nDate != calendar.Last().nDate;
+}
+
 // The equity of the conditions' summed position.
 EquityStats SetEquity(const ConditionSet& set) {
   std::vector<LedgerFill> fills;
@@ -44,7 +48,7 @@ EquityStats SetEquity(const ConditionSet& set) {
 void WriteConditionsText(std::ostream& out, const ConditionSet& set) {
   for (size_t i = 0; i < set.Count(); ++i) {
     out << "== " << set.SessionOf(i).strTitle << "\n";
-    WriteTimelineText(out, set.TimelineOf(i), SpansSeveralDays(set.Ticks()));
+    WriteTimelineText(out, set.TimelineOf(i), SpansDays(set.Calendar()));
   }
   const ConditionTotals t = set.Totals();
   char sz[64];
@@ -113,7 +117,7 @@ void WriteConditionsJson(std::ostream& out, const ConditionSet& set) {
               {"schema", schema},
               {"session", set.GetSession().strFile},
               {"title", set.GetSession().strTitle},
-              {"ticks", set.Ticks().size()},
+              {"ticks", set.Calendar().Count()},
               {"time_zone", SessionTimeZone()},
               {"conditions", conditions},
               {"totals", totals}};

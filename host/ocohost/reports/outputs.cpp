@@ -25,19 +25,19 @@ void OneOrdersCsv(std::ostream& out, const PlayedCondition& p) {
 
 const std::vector<OutputFormat>& OutputFormats() {
   static const std::vector<OutputFormat> formats = {
-      {"--json", "also write the events as JSON to this file", &OneJson, false,
+      {"--json", "also write the events as JSON to this file", &OneJson, false, true,
        &WriteConditionsJson, nullptr},
-      {"--svg", "also draw the trigger symbol's prices and the sends (SVG)", &OneSvg, false,
+      {"--svg", "also draw the trigger symbol's prices and the sends (SVG)", &OneSvg, false, true,
        &WriteConditionsSvg, nullptr},
       {"--html",
        "also write one self-contained page: the result, an interactive chart, the orders with "
        "their fills and the timeline (HTML)",
-       &OneHtml, false, nullptr, "writes the page of one condition"},
+       &OneHtml, false, true, nullptr, "writes the page of one condition"},
       {"--orders-csv", "also write one row per order sent, with its fill, to this file (CSV)",
-       &OneOrdersCsv, true, &WriteConditionsOrdersCsv, nullptr},
+       &OneOrdersCsv, true, false, &WriteConditionsOrdersCsv, nullptr},
       {"--equity-csv",
        "also write the equity and its drawdown, at most once a second, to this file (CSV)",
-       &OneEquityCsv, false, &WriteConditionsEquityCsv, nullptr},
+       &OneEquityCsv, false, true, &WriteConditionsEquityCsv, nullptr},
   };
   return formats;
 }

@@ -30,6 +30,8 @@ struct OutputFormat {
   void (*pWriteOne)(std::ostream& out, const PlayedCondition& played);
   // The file is written only when the play reached its summary (it was played at all).
   bool bNeedsSummary;
+  // It draws or sums over every tick: the run keeps them for it.
+  bool bNeedsTicks;
   // Writes the file of a session of several conditions; null when the format has none.
   void (*pWriteMany)(std::ostream& out, const ConditionSet& set);
   // Without pWriteMany: what the format writes, for the refusal of a session of several.

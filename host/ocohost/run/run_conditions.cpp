@@ -39,17 +39,27 @@ void TellEnd(const ConditionSet& set, ExitCode eCode, std::ostream& err) {
 
 }  // namespace
 
-ExitCode RunConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
+ExitCode RunConditions(const Session& session, const RunTicks& ticks, IHostLog* pLog,
                        const std::string& strModulePath, const OutputPaths& outputs,
                        DurableState* pDurable, std::ostream* pOut, std::ostream& err) {
   if (pOut != nullptr) {
     *pOut << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
           << "  session " << session.strFile << ", " << session.conditions.size() << " conditions, "
-          << ticks.size() << " ticks from " << SessionTime(ticks.front().t, true) << " to "
-          << SessionTime(ticks.back().t, true) << ", times in " << SessionTimeZone() << "\n";
+          << ticks.Described() << ", times in " << SessionTimeZone() << "\n";
   }
-  ConditionSet set(session, ticks, pLog);
-  const PlayResult played = PlayConditionSet(set, strModulePath, pDurable);
+  ConditionSet set(session, pLog);
+  // The totals' equity and the files that draw or sum over every tick need them all.
+  bool bKeep = pOut != nullptr;
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    bKeep = bKeep || (!outputs[i].empty() && OutputFormats()[i].bNeedsTicks);
+  }
+  if (bKeep) set.KeepTicks();
+  const PlayResult played =
+      PlayConditionSet(set, ticks.Input(nullptr), strModulePath, pDurable, ticks.Seek());
+  if (played.bInputFailed) {
+    err << played.inputError.Text() << "\n";
+    return kExitRefused;
+  }
   if (!played.bStarted) {
     err << "ocohost: " << played.strError << "\n";
     return kExitPlayFailed;

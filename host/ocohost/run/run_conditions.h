@@ -9,6 +9,7 @@
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/reports/outputs.h"
+#include "host/ocohost/run/run_ticks.h"
 #include "host/ocohost/exit/exit_code.h"
 #include "host/ocohost/state/state_store.h"
 #include "sdk/host_services.h"
@@ -18,7 +19,7 @@ namespace ocohost {
 // Plays a session with [[condition]] entries: the timelines and totals on *pOut (null: quiet),
 // the files of outputs (formats with a writer of several conditions only), warnings and errors
 // on err. Returns the exit code; the files are written whole or not at all.
-ExitCode RunConditions(const Session& session, const std::vector<Tick>& ticks, IHostLog* pLog,
+ExitCode RunConditions(const Session& session, const RunTicks& ticks, IHostLog* pLog,
                        const std::string& strModulePath, const OutputPaths& outputs,
                        DurableState* pDurable, std::ostream* pOut, std::ostream& err);
 

@@ -23,6 +23,7 @@
 #include "host/ocohost/reports/timeline_text.h"
 #include "host/ocohost/run/exit_code.h"
 #include "host/ocohost/run/run_conditions.h"
+#include "host/ocohost/run/run_ticks.h"
 #include "host/ocohost/state/state_store.h"
 
 #ifndef OCO_SOURCE_DIR
@@ -36,9 +37,15 @@ namespace {
 // Replays of fewer ticks end before a bar would help.
 const size_t kProgressFromTicks = 20000;
 
+// Whether the run reads its ticks in a pass of their own before it plays them (run_ticks.h).
+bool NeedsFirstPass(const RunOptions& options) {
+  return !options.bQuiet || !options.strLog.empty() || !options.strState.empty() ||
+         (!options.bNoProgress && StderrIsTerminal());
+}
+
 // The session and its ticks; false with the message that says what is wrong with them.
-bool LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>* pTicks,
-                std::vector<TickFileHash>* pHashes, std::ostream& err) {
+bool LoadInputs(const RunOptions& options, Session* pSession, RunTicks* pTicks,
+                std::ostream& err) {
   std::string strSession = options.strSession;
   if (strSession.empty()) {
     strSession = DefaultSessionPath();
@@ -57,20 +64,24 @@ bool LoadInputs(const RunOptions& options, Session* pSession, std::vector<Tick>*
   }
   TickOptions tickOptions;
   tickOptions.pWarnings = &err;
-  // What --state records of the tick files is hashed as they are read, never by a second read.
-  if (!options.strState.empty()) tickOptions.pHashes = pHashes;
   if (!options.strSeparator.empty() &&
       !SeparatorFromText(options.strSeparator, &tickOptions.cSeparator)) {
     err << "ocohost: --separator: \"" << options.strSeparator
         << "\" is none of comma, semicolon, tab or one character\n";
     return false;
   }
-  if (!LoadTicks(*pSession, options.tickPaths.empty() ? pSession->tickFiles : options.tickPaths,
-                 tickOptions, pTicks, &error)) {
-    err << error.Text() << "\n";
-    return false;
+  const std::vector<std::string>& paths =
+      options.tickPaths.empty() ? pSession->tickFiles : options.tickPaths;
+  for (const std::string& strPath : paths) {
+    if (!options.strState.empty() && IsStreamedInput(strPath)) {
+      err << "ocohost: --state: " << (strPath == "-" ? "standard input" : strPath)
+          << " is read once as it comes; a --state folder needs tick files it can read again\n";
+      return false;
+    }
   }
-  return true;
+  // What --state records of the tick files is hashed by the first pass.
+  return PrepareTicks(*pSession, paths, tickOptions, NeedsFirstPass(options),
+                      !options.strState.empty(), pTicks, err);
 }
 
 // The tick files a run plays, in order.
@@ -87,8 +98,7 @@ std::vector<std::string> TickFilesOf(const RunOptions& options, const Session& s
 
 // What a --state folder records of the run's inputs: their contents, the session's hashed here,
 // the tick files' as they were loaded.
-bool PlayedAgainstOf(const Session& session, const std::vector<Tick>& ticks,
-                     const std::vector<TickFileHash>& tickHashes, PlayedAgainst* pPlayed,
+bool PlayedAgainstOf(const Session& session, const RunTicks& ticks, PlayedAgainst* pPlayed,
                      std::string* pError) {
   FileStamp stamp;
   stamp.strRole = "session";
@@ -98,26 +108,25 @@ bool PlayedAgainstOf(const Session& session, const std::vector<Tick>& ticks,
     return false;
   }
   pPlayed->files.push_back(stamp);
-  for (const TickFileHash& hash : tickHashes) {
+  for (const TickFileHash& hash : ticks.hashes) {
     pPlayed->files.push_back(FileStamp{"ticks", hash.strPath, hash.nSize, hash.nHash});
   }
   pPlayed->nConditions = std::max<size_t>(1, session.conditions.size());
-  pPlayed->nTicks = ticks.size();
-  pPlayed->tFirstTick = ticks.front().t;
-  pPlayed->tLastTick = ticks.back().t;
+  pPlayed->nTicks = ticks.nTicks;
+  pPlayed->tFirstTick = ticks.first.t;
+  pPlayed->tLastTick = ticks.last.t;
   return true;
 }
 
 // The --state folder, locked and checked against this session and its ticks; false with
 // *pCode kExitRefused, or kExitWriteFailed when making or mending it failed to write.
-bool OpenState(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
-               const std::vector<TickFileHash>& tickHashes, DurableState* pDurable, ExitCode* pCode,
-               std::ostream& err) {
+bool OpenState(const RunOptions& options, const Session& session, const RunTicks& ticks,
+               DurableState* pDurable, ExitCode* pCode, std::ostream& err) {
   if (options.strState.empty()) return true;
   std::string strError;
   PlayedAgainst played;
   pDurable->SetLedger(options.strLedger);
-  if (!PlayedAgainstOf(session, ticks, tickHashes, &played, &strError) ||
+  if (!PlayedAgainstOf(session, ticks, &played, &strError) ||
       !pDurable->Open(options.strState, played, &strError)) {
     err << "ocohost: --state: " << strError << "\n";
     *pCode = pDurable->WriteFailed() ? kExitWriteFailed : kExitRefused;
@@ -135,7 +144,7 @@ std::string ModulePath(const RunOptions& options) {
 bool CheckOutputs(const RunOptions& options, const Session& session, std::ostream& err) {
   std::vector<NamedPath> inputs = {{"the session file", session.strFile}};
   for (const std::string& strPath : TickFilesOf(options, session)) {
-    inputs.push_back({"a tick file", strPath});
+    if (strPath != "-") inputs.push_back({"a tick file", strPath});
   }
   inputs.push_back({"the plug-in", ModulePath(options)});
   if (!options.strState.empty()) {
@@ -180,8 +189,16 @@ bool WriteOutputs(const RunOptions& options, const PlayedCondition& played, std:
   return WriteOutputFiles(files, err);
 }
 
+// Whether any output asked for draws or sums over every tick (those are kept for it).
+bool OutputsNeedTicks(const RunOptions& options) {
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    if (!options.outputs[i].empty() && OutputFormats()[i].bNeedsTicks) return true;
+  }
+  return false;
+}
+
 // The run of a session of one condition: its timeline as it plays, its outputs, what went wrong.
-ExitCode RunOne(const RunOptions& options, const Session& session, const std::vector<Tick>& ticks,
+ExitCode RunOne(const RunOptions& options, const Session& session, const RunTicks& ticks,
                 IHostLog* pLog, DurableState* pDurable, std::ostream& out, std::ostream& err) {
   hostkit::KitRuleHost host;
   // Nothing here reads the kit's call record; a long session would only pay for it.
@@ -191,22 +208,29 @@ ExitCode RunOne(const RunOptions& options, const Session& session, const std::ve
   Timeline timeline(session);
   if (!options.bQuiet) {
     out << "ocohost: " << (session.strTitle.empty() ? session.strFile : session.strTitle) << "\n"
-        << "  session " << session.strFile << ", " << ticks.size() << " ticks from "
-        << SessionTime(ticks.front().t, true) << " to " << SessionTime(ticks.back().t, true)
-        << ", times in " << SessionTimeZone() << "\n";
-    timeline.SetLive(TextSink(out, SpansSeveralDays(ticks)));
+        << "  session " << session.strFile << ", " << ticks.Described() << ", times in "
+        << SessionTimeZone() << "\n";
+    timeline.SetLive(TextSink(out, ticks.SpansDays()));
   }
   PlayRequest request;
   request.strModulePath = ModulePath(options);
   request.nSeed = options.nSeed;
   request.replay.pDurable = pDurable;
-  if (!options.bNoProgress && ticks.size() >= kProgressFromTicks && StderrIsTerminal()) {
+  request.replay.seek = ticks.Seek();
+  if (!options.bNoProgress && ticks.nTicks >= kProgressFromTicks && StderrIsTerminal()) {
     request.replay.pProgress = &err;
+    request.replay.nTotalTicks = ticks.nTicks;
   }
-  const PlayResult played = PlayCondition(session, ticks, request, host, timeline);
-  if (!played.bStarted) err << "ocohost: " << played.strError << "\n";
+  std::vector<Tick> kept;
+  const PlayResult played = PlayCondition(
+      session, ticks.Input(OutputsNeedTicks(options) ? &kept : nullptr), request, host, timeline);
   host.Service().SetLog(nullptr);
-  if (!WriteOutputs(options, PlayedCondition{session, ticks, timeline}, err)) {
+  if (played.bInputFailed) {
+    err << played.inputError.Text() << "\n";
+    return kExitRefused;
+  }
+  if (!played.bStarted) err << "ocohost: " << played.strError << "\n";
+  if (!WriteOutputs(options, PlayedCondition{session, kept, timeline}, err)) {
     return kExitWriteFailed;
   }
   for (const Event* pWarning : timeline.Of(EventKind::WARNING)) {
@@ -241,14 +265,13 @@ std::string DefaultSessionPath() {
 ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& err) {
   PinSessionTimeZone();
   Session session;
-  std::vector<Tick> ticks;
-  std::vector<TickFileHash> tickHashes;
-  if (!LoadInputs(options, &session, &ticks, &tickHashes, err)) return kExitRefused;
+  RunTicks ticks;
+  if (!LoadInputs(options, &session, &ticks, err)) return kExitRefused;
   if (!session.conditions.empty() && !CheckManyOutputs(options, session, err)) return kExitRefused;
   if (!CheckOutputs(options, session, err)) return kExitRefused;
   DurableState durable;
   ExitCode eRefused = kExitRefused;
-  if (!OpenState(options, session, ticks, tickHashes, &durable, &eRefused, err)) return eRefused;
+  if (!OpenState(options, session, ticks, &durable, &eRefused, err)) return eRefused;
   DurableState* pDurable = options.strState.empty() ? nullptr : &durable;
 
   FillRegistry(session);
@@ -262,7 +285,7 @@ ExitCode RunSession(const RunOptions& options, std::ostream& out, std::ostream& 
       return kExitRefused;
     }
   }
-  SessionLog log(logFile.get(), SpansSeveralDays(ticks));
+  SessionLog log(logFile.get(), ticks.SpansDays());
   ExitCode eCode = kExitPlayed;
   if (session.conditions.empty()) {
     eCode = RunOne(options, session, ticks, &log, pDurable, out, err);
