@@ -325,6 +325,13 @@ bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
   // The workers' readers would repeat the parent's warnings.
   if (o.strWorker.empty()) tickOptions.pWarnings = &err;
   const std::vector<std::string>& paths = o.tickPaths.empty() ? session.tickFiles : o.tickPaths;
+  for (const std::string& strPath : paths) {
+    if (IsStreamedInput(strPath)) {
+      return Refuse(err, (strPath == "-" ? std::string("standard input") : strPath) +
+                             " is read once as it comes; a sweep reads its ticks again for "
+                             "every run: give it tick files");
+    }
+  }
   std::vector<Tick> ticks;
   if (!LoadTicks(session, paths, tickOptions, &ticks, &error)) {
     err << error.Text() << "\n";
