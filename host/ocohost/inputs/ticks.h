@@ -86,27 +86,6 @@ bool ParseTicks(const Session& session, const std::string& strText, const std::s
                 std::vector<Tick>* pTicks, InputError* pError,
                 const TickOptions& options = TickOptions());
 
-
-// The most ticks a sink is handed at once, and the longest line a tick file may have (bytes, its line end not
-// counted): a longer one is refused without being held.
-const size_t kTickBatch = 4096;
-const size_t kMaxTickLine = 1 << 16;
-
-// Receives a stream's ticks in order, a batch at a time; a batch's memory is reused once Take returns.
-class TickSink {
- public:
-  virtual ~TickSink() = default;
-  // False stops the reading there (StreamTicks then returns true at once).
-  virtual bool Take(const Tick* pTicks, size_t nTicks) = 0;
-};
-
-// STUB
-bool StreamTicks(const Session& session, const std::vector<std::string>& paths, const TickOptions& options,
-                 TickSink& sink, InputError* pError);
-
-// Whether a tick path can be read only once, as it comes: "-" (standard input) or a pipe (FIFO).
-bool IsStreamedInput(const std::string& strPath);
-
 // A raw price as a number.
 double TickPrice(const Session& session, const Tick& tick);
 
