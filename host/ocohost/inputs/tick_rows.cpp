@@ -16,6 +16,11 @@ bool OverBound(size_t n, char cLast) {
   return n > kMaxTickLine && !(n == kMaxTickLine + 1 && cLast == '\r');
 }
 
+// Whether the line from p to its end pEol can be split at once: no quotes, and within the bound.
+bool IsPlainLine(const char* p, const char* pEol) {
+  return memchr(p, '"', pEol - p) == nullptr && (p == pEol || !OverBound(pEol - p, pEol[-1]));
+}
+
 }  // namespace
 
 bool TickReader::Fill() {
@@ -45,8 +50,7 @@ void TickReader::EndField(Row* pRow, size_t nKeep) {
 // the byte-by-byte reader below, which gives the same fields.
 bool TickReader::SplitPlainLine(Row* pRow, bool* pbRow) {
   const char* pEol = static_cast<const char*>(memchr(m_p, '\n', m_pEnd - m_p));
-  if (pEol == nullptr || memchr(m_p, '"', pEol - m_p) != nullptr) return false;
-  if (pEol > m_p && OverBound(pEol - m_p, pEol[-1])) return false;
+  if (pEol == nullptr || !IsPlainLine(m_p, pEol)) return false;
   const char cSeparator = m_cSeparator;
   // IsBlank with the separator in a register.
   const bool bTabBlank = cSeparator != '\t';
