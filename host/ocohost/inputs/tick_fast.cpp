@@ -142,8 +142,9 @@ bool TickReader::SetSecond(Tick* pTick) {
 }
 
 void TickReader::Keep(const Tick& tick) {
-  m_ticks.push_back(tick);
+  m_batch[m_nBatch] = tick;
   KeepAsPrevious(tick);
+  Take();
 }
 
 void TickReader::KeepAsPrevious(const Tick& tick) {
@@ -193,16 +194,18 @@ bool TickReader::FastRow() {
   while (IsBlank(*p)) ++p;
   // Comments, blank lines and the end of the piece are NextRow's.
   if (*p == '#' || *p == '\n' || *p == '\0') return false;
-  // Made in its place in the array: a copy of a tick just written field by field waits for
+  // Made in its place in the batch: a copy of a tick just written field by field waits for
   // the fields to reach the cache.
-  Tick& tick = m_ticks.emplace_back();
+  Tick& tick = m_batch[m_nBatch];
+  tick = Tick{};
   tick.nLine = m_nLine;
   const char* pEol = nullptr;
   const bool bRead = m_bFastUsual ? FastFields<true>(p, &pEol, &tick)
                                   : FastFields<false>(p, &pEol, &tick) &&
                                         (m_fastKept == 0 || FastParseKept(&tick));
-  if (!bRead || GoesBack(tick) || !SetSecond(&tick)) {
-    m_ticks.pop_back();
+  // A line over the bound is NextRow's to refuse.
+  if (!bRead || static_cast<size_t>(pEol - m_p) > kMaxTickLine || GoesBack(tick) ||
+      !SetSecond(&tick)) {
     return false;
   }
   // Most rows start a moment: their fields are wanted only when another row of it comes.
@@ -215,7 +218,7 @@ bool TickReader::FastRow() {
   KeepAsPrevious(tick);
   m_p = pEol + 1;
   ++m_nLine;
-  return true;
+  return Take();
 }
 
 }  // namespace ocohost

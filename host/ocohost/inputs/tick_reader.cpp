@@ -20,9 +20,16 @@ const size_t kMomentRows = 64;
 
 }  // namespace
 
-TickReader::TickReader(const Session& session, const TickOptions& options,
-                       std::vector<Tick>* pTicks)
-    : m_options(options), m_ticks(*pTicks), m_columns(session) {}
+TickReader::TickReader(const Session& session, const TickOptions& options, TickSink* pSink)
+    : m_options(options), m_sink(*pSink), m_batch(new Tick[kTickBatch]), m_columns(session) {}
+
+void TickReader::HandOver() {
+  if (m_nBatch == 0) return;
+  const size_t n = m_nBatch;
+  m_nBatch = 0;
+  m_nHanded += static_cast<long long>(n);
+  if (!m_sink.Take(m_batch.get(), n)) m_bStopped = true;
+}
 
 bool TickReader::Read(Source& source, const std::string& strFile) {
   m_strFile = &strFile;
@@ -39,9 +46,11 @@ bool TickReader::Read(Source& source, const std::string& strFile) {
   while (true) {
     while (m_nFastColumns > 0 && FastRow()) {
     }
+    if (m_bStopped) return true;
     switch (NextRow(&row)) {
       case NextResult::ROW:
         if (!TakeRow(row)) return false;
+        if (m_bStopped) return true;
         if (!m_bFastSetUp && m_bHeaderSeen) SetUpFast();
         break;
       case NextResult::END:

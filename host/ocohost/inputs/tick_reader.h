@@ -1,13 +1,15 @@
 // TickReader: the rows of tick files, split into fields and checked against the session, one
-// file after another into one array. The rows are split in tick_rows.cpp, read in tick_reader.cpp;
-// the usual rows are split and read in one go in tick_fast.cpp; both read each field by the one
-// table of columns (tick_columns.h).
+// file after another, handed to a sink a batch at a time. What a row is checked against (the
+// previous moment, its rows, the line) is kept here: a batch is gone once handed over. The rows are
+// split in tick_rows.cpp, read in tick_reader.cpp; the usual rows are split and read in one go in
+// tick_fast.cpp; both read each field by the one table of columns (tick_columns.h).
 #ifndef HOST_OCOHOST_INPUTS_TICK_READER_H_
 #define HOST_OCOHOST_INPUTS_TICK_READER_H_
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -43,11 +45,17 @@ struct Row {
 
 class TickReader {
  public:
-  TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pTicks);
+  TickReader(const Session& session, const TickOptions& options, TickSink* pSink);
 
-  // Appends the file's rows to the ticks; false at the first row refused, with Error() naming
-  // it (the ticks already appended stay).
+  // Reads the file's rows into ticks, handing each batch to the sink as it fills; false at the
+  // first row refused, with Error() naming it (the ticks before it stay in the batch or have
+  // been handed over). True at the end, or at once when the sink stops the reading (Stopped).
   bool Read(Source& source, const std::string& strFile);
+  // Hands the ticks still in the batch to the sink.
+  void HandOver();
+  bool Stopped() const { return m_bStopped; }
+  // The ticks read so far.
+  long long Count() const { return m_nHanded + static_cast<long long>(m_nBatch); }
 
   // The row that Read refused last: file, line, field and message.
   const InputError& Error() const { return m_error; }
@@ -67,6 +75,13 @@ class TickReader {
   };
 
   bool Fail(int nLine, const std::string& strField, const std::string& strMessage);
+  // The tick just made in the batch taken: the batch is handed over when full; false when the
+  // sink stops the reading.
+  bool Take() {
+    if (++m_nBatch < kTickBatch) return true;
+    HandOver();
+    return !m_bStopped;
+  }
 
   // tick_rows.cpp
   // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
@@ -108,7 +123,7 @@ class TickReader {
   bool SetSecond(Tick* pTick);
   // The tick's and its file's place as the row before the next.
   void Keep(const Tick& tick);
-  // The same of a tick already in the array.
+  // The same of a tick already in the batch.
   void KeepAsPrevious(const Tick& tick);
   // Whether this file's rows may be read in one go: its separator is none of the characters a
   // date, a time or a price holds, and its columns are the usual ones or a header's without an
@@ -139,7 +154,11 @@ class TickReader {
   const char* FastScan(const char* p) const;
 
   const TickOptions& m_options;
-  std::vector<Tick>& m_ticks;
+  TickSink& m_sink;
+  std::unique_ptr<Tick[]> m_batch;
+  size_t m_nBatch = 0;
+  long long m_nHanded = 0;
+  bool m_bStopped = false;
   InputError m_error;
 
   const std::string* m_strFile = nullptr;

@@ -8,6 +8,21 @@
 
 namespace ocohost {
 
+namespace {
+
+// Whether a line of n bytes, the last of them cLast, is longer than the bound once its line end
+// ("\r\n" or "\n") is left out.
+bool OverBound(size_t n, char cLast) {
+  return n > kMaxTickLine && !(n == kMaxTickLine + 1 && cLast == '\r');
+}
+
+// Whether the line from p to its end pEol can be split at once: no quotes, and within the bound.
+bool IsPlainLine(const char* p, const char* pEol) {
+  return memchr(p, '"', pEol - p) == nullptr && (p == pEol || !OverBound(pEol - p, pEol[-1]));
+}
+
+}  // namespace
+
 bool TickReader::Fill() {
   KeepMomentFirst();
   do {
@@ -35,7 +50,7 @@ void TickReader::EndField(Row* pRow, size_t nKeep) {
 // the byte-by-byte reader below, which gives the same fields.
 bool TickReader::SplitPlainLine(Row* pRow, bool* pbRow) {
   const char* pEol = static_cast<const char*>(memchr(m_p, '\n', m_pEnd - m_p));
-  if (pEol == nullptr || memchr(m_p, '"', pEol - m_p) != nullptr) return false;
+  if (pEol == nullptr || !IsPlainLine(m_p, pEol)) return false;
   const char cSeparator = m_cSeparator;
   // IsBlank with the separator in a register.
   const bool bTabBlank = cSeparator != '\t';
@@ -82,16 +97,30 @@ TickReader::NextResult TickReader::NextRow(Row* pRow) {
   while ((m_p != m_pEnd || Fill()) && SplitPlainLine(pRow, &bRow)) {
     if (bRow) return NextResult::ROW;
   }
+  // The line is counted as it comes and refused at the first byte past the bound, so that a
+  // line without end is never held whole.
   Scan scan;
+  size_t nLineBytes = 0;
   while (true) {
     if (m_p == m_pEnd && !Fill()) return EndOfText(scan, pRow);
     const char c = *m_p++;
     if (c != '\n') {
+      if (OverBound(++nLineBytes, c)) {
+        Fail(m_nLine, "", "the line is longer than " + std::to_string(kMaxTickLine) + " bytes");
+        return NextResult::FAILED;
+      }
       if (!ScanByte(c, &scan, pRow)) return NextResult::FAILED;
       continue;
     }
     ++m_nLine;
+    nLineBytes = 0;
     if (scan.state == QUOTED) {
+      if (pRow->strText.size() >= kMaxTickLine) {
+        Fail(scan.nQuoteLine, "",
+             "the quote opened here is not closed within " + std::to_string(kMaxTickLine) +
+                 " bytes");
+        return NextResult::FAILED;
+      }
       pRow->strText += c;
     } else if (scan.state == RECORD_START || scan.state == COMMENT) {
       scan.state = RECORD_START;

@@ -1,5 +1,5 @@
-// Tick files on disk: the files a path names, read a piece at a time, one array sized once for
-// them all; and the same from a text.
+// Tick files on disk: the files a path names, read a piece at a time and handed on in batches,
+// or into one array sized once for them all; and the same from a text.
 #include "host/ocohost/inputs/ticks.h"
 
 #include <stdio.h>
@@ -60,13 +60,30 @@ class TextSource : public Source {
   bool m_bDone = false;
 };
 
+// Whether the bytes hold a whole line other than a blank one or a comment: the separator is
+// found from the first such line, which must not be cut where a pipe's piece ends.
+bool HoldsFirstRow(const char* p, const char* pEnd) {
+  while (p < pEnd) {
+    const char* pEol = static_cast<const char*>(memchr(p, '\n', pEnd - p));
+    if (pEol == nullptr) return false;
+    while (p < pEol && (*p == ' ' || *p == '\r')) ++p;
+    if (p < pEol && *p != '#') return true;
+    p = pEol + 1;
+  }
+  return false;
+}
+
+// A file's bytes a piece at a time; a pipe's (or standard input's) as they come, so that its
+// ticks are handed on while its writer is still writing.
 class FileSource : public Source {
  public:
-  FileSource(FILE* pFile, ContentHash* pHash)
-      : m_pFile(pFile), m_pHash(pHash), m_buffer(new char[kChunk + 1]) {}
-  ~FileSource() override { fclose(m_pFile); }
+  FileSource(FILE* pFile, bool bStreamed, ContentHash* pHash)
+      : m_pFile(pFile), m_bStreamed(bStreamed), m_pHash(pHash), m_buffer(new char[kChunk + 1]) {}
+  ~FileSource() override {
+    if (m_pFile != stdin) fclose(m_pFile);
+  }
   bool Next(const char** pp, const char** ppEnd) override {
-    const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
+    const size_t n = m_bStreamed ? ReadStreamed() : fread(m_buffer.get(), 1, kChunk, m_pFile);
     if (n == 0) return false;
     if (m_pHash != nullptr) m_pHash->Update(m_buffer.get(), n);
     m_buffer[n] = 0;
@@ -74,12 +91,45 @@ class FileSource : public Source {
     *ppEnd = m_buffer.get() + n;
     return true;
   }
-  bool Failed() const { return ferror(m_pFile) != 0; }
+  bool Failed() const { return m_bFailed || ferror(m_pFile) != 0; }
 
  private:
+  // What has come; the first piece at least up to the end of the first row (or the end, or
+  // a full piece), as a file's first piece would hold it.
+  size_t ReadStreamed() {
+    size_t n = 0;
+    while (n < kChunk) {
+      const long nRead = ReadAvailable(m_pFile, m_buffer.get() + n, kChunk - n);
+      if (nRead <= 0) {
+        m_bFailed = nRead < 0;
+        break;
+      }
+      n += static_cast<size_t>(nRead);
+      if (!m_bFirst || HoldsFirstRow(m_buffer.get(), m_buffer.get() + n)) break;
+    }
+    m_bFirst = false;
+    return n;
+  }
+
   FILE* m_pFile;
+  bool m_bStreamed;
+  bool m_bFirst = true;
+  bool m_bFailed = false;
   ContentHash* m_pHash;
   std::unique_ptr<char[]> m_buffer;
+};
+
+// Appends each batch to an array.
+class ArraySink : public TickSink {
+ public:
+  explicit ArraySink(std::vector<Tick>* pTicks) : m_ticks(*pTicks) {}
+  bool Take(const Tick* pTicks, size_t nTicks) override {
+    m_ticks.insert(m_ticks.end(), pTicks, pTicks + nTicks);
+    return true;
+  }
+
+ private:
+  std::vector<Tick>& m_ticks;
 };
 
 // The array's pages in 2 MiB pieces where the system has them: a million ticks fill 8,000 pages
@@ -98,9 +148,17 @@ void AskForLargePages(std::vector<Tick>* pTicks) {
 }
 
 FILE* OpenTickFile(const std::string& strFile, InputError* pError) {
-  std::error_code error;
-  if (std::filesystem::is_directory(FsPath(strFile), error)) {
+  if (strFile == "-") {
+    StdinAsBytes();
+    return stdin;
+  }
+  const FileKind kind = KindOfFile(strFile);
+  if (kind == FileKind::DIRECTORY) {
     *pError = InputError{strFile, 0, "", "is a directory without tick files (*.csv)"};
+    return nullptr;
+  }
+  if (kind == FileKind::DEVICE) {
+    *pError = InputError{strFile, 0, "", "is a device, not a file: its ticks would never end"};
     return nullptr;
   }
   FILE* pFile = OpenFile(strFile, "rb");
@@ -133,10 +191,14 @@ per day) are read in name order: together they make one session.
 )";
 }
 
+bool IsStreamedInput(const std::string& strPath) {
+  return strPath == "-" || KindOfFile(strPath) == FileKind::PIPE;
+}
+
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!fs::is_directory(FsPath(strPath), error)) {
+  if (strPath == "-" || !fs::is_directory(FsPath(strPath), error)) {
     pFiles->push_back(strPath);
     return true;
   }
@@ -155,45 +217,81 @@ bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, Inp
   return true;
 }
 
-bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
-               const TickOptions& options, std::vector<Tick>* pTicks, InputError* pError) {
-  pTicks->clear();
-  std::vector<std::string> files;
+namespace {
+
+bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>* pFiles,
+                 InputError* pError) {
   for (const std::string& strPath : paths) {
-    if (!TickFiles(strPath, &files, pError)) return false;
+    if (!TickFiles(strPath, pFiles, pError)) return false;
   }
-  // One pass: the array is reserved from the files' sizes, a row at most every kShortRow bytes;
-  // the pages it does not fill are never touched, so they cost address space, not memory.
-  uintmax_t nBytes = 0;
-  for (const std::string& strFile : files) {
-    std::error_code error;
-    const uintmax_t n = std::filesystem::file_size(strFile, error);
-    if (!error) nBytes += n;
-  }
-  pTicks->reserve(static_cast<size_t>(nBytes / kShortRow + 1));
-  AskForLargePages(pTicks);
-  TickReader reader(session, options, pTicks);
+  return true;
+}
+
+// StreamTicks of the files the paths name.
+bool StreamFiles(const Session& session, const std::vector<std::string>& paths,
+                 const std::vector<std::string>& files, const TickOptions& options, TickSink* pSink,
+                 InputError* pError) {
+  TickReader reader(session, options, pSink);
   if (options.pHashes != nullptr) options.pHashes->clear();
   for (const std::string& strFile : files) {
     FILE* pFile = OpenTickFile(strFile, pError);
-    if (pFile == nullptr) return false;
+    if (pFile == nullptr) {
+      reader.HandOver();
+      return false;
+    }
     ContentHash hash;
-    FileSource source(pFile, options.pHashes != nullptr ? &hash : nullptr);
+    FileSource source(pFile, IsStreamedInput(strFile),
+                      options.pHashes != nullptr ? &hash : nullptr);
     const bool bOk = reader.Read(source, strFile);
+    if (reader.Stopped()) return true;
     if (!bOk || source.Failed()) {
       *pError = bOk ? InputError{strFile, 0, "", "cannot read the tick file"} : reader.Error();
-      pTicks->clear();
+      reader.HandOver();
       return false;
     }
     if (options.pHashes != nullptr) {
       options.pHashes->push_back(TickFileHash{strFile, hash.Digest(), hash.Size()});
     }
   }
-  if (pTicks->empty()) {
+  if (reader.Count() == 0) {
     *pError = InputError{files.size() == 1 ? files[0] : paths[0], 0, "", "no ticks"};
     return false;
   }
+  reader.HandOver();
+  if (reader.Stopped()) return true;
   reader.WarnOfDuplicates(options.pWarnings);
+  return true;
+}
+
+}  // namespace
+
+bool StreamTicks(const Session& session, const std::vector<std::string>& paths,
+                 const TickOptions& options, TickSink& sink, InputError* pError) {
+  std::vector<std::string> files;
+  return ExpandPaths(paths, &files, pError) &&
+         StreamFiles(session, paths, files, options, &sink, pError);
+}
+
+bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
+               const TickOptions& options, std::vector<Tick>* pTicks, InputError* pError) {
+  pTicks->clear();
+  std::vector<std::string> files;
+  if (!ExpandPaths(paths, &files, pError)) return false;
+  // One pass: the array is reserved from the files' sizes, a row at most every kShortRow bytes;
+  // the pages it does not fill are never touched, so they cost address space, not memory.
+  uintmax_t nBytes = 0;
+  for (const std::string& strFile : files) {
+    std::error_code error;
+    const uintmax_t n = std::filesystem::file_size(FsPath(strFile), error);
+    if (!error) nBytes += n;
+  }
+  pTicks->reserve(static_cast<size_t>(nBytes / kShortRow + 1));
+  AskForLargePages(pTicks);
+  ArraySink sink(pTicks);
+  if (!StreamFiles(session, paths, files, options, &sink, pError)) {
+    pTicks->clear();
+    return false;
+  }
   return true;
 }
 
@@ -207,13 +305,15 @@ bool ParseTicks(const Session& session, const std::string& strText, const std::s
                 std::vector<Tick>* pTicks, InputError* pError, const TickOptions& options) {
   pTicks->clear();
   pTicks->reserve(std::count(strText.begin(), strText.end(), '\n') + 1);
-  TickReader reader(session, options, pTicks);
+  ArraySink sink(pTicks);
+  TickReader reader(session, options, &sink);
   TextSource source(strText);
   if (!reader.Read(source, strFile)) {
     *pError = reader.Error();
     pTicks->clear();
     return false;
   }
+  reader.HandOver();
   if (pTicks->empty()) {
     *pError = InputError{strFile, 0, "", "no ticks"};
     return false;

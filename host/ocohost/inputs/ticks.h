@@ -15,10 +15,12 @@
 // decimals than the symbol has (within 1e-9) and not below zero unless the symbol trades as a
 // spread, and times that never go back. Rows repeated within their moment are counted.
 //
-// Several files (or a folder of daily files, read in name order) make one session.
+// Several files (or a folder of daily files, read in name order) make one session. "-" is
+// standard input; it and a pipe are read as their bytes come.
 #ifndef HOST_OCOHOST_INPUTS_TICKS_H_
 #define HOST_OCOHOST_INPUTS_TICKS_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <ostream>
@@ -58,7 +60,7 @@ struct TickOptions {
   char cSeparator = 0;  // 0: found from each file's first row
   // Where a file's doubtful but playable rows (duplicates) are told, once a file; null: nowhere.
   std::ostream* pWarnings = nullptr;
-  // Filled with every file's hash, in order, when not null (LoadTicks only).
+  // Filled with every file's hash, in order, when not null (not by ParseTicks).
   std::vector<TickFileHash>* pHashes = nullptr;
   // Every row by the general reader, none read in one go: for tests that compare the two.
   bool bGeneralRowsOnly = false;
@@ -71,8 +73,36 @@ bool SeparatorFromText(const std::string& strText, char* pcSeparator);
 // What --help says of tick files.
 const char* TickFileHelp();
 
+// The most ticks a sink is handed at once, and the longest line a tick file may have (bytes, its
+// line end not counted): a longer one is refused without being held.
+const size_t kTickBatch = 4096;
+const size_t kMaxTickLine = 1 << 16;
+
+// Receives a stream's ticks in order, a batch at a time; a batch's memory is reused once Take
+// returns.
+class TickSink {
+ public:
+  virtual ~TickSink() = default;
+  // False stops the reading there (StreamTicks then returns true at once).
+  virtual bool Take(const Tick* pTicks, size_t nTicks) = 0;
+};
+
+// Reads and checks the tick files (or folders) in order as one session, as LoadTicks does, and
+// hands the ticks to sink as they are read: the memory it uses does not grow with the ticks. "-"
+// names standard input. False with *pError filled when a file cannot be opened or read, is a
+// device (its reading would never end), holds a row that is refused or a line longer than
+// kMaxTickLine, or the input holds no ticks; the ticks before the fault have been handed over.
+// Duplicates are told on options.pWarnings when the reading ends; options.pHashes filled as
+// LoadTicks fills it.
+bool StreamTicks(const Session& session, const std::vector<std::string>& paths,
+                 const TickOptions& options, TickSink& sink, InputError* pError);
+
+// Whether a tick path can be read only once, as it comes: "-" (standard input) or a pipe (FIFO).
+bool IsStreamedInput(const std::string& strPath);
+
 // Appends the files that a tick path names to *pFiles: the file itself, or a folder's *.csv
-// files in name order; false with *pError filled, *pFiles untouched, when a folder holds none.
+// files in name order ("-" stays itself); false with *pError filled, *pFiles untouched, when a
+// folder holds none.
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError);
 
 // Reads and checks the tick files (or folders) in order as one session. On failure returns false

@@ -18,6 +18,15 @@ std::filesystem::path FsPath(const std::string& strUtf8);
 std::string Utf8Path(const std::filesystem::path& path);
 // fopen of a UTF-8 path: the stream, or null with errno set.
 FILE* OpenFile(const std::string& strUtf8, const char* pszMode);
+// What a path names, as far as a reader of its bytes needs to know: a regular file (or a
+// directory) ends; a pipe gives its bytes as they come; a device may never end.
+enum class FileKind { MISSING, REGULAR, DIRECTORY, PIPE, DEVICE, OTHER };
+FileKind KindOfFile(const std::string& strUtf8);
+// Standard input as bytes, without newline translation (nothing to do on POSIX).
+void StdinAsBytes();
+// Up to n bytes from the stream's descriptor, as many as have come (waiting only while none
+// has): their count, 0 at the end, below 0 on an error. The stream's own buffer is not used.
+long ReadAvailable(FILE* pFile, char* p, size_t n);
 // The environment variable's value as UTF-8; "" when it is not set.
 std::string EnvironmentText(const std::string& strName);
 // The folder where this user's programs keep state that outlives a run: $XDG_STATE_HOME, else

@@ -1,7 +1,11 @@
 // Windows paths: UTF-8 inside, UTF-16 at the API.
 #include "host/ocohost/os/paths.h"
 
+#include <fcntl.h>
+#include <string.h>
+#include <io.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace ocohost {
@@ -34,6 +38,26 @@ std::string Utf8Path(const std::filesystem::path& path) { return Narrow(path.wst
 
 FILE* OpenFile(const std::string& strUtf8, const char* pszMode) {
   return _wfopen(Widen(strUtf8).c_str(), Widen(pszMode).c_str());
+}
+
+FileKind KindOfFile(const std::string& strUtf8) {
+  // Named pipes are not in the file system that _wstat sees.
+  if (strUtf8.size() > 9 && _strnicmp(strUtf8.c_str(), "\\\\.\\pipe\\", 9) == 0) {
+    return FileKind::PIPE;
+  }
+  struct _stat64 st;
+  if (_wstat64(Widen(strUtf8).c_str(), &st) != 0) return FileKind::MISSING;
+  if ((st.st_mode & _S_IFMT) == _S_IFREG) return FileKind::REGULAR;
+  if ((st.st_mode & _S_IFMT) == _S_IFDIR) return FileKind::DIRECTORY;
+  // NUL, CON, COM1 and the like: the C runtime calls them character devices.
+  return FileKind::DEVICE;
+}
+
+void StdinAsBytes() { _setmode(_fileno(stdin), _O_BINARY); }
+
+long ReadAvailable(FILE* pFile, char* p, size_t n) {
+  const unsigned nMost = n > 0x40000000u ? 0x40000000u : static_cast<unsigned>(n);
+  return _read(_fileno(pFile), p, nMost);
 }
 
 std::wstring QuoteArgument(const std::wstring& arg) {
