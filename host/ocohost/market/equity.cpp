@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "host/kit/host_objects.h"
@@ -46,28 +48,19 @@ long long Overlap(const std::vector<Interval>& a, const std::vector<Interval>& b
   return n;
 }
 
-// The first tick after ticks[i] of a later date. Times never go back, so a day's ticks come
-// together, found by halving rather than a walk over a million.
-size_t NextDay(const std::vector<Tick>& ticks, size_t i) {
-  auto later = [](int nDate, const Tick& tick) { return nDate < tick.nDate; };
-  return static_cast<size_t>(std::upper_bound(ticks.begin() + static_cast<std::ptrdiff_t>(i),
-                                              ticks.end(), ticks[i].nDate, later) -
-                             ticks.begin());
-}
-
 // The trading time of the days the ticks cover: the windows of the given symbols, from the first
 // tick to the last.
-std::vector<Interval> TradingTime(const Session& session, const std::vector<Tick>& ticks,
+std::vector<Interval> TradingTime(const Session& session, const TickCalendar& calendar,
                                   const std::vector<int>& windowsOf) {
   std::vector<Interval> v;
-  for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
-    const int nDate = ticks[i].nDate;
+  for (const Tick& day : calendar.DayStarts()) {
+    const int nDate = day.nDate;
     for (int nSymbol : windowsOf) {
       for (int w : session.symbols[nSymbol].kit.arrWindows) {
         if (w < 0 || w / 10000 > w % 10000) continue;
         const __time64_t from = SessionMoment(nDate, w / 10000 * 100);
         const __time64_t to = SessionMoment(nDate, w % 10000 * 100);
-        v.push_back({std::max(from, ticks.front().t), std::min(to, ticks.back().t)});
+        v.push_back({std::max(from, calendar.First().t), std::min(to, calendar.Last().t)});
       }
     }
   }
@@ -83,13 +76,8 @@ struct Holding {
 
 class Ledger {
  public:
-  Ledger(const Session& session, __time64_t tStart, EquityStats* pStats,
-         std::vector<EquityPoint>* pCurve)
-      : m_session(session),
-        m_stats(*pStats),
-        m_pCurve(pCurve),
-        m_held(session.symbols.size()),
-        m_tPeak(tStart) {}
+  Ledger(const Session& session, __time64_t tStart, std::vector<EquityPoint>* pCurve)
+      : m_session(session), m_pCurve(pCurve), m_held(session.symbols.size()), m_tPeak(tStart) {}
 
   void Fill(const LedgerFill& f) {
     Holding& h = m_held[f.nSymbol];
@@ -128,6 +116,8 @@ class Ledger {
     m_fDayStart = Equity();
   }
 
+  EquityStats& Stats() { return m_stats; }
+
   void Finish(__time64_t tEnd) {
     if (m_bMaxOpen) m_stats.tDrawdownEnd = std::max(tEnd, m_stats.tDrawdownLow);
     for (size_t i = 0; i < m_held.size(); ++i) {
@@ -157,7 +147,7 @@ class Ledger {
   }
 
   const Session& m_session;
-  EquityStats& m_stats;
+  EquityStats m_stats;
   std::vector<EquityPoint>* m_pCurve;
   std::vector<Holding> m_held;
   double m_fCash = 0.0;
@@ -169,90 +159,40 @@ class Ledger {
   int m_nPosition = 0;
 };
 
-// The figures of a run without a position: the equity stays at zero, every day's change with
-// it, and the trading time is all there is to work out (a condition that never fired, the
-// common case of many).
-EquityStats FlatEquity(const Session& session, const std::vector<Tick>& ticks,
-                       const std::vector<int>& windowsOf) {
-  EquityStats stats;
-  for (size_t i = 0; i < ticks.size(); i = NextDay(ticks, i)) {
-    stats.days.push_back({ticks[i].nDate, 0.0, 0});
-  }
-  for (const Interval& i : TradingTime(session, ticks, windowsOf)) {
-    stats.nTradingSeconds += i.second - i.first;
-  }
-  return stats;
-}
+struct PendingFill {
+  LedgerFill fill;
+  long long nRank = 0;
+};
 
-// The ticks and the fills (in time order) through the ledger: the marks at every tick of the
-// windowsOf symbols inside their windows, each fill at its moment, a row per day.
-void PlayLedger(const Session& session, const std::vector<Tick>& ticks,
-                const std::vector<LedgerFill>& fills, const std::vector<int>& windowsOf,
-                Ledger* pLedger) {
-  std::vector<const TradingHours*> hours(session.symbols.size(), nullptr);
-  std::vector<TradingHours> owned;
-  owned.reserve(windowsOf.size());
-  for (int nSymbol : windowsOf) {
-    owned.emplace_back(session.symbols[nSymbol]);
-    hours[nSymbol] = &owned.back();
-  }
-  size_t nFill = 0;
-  int nDate = 0;
-  for (const Tick& tick : ticks) {
-    if (tick.nDate != nDate) {
-      // Fills of the day before, after its last tick (a send's fill at its own moment).
-      for (; nFill < fills.size() && fills[nFill].t <= tick.t && DateOf(fills[nFill].t) <= nDate;
-           ++nFill) {
-        pLedger->Fill(fills[nFill]);
-      }
-      pLedger->CloseDay(nDate);
-      nDate = tick.nDate;
-    }
-    for (; nFill < fills.size() && fills[nFill].t <= tick.t; ++nFill) pLedger->Fill(fills[nFill]);
-    const TradingHours* pHours = hours[tick.nSymbol];
-    if (pHours && pHours->Inside(tick.nTime)) {
-      pLedger->Mark(tick.nSymbol, TickPrice(session, tick), tick.t);
-    }
-  }
-  for (; nFill < fills.size(); ++nFill) pLedger->Fill(fills[nFill]);
-  pLedger->CloseDay(nDate);
-  pLedger->Finish(std::max(ticks.back().t, fills.empty() ? 0 : fills.back().t));
-}
-
-// The time with a position: from each fill that opens one (over all symbols) to the fill that
-// closes it, or the last tick (fills in time order).
-std::vector<Interval> HeldTime(const Session& session, const std::vector<LedgerFill>& fills,
-                               __time64_t tLast) {
-  std::vector<Interval> held;
-  std::vector<int> lots(session.symbols.size(), 0);
-  int nOpen = 0;  // symbols with a position
-  for (const LedgerFill& f : fills) {
-    const int nBefore = nOpen;
-    const bool bWas = lots[f.nSymbol] != 0;
-    lots[f.nSymbol] += f.nLots;
-    nOpen += (lots[f.nSymbol] != 0) - bWas;
-    if (nBefore == 0 && nOpen != 0) held.push_back({f.t, tLast});
-    if (nBefore != 0 && nOpen == 0) held.back().second = f.t;
-  }
-  return Merged(std::move(held));
-}
+// A tick of a windowsOf symbol inside its windows.
+struct MarkAt {
+  __time64_t t = 0;
+  int nSymbol = 0;
+  double fPrice = 0.0;
+};
 
 }  // namespace
 
+TradingCosts PartCoster::Next(const SessionCosts& rates, long nLotSize, bool bSell,
+                              const FillPart& part) {
+  TradingCosts costs;
+  if (!rates.Any()) return costs;
+  const double fPartValue = part.nLots * static_cast<double>(nLotSize) * part.fPrice;
+  m_fValue += fPartValue;
+  const double fDue = std::max(rates.fCommissionRate * m_fValue, rates.fMinCommission);
+  costs.fCommission = fDue - m_fCharged;
+  m_fCharged = fDue;
+  costs.fTax = bSell ? rates.fSellTaxRate * fPartValue : 0.0;
+  costs.fFees = rates.fFeePerLot * part.nLots;
+  return costs;
+}
+
 std::vector<TradingCosts> PartCosts(const SessionCosts& rates, long nLotSize, bool bSell,
                                     const std::vector<FillPart>& parts) {
-  std::vector<TradingCosts> costs(parts.size());
-  if (!rates.Any()) return costs;
-  double fValue = 0.0, fCharged = 0.0;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const double fPartValue = parts[i].nLots * static_cast<double>(nLotSize) * parts[i].fPrice;
-    fValue += fPartValue;
-    const double fDue = std::max(rates.fCommissionRate * fValue, rates.fMinCommission);
-    costs[i].fCommission = fDue - fCharged;
-    fCharged = fDue;
-    costs[i].fTax = bSell ? rates.fSellTaxRate * fPartValue : 0.0;
-    costs[i].fFees = rates.fFeePerLot * parts[i].nLots;
-  }
+  std::vector<TradingCosts> costs;
+  costs.reserve(parts.size());
+  PartCoster coster;
+  for (const FillPart& part : parts) costs.push_back(coster.Next(rates, nLotSize, bSell, part));
   return costs;
 }
 
@@ -271,20 +211,145 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
   }
 }
 
+struct EquityFold::State {
+  State(const Session& s, const std::vector<int>& windows, std::vector<EquityPoint>* pPoints)
+      : session(s),
+        windowsOf(windows),
+        pCurve(pPoints),
+        hours(s.symbols.size()),
+        lots(s.symbols.size(), 0) {
+    for (int nSymbol : windowsOf) hours[nSymbol].emplace(session.symbols[nSymbol]);
+  }
+
+  // The pending fills up to tUpTo in their order, to the ledger; bDayEnd: only those of the days
+  // up to nDate (the day just ended).
+  void PlayFills(__time64_t tUpTo, bool bDayEnd) {
+    if (!bSorted) {
+      std::sort(pending.begin() + static_cast<std::ptrdiff_t>(nNext), pending.end(),
+                [](const PendingFill& a, const PendingFill& b) {
+                  return a.fill.t != b.fill.t ? a.fill.t < b.fill.t : a.nRank < b.nRank;
+                });
+      bSorted = true;
+    }
+    for (; nNext < pending.size() && pending[nNext].fill.t <= tUpTo &&
+           (!bDayEnd || DateOf(pending[nNext].fill.t) <= nDate);
+         ++nNext) {
+      PlayFill(pending[nNext].fill);
+    }
+    if (nNext == pending.size()) pending.clear(), nNext = 0;
+  }
+
+  // The fill to the ledger, and the time with a position: from each fill that opens one (over
+  // all symbols) to the fill that closes it, or the last tick.
+  void PlayFill(const LedgerFill& f) {
+    ledger->Fill(f);
+    const int nBefore = nOpen;
+    const bool bWas = lots[f.nSymbol] != 0;
+    lots[f.nSymbol] += f.nLots;
+    nOpen += (lots[f.nSymbol] != 0) - bWas;
+    if (nBefore == 0 && nOpen != 0) held.push_back({f.t, f.t}), bHeldOpen = true;
+    if (nBefore != 0 && nOpen == 0) held.back().second = f.t, bHeldOpen = false;
+  }
+
+  // The days' ends and the marks before tBefore in the ticks' order, each after the fills up to
+  // its moment (a day's end: the fills of that day).
+  void PlayPoints(__time64_t tBefore, const TickCalendar& calendar) {
+    if (!ledger) ledger.emplace(session, calendar.First().t, pCurve);
+    const std::vector<Tick>& days = calendar.DayStarts();
+    for (;;) {
+      const bool bDay = nDayStart < days.size() && days[nDayStart].t < tBefore;
+      const bool bMark = nMark < marks.size() && marks[nMark].t < tBefore;
+      if (bDay && (!bMark || days[nDayStart].t <= marks[nMark].t)) {
+        const Tick& day = days[nDayStart++];
+        PlayFills(day.t, true);
+        ledger->CloseDay(nDate);
+        nDate = day.nDate;
+      } else if (bMark) {
+        const MarkAt& mark = marks[nMark++];
+        PlayFills(mark.t, false);
+        ledger->Mark(mark.nSymbol, mark.fPrice, mark.t);
+      } else {
+        break;
+      }
+    }
+    if (nMark == marks.size()) marks.clear(), nMark = 0;
+  }
+
+  const Session& session;
+  const std::vector<int> windowsOf;
+  std::vector<EquityPoint>* pCurve;
+  std::vector<std::optional<HoursAt>> hours;  // of the windowsOf symbols
+  std::optional<Ledger> ledger;
+  std::vector<PendingFill> pending;
+  size_t nNext = 0;  // the first not played
+  bool bSorted = true;
+  bool bAnyFill = false;
+  __time64_t tLastFill = 0;
+  std::vector<MarkAt> marks;
+  size_t nMark = 0;
+  size_t nDayStart = 0;  // into the calendar's DayStarts
+  int nDate = 0;         // of the day being played
+  std::vector<int> lots;
+  int nOpen = 0;  // symbols with a position
+  std::vector<Interval> held;
+  bool bHeldOpen = false;
+};
+
+EquityFold::EquityFold(const Session& session, const std::vector<int>& windowsOf,
+                       std::vector<EquityPoint>* pCurve)
+    : m_p(std::make_unique<State>(session, windowsOf, pCurve)) {}
+
+EquityFold::~EquityFold() = default;
+
+void EquityFold::AddFill(const LedgerFill& fill, long long nRank) {
+  State& s = *m_p;
+  if (s.nNext < s.pending.size()) {
+    const PendingFill& back = s.pending.back();
+    if (fill.t < back.fill.t || (fill.t == back.fill.t && nRank < back.nRank)) s.bSorted = false;
+  }
+  s.pending.push_back({fill, nRank});
+  s.tLastFill = s.bAnyFill ? std::max(s.tLastFill, fill.t) : fill.t;
+  s.bAnyFill = true;
+}
+
+void EquityFold::PlayBefore(__time64_t t, const TickCalendar& calendar) {
+  m_p->PlayPoints(t, calendar);
+}
+
+void EquityFold::AddTick(const Tick& tick) {
+  std::optional<HoursAt>& hours = m_p->hours[tick.nSymbol];
+  if (hours && hours->Inside(tick.nTime)) {
+    m_p->marks.push_back({tick.t, tick.nSymbol, TickPrice(m_p->session, tick)});
+  }
+}
+
+EquityStats EquityFold::Finish(const TickCalendar& calendar) {
+  State& s = *m_p;
+  if (calendar.Count() == 0) return EquityStats();
+  s.PlayPoints(std::numeric_limits<__time64_t>::max(), calendar);
+  s.PlayFills(std::numeric_limits<__time64_t>::max(), false);
+  s.ledger->CloseDay(s.nDate);
+  s.ledger->Finish(std::max(calendar.Last().t, s.bAnyFill ? s.tLastFill : 0));
+  if (s.bHeldOpen) s.held.back().second = calendar.Last().t;
+  EquityStats stats = std::move(s.ledger->Stats());
+  const std::vector<Interval> trading = TradingTime(s.session, calendar, s.windowsOf);
+  for (const Interval& i : trading) stats.nTradingSeconds += i.second - i.first;
+  stats.nExposedSeconds = Overlap(trading, Merged(std::move(s.held)));
+  return stats;
+}
+
 EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks,
                           std::vector<LedgerFill> fills, const std::vector<int>& windowsOf,
                           std::vector<EquityPoint>* pCurve) {
-  if (ticks.empty()) return EquityStats();
-  if (fills.empty() && pCurve == nullptr) return FlatEquity(session, ticks, windowsOf);
-  std::stable_sort(fills.begin(), fills.end(),
-                   [](const LedgerFill& a, const LedgerFill& b) { return a.t < b.t; });
-  EquityStats stats;
-  Ledger ledger(session, ticks.front().t, &stats, pCurve);
-  PlayLedger(session, ticks, fills, windowsOf, &ledger);
-  const std::vector<Interval> trading = TradingTime(session, ticks, windowsOf);
-  for (const Interval& i : trading) stats.nTradingSeconds += i.second - i.first;
-  stats.nExposedSeconds = Overlap(trading, HeldTime(session, fills, ticks.back().t));
-  return stats;
+  TickCalendar calendar;
+  EquityFold fold(session, windowsOf, pCurve);
+  for (size_t i = 0; i < fills.size(); ++i) fold.AddFill(fills[i], static_cast<long long>(i));
+  for (const Tick& tick : ticks) {
+    calendar.Add(tick);
+    fold.PlayBefore(tick.t, calendar);
+    fold.AddTick(tick);
+  }
+  return fold.Finish(calendar);
 }
 
 }  // namespace ocohost

@@ -7,12 +7,14 @@
 #ifndef HOST_OCOHOST_MARKET_EQUITY_H_
 #define HOST_OCOHOST_MARKET_EQUITY_H_
 
+#include <memory>
 #include <vector>
 
 #include "host/ocohost/inputs/session.h"
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/run_results.h"
 #include "host/ocohost/market/fills.h"
+#include "host/ocohost/market/tick_calendar.h"
 
 namespace ocohost {
 
@@ -31,6 +33,17 @@ struct EquityPoint {
   double fDrawdown = 0.0;  // below the highest equity so far (0 before any), >= 0
 };
 
+// An order's fill parts costed one after another: the commission grows with the order's traded
+// value and reaches its minimum at the first part.
+class PartCoster {
+ public:
+  TradingCosts Next(const SessionCosts& rates, long nLotSize, bool bSell, const FillPart& part);
+
+ private:
+  double m_fValue = 0.0;
+  double m_fCharged = 0.0;
+};
+
 // What each of an order's fill parts costs under the session's rates, one entry per part: the
 // commission grows with the order's traded value and reaches its minimum at the first part.
 std::vector<TradingCosts> PartCosts(const SessionCosts& rates, long nLotSize, bool bSell,
@@ -46,6 +59,31 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
 EquityStats ComputeEquity(const Session& session, const std::vector<Tick>& ticks,
                           std::vector<LedgerFill> fills, const std::vector<int>& windowsOf,
                           std::vector<EquityPoint>* pCurve = nullptr);
+
+// ComputeEquity worked out as the ticks pass: the ledger plays the marks and the days' ends before
+// a moment once every fill before it is known, so it holds the fills to come and at most the
+// current second's marks.
+class EquityFold {
+ public:
+  EquityFold(const Session& session, const std::vector<int>& windowsOf,
+             std::vector<EquityPoint>* pCurve = nullptr);
+  ~EquityFold();
+  EquityFold(const EquityFold&) = delete;
+  EquityFold& operator=(const EquityFold&) = delete;
+  // A fill; nRank orders the fills of one moment as ComputeEquity's stable sort would.
+  void AddFill(const LedgerFill& fill, long long nRank);
+  // Plays what comes before moment t: the calendar holds every tick before t, AddTick had those
+  // of the windowsOf symbols and AddFill every fill before t.
+  void PlayBefore(__time64_t t, const TickCalendar& calendar);
+  // The run's next tick (those of symbols not in windowsOf are left out), after PlayBefore(its t).
+  void AddTick(const Tick& tick);
+  // The figures once the run's ticks have all passed and every fill is added.
+  EquityStats Finish(const TickCalendar& calendar);
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_p;
+};
 
 }  // namespace ocohost
 

@@ -17,58 +17,6 @@ size_t FirstAfter(const std::vector<Tick>& ticks, __time64_t t) {
       ticks.begin());
 }
 
-class Filler {
- public:
-  Filler(const Session& session, OrderFill* pFill) : m_session(session), m_fill(*pFill) {
-    m_nLeft = std::max(m_fill.order.nLots, 0);
-  }
-
-  bool Done() const { return m_nLeft == 0; }
-
-  // Offers one tick to the order, at tAt at the earliest; bOwnPrice: a resting limit fills at
-  // its own price.
-  void Offer(const Tick& tick, __time64_t tAt, int nLimitRaw, bool bOwnPrice) {
-    const bool bBuy = m_fill.order.cSide != order_code::kSell;
-    if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return;
-    const int nCap = m_session.market.nLotsPerTick;
-    const int nLots = nCap > 0 ? std::min(nCap, m_nLeft) : m_nLeft;
-    const double fPrice =
-        bOwnPrice && !m_fill.bMarket ? m_fill.order.fPrice : TickPrice(m_session, tick);
-    m_fValue += fPrice * nLots;
-    m_fill.nFilledLots += nLots;
-    m_fill.tFill = std::max(tick.t, tAt);
-    m_fill.parts.push_back({m_fill.tFill, nLots, fPrice});
-    m_nLeft -= nLots;
-  }
-
-  // Whether the whole order would fill at this tick.
-  bool FillsWhole(const Tick& tick, int nLimitRaw) const {
-    const bool bBuy = m_fill.order.cSide != order_code::kSell;
-    if (!m_fill.bMarket && (bBuy ? tick.nRaw > nLimitRaw : tick.nRaw < nLimitRaw)) return false;
-    const int nCap = m_session.market.nLotsPerTick;
-    return nCap == 0 || nCap >= m_nLeft;
-  }
-
-  void Finish(bool bCancelRest, FillOutcome eUnfilled = FillOutcome::RESTING) {
-    if (m_fill.nFilledLots > 0) m_fill.fFillPrice = m_fValue / m_fill.nFilledLots;
-    if (m_nLeft == 0) {
-      m_fill.eOutcome = FillOutcome::FILLED;
-    } else if (eUnfilled != FillOutcome::RESTING) {
-      m_fill.eOutcome = eUnfilled;
-    } else if (m_fill.nFilledLots > 0) {
-      m_fill.eOutcome = FillOutcome::PARTLY_FILLED;
-    } else {
-      m_fill.eOutcome = bCancelRest ? FillOutcome::CANCELLED : FillOutcome::RESTING;
-    }
-  }
-
- private:
-  const Session& m_session;
-  OrderFill& m_fill;
-  int m_nLeft = 0;
-  double m_fValue = 0.0;
-};
-
 // An order's limit in its symbol's raw units, held to what an int holds.
 int LimitRaw(const SessionSymbol& symbol, double fPrice) {
   double fScale = 1.0;
@@ -77,74 +25,14 @@ int LimitRaw(const SessionSymbol& symbol, double fPrice) {
   return fRaw > 2e9 ? 2000000000 : fRaw < -2e9 ? -2000000000 : static_cast<int>(fRaw);
 }
 
-// Where an order of one symbol meets the ticks: the tick of its send and its trading day.
-struct SendPoint {
-  size_t nTick;  // ticks.size(): it meets none
-  int nDay;      // yyyymmdd
-};
-
-// An order handed over outside the windows (a limit ROD waits for the open): the first tick of
-// the symbol inside them after nAfter, whose day is its trading day.
-SendPoint NextOpen(const std::vector<Tick>& ticks, size_t nAfter, int nSymbol,
-                   const TradingHours& hours, int nDay) {
-  for (size_t i = nAfter; i < ticks.size(); ++i) {
-    if (ticks[i].nSymbol == nSymbol && hours.Inside(ticks[i].nTime)) return {i, ticks[i].nDate};
-  }
-  return {ticks.size(), nDay};
-}
-
-// An order handed over inside the window that starts at nWindowStart on nDay: the window's last
-// tick of the symbol at or before the arrival (nAfter the first tick after it), else its next
-// one that day (for an IOC or FOK: in that window).
-SendPoint InWindow(const std::vector<Tick>& ticks, size_t nAfter, int nSymbol,
-                   const TradingHours& hours, int nDay, int nWindowStart, bool bOneShot) {
-  for (size_t i = nAfter; i-- > 0;) {
-    if (ticks[i].nDate != nDay || ticks[i].nTime < nWindowStart) break;
-    if (ticks[i].nSymbol == nSymbol) return {i, nDay};
-  }
-  for (size_t i = nAfter; i < ticks.size(); ++i) {
-    if (ticks[i].nDate != nDay || (bOneShot && hours.WindowStart(ticks[i].nTime) != nWindowStart))
-      break;
-    if (ticks[i].nSymbol == nSymbol && hours.Inside(ticks[i].nTime)) return {i, nDay};
-  }
-  return {ticks.size(), nDay};
-}
-
 bool IsOneShot(char cTimeInForce) {
   return cTimeInForce == order_code::kIOC || cTimeInForce == order_code::kFOK;
 }
 
-// From the send's tick on: the send's fill, then, for a ROD, the day's later ticks while it
-// rests, and how it ends.
-void FillFromSend(const Session& session, const std::vector<Tick>& ticks, int nSymbol,
-                  const TradingHours& hours, SendPoint send, size_t nAfter, Filler* pFiller,
-                  OrderFill* pFill) {
-  const SentOrder& order = pFill->order;
-  const int nLimitRaw = LimitRaw(session.symbols[nSymbol], order.fPrice);
-  const Tick& sendTick = ticks[send.nTick];
-  pFill->bHasSendPrice = true;
-  pFill->fSendPrice = TickPrice(session, sendTick);
-  if (order.cTimeInForce == order_code::kFOK && !pFiller->FillsWhole(sendTick, nLimitRaw)) {
-    pFiller->Finish(true);
-    return;
-  }
-  pFiller->Offer(sendTick, pFill->tArrive, nLimitRaw, false);
-  if (IsOneShot(order.cTimeInForce)) {
-    pFiller->Finish(true);
-    return;
-  }
-  const size_t nNext = send.nTick >= nAfter ? send.nTick + 1 : nAfter;
-  for (size_t i = nNext; i < ticks.size() && !pFiller->Done() && ticks[i].nDate == send.nDay; ++i) {
-    const Tick& tick = ticks[i];
-    if (tick.nSymbol == nSymbol && hours.Inside(tick.nTime)) {
-      pFiller->Offer(tick, tick.t, nLimitRaw, true);
-    }
-  }
-  // Expired once the session has gone past the day's close; resting when it ended before.
-  const Tick& last = ticks.back();
-  const bool bClosed =
-      last.nDate > send.nDay || (last.nDate == send.nDay && last.nTime > hours.Close());
-  pFiller->Finish(false, bClosed ? FillOutcome::EXPIRED : FillOutcome::RESTING);
+// Whether a tick's price lets the order fill.
+bool Reaches(const OrderFill& fill, int nLimitRaw, const Tick& tick) {
+  const bool bBuy = fill.order.cSide != order_code::kSell;
+  return fill.bMarket || (bBuy ? tick.nRaw <= nLimitRaw : tick.nRaw >= nLimitRaw);
 }
 
 }  // namespace
@@ -212,36 +100,190 @@ lasted, the share of the trading time with a position, orders and fills, a row p
 )";
 }
 
-OrderFill MatchOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
-                     __time64_t tArrive) {
+OrderMarket::OrderMarket(const Session& session) : m_session(session) {
+  Tick none{};
+  none.nSymbol = -1;
+  m_last.assign(session.symbols.size(), none);
+}
+
+void OrderMarket::Take(const SentOrder& order, __time64_t tArrive) {
   OrderFill fill;
+  fill.nSequence = static_cast<int>(m_orders.size()) + 1;
   fill.tArrive = tArrive;
   fill.order = order;
   fill.bMarket = order.nPriceType != order_code::kLimit;
-  const bool bOneShot = IsOneShot(order.cTimeInForce);
-  Filler filler(session, &fill);
-  const int nSymbol = session.FindSymbol(order.strSymbol);
-  if (nSymbol < 0 || order.nLots <= 0) {
-    filler.Finish(bOneShot);
-    return fill;
+  m_orders.push_back(std::move(fill));
+  Open open;
+  open.nOrder = m_orders.size() - 1;
+  open.bOneShot = IsOneShot(order.cTimeInForce);
+  open.nLeft = std::max(order.nLots, 0);
+  open.nSymbol = m_session.FindSymbol(order.strSymbol);
+  if (open.nSymbol < 0 || order.nLots <= 0) return Close(open, open.bOneShot);
+  const SessionSymbol& symbol = m_session.symbols[open.nSymbol];
+  open.hours = TradingHours(symbol);
+  open.nLimitRaw = LimitRaw(symbol, order.fPrice);
+  int nClock = -1;
+  open.nDay = -1;
+  SessionDateTime(tArrive, &open.nDay, &nClock);
+  open.nWindowStart = open.hours.WindowStart(nClock);
+  if (open.nWindowStart < 0) {
+    // Outside the windows only a limit ROD waits, for the next window's first tick.
+    if (m_orders.back().bMarket || open.bOneShot) return Close(open, true, FillOutcome::REJECTED);
+    open.eStage = Open::kNextOpen;
+    m_open.push_back(std::move(open));
+    return;
   }
-  const TradingHours hours(session.symbols[nSymbol]);
+  // The window's last tick at or before the arrival: times never go back, so the symbol's last
+  // tick is in the window when it is on the day and at or after the window's start.
+  const Tick& last = m_last[open.nSymbol];
+  open.eStage = Open::kSendNext;
+  if (last.nSymbol >= 0 && last.nDate == open.nDay && last.nTime >= open.nWindowStart) {
+    Send(&open, last, open.nDay);
+    if (open.eStage != Open::kResting) return;
+  }
+  m_open.push_back(std::move(open));
+}
+
+void OrderMarket::Offer(const Tick& tick) {
+  size_t nKept = 0;
+  for (size_t i = 0; i < m_open.size(); ++i) {
+    if (Step(&m_open[i], tick)) continue;
+    if (nKept != i) m_open[nKept] = std::move(m_open[i]);
+    ++nKept;
+  }
+  m_open.resize(nKept);
+  m_last[tick.nSymbol] = tick;
+}
+
+bool OrderMarket::Step(Open* pOpen, const Tick& tick) {
+  Open& open = *pOpen;
+  const bool bOwn = tick.nSymbol == open.nSymbol && open.hours.Inside(tick.nTime);
+  switch (open.eStage) {
+    case Open::kSendNext:
+      // The next tick that day (for an IOC or FOK: in that window) is the send's.
+      if (tick.nDate != open.nDay ||
+          (open.bOneShot && open.hours.WindowStart(tick.nTime) != open.nWindowStart)) {
+        Close(open, open.bOneShot);
+        return true;
+      }
+      if (!bOwn) return false;
+      Send(&open, tick, open.nDay);
+      return open.eStage != Open::kResting;
+    case Open::kNextOpen:
+      if (!bOwn) return false;
+      Send(&open, tick, tick.nDate);
+      return open.eStage != Open::kResting;
+    case Open::kResting:
+      if (tick.nDate != open.nDay) {
+        m_resting.push_back(std::move(open));
+        return true;
+      }
+      if (!bOwn) return false;
+      Offer(&open, tick, tick.t, true);
+      if (open.nLeft > 0) return false;
+      Close(open, false);
+      return true;
+  }
+  return true;
+}
+
+void OrderMarket::Send(Open* pOpen, const Tick& sendTick, int nDay) {
+  Open& open = *pOpen;
+  OrderFill& fill = m_orders[open.nOrder];
+  fill.bHasSendPrice = true;
+  fill.fSendPrice = TickPrice(m_session, sendTick);
+  const int nCap = m_session.market.nLotsPerTick;
+  if (fill.order.cTimeInForce == order_code::kFOK &&
+      !(Reaches(fill, open.nLimitRaw, sendTick) && (nCap == 0 || nCap >= open.nLeft))) {
+    open.eStage = Open::kSendNext;
+    return Close(open, true);
+  }
+  Offer(&open, sendTick, fill.tArrive, false);
+  if (open.bOneShot) {
+    open.eStage = Open::kSendNext;
+    return Close(open, true);
+  }
+  open.nDay = nDay;
+  open.eStage = Open::kResting;
+  if (open.nLeft == 0) {
+    open.eStage = Open::kSendNext;
+    Close(open, false);
+  }
+}
+
+// One tick offered to the order, at tAt at the earliest; bOwnPrice: a resting limit fills at
+// its own price.
+void OrderMarket::Offer(Open* pOpen, const Tick& tick, __time64_t tAt, bool bOwnPrice) {
+  Open& open = *pOpen;
+  OrderFill& fill = m_orders[open.nOrder];
+  if (!Reaches(fill, open.nLimitRaw, tick)) return;
+  const int nCap = m_session.market.nLotsPerTick;
+  const int nLots = nCap > 0 ? std::min(nCap, open.nLeft) : open.nLeft;
+  const double fPrice = bOwnPrice && !fill.bMarket ? fill.order.fPrice : TickPrice(m_session, tick);
+  open.fValue += fPrice * nLots;
+  fill.nFilledLots += nLots;
+  fill.tFill = std::max(tick.t, tAt);
+  fill.parts.push_back({fill.tFill, nLots, fPrice});
+  m_newParts.push_back({open.nOrder, fill.parts.size() - 1});
+  open.nLeft -= nLots;
+}
+
+void OrderMarket::Close(const Open& open, bool bCancelRest, FillOutcome eUnfilled) {
+  OrderFill& fill = m_orders[open.nOrder];
+  if (fill.nFilledLots > 0) fill.fFillPrice = open.fValue / fill.nFilledLots;
+  if (open.nLeft == 0) {
+    fill.eOutcome = FillOutcome::FILLED;
+  } else if (eUnfilled != FillOutcome::RESTING) {
+    fill.eOutcome = eUnfilled;
+  } else if (fill.nFilledLots > 0) {
+    fill.eOutcome = FillOutcome::PARTLY_FILLED;
+  } else {
+    fill.eOutcome = bCancelRest ? FillOutcome::CANCELLED : FillOutcome::RESTING;
+  }
+}
+
+std::vector<std::pair<size_t, size_t>> OrderMarket::TakeNewParts() {
+  std::vector<std::pair<size_t, size_t>> parts;
+  parts.swap(m_newParts);
+  return parts;
+}
+
+std::vector<OrderFill> OrderMarket::Finish(const Tick* pLast) {
+  for (const Open& open : m_open) {
+    if (open.eStage != Open::kResting) Close(open, open.bOneShot);
+  }
+  for (const std::vector<Open>* pOpen : {&m_open, &m_resting}) {
+    for (const Open& open : *pOpen) {
+      if (open.eStage != Open::kResting) continue;
+      // Expired once the session has gone past the day's close; resting when it ended before.
+      const bool bClosed =
+          pLast && (pLast->nDate > open.nDay ||
+                    (pLast->nDate == open.nDay && pLast->nTime > open.hours.Close()));
+      Close(open, false, bClosed ? FillOutcome::EXPIRED : FillOutcome::RESTING);
+    }
+  }
+  m_open.clear();
+  m_resting.clear();
+  return std::move(m_orders);
+}
+
+OrderFill MatchOrder(const Session& session, const std::vector<Tick>& ticks, const SentOrder& order,
+                     __time64_t tArrive) {
+  OrderMarket market(session);
+  // Only the arrival day's ticks up to the arrival can be the send's.
+  const size_t nAfter = FirstAfter(ticks, tArrive);
   int nDay = -1, nClock = -1;
   SessionDateTime(tArrive, &nDay, &nClock);
-  const int nWindowStart = hours.WindowStart(nClock);
-  if (nWindowStart < 0 && (fill.bMarket || bOneShot)) {
-    filler.Finish(true, FillOutcome::REJECTED);
-    return fill;
+  const auto dayFirst =
+      std::lower_bound(ticks.begin(), ticks.begin() + static_cast<std::ptrdiff_t>(nAfter), nDay,
+                       [](const Tick& tick, int nDate) { return tick.nDate < nDate; });
+  for (auto it = dayFirst; it != ticks.begin() + static_cast<std::ptrdiff_t>(nAfter); ++it) {
+    market.Offer(*it);
   }
-  const size_t nAfter = FirstAfter(ticks, tArrive);
-  const SendPoint send =
-      nWindowStart < 0 ? NextOpen(ticks, nAfter, nSymbol, hours, nDay)
-                       : InWindow(ticks, nAfter, nSymbol, hours, nDay, nWindowStart, bOneShot);
-  if (send.nTick == ticks.size()) {
-    filler.Finish(bOneShot);
-    return fill;
-  }
-  FillFromSend(session, ticks, nSymbol, hours, send, nAfter, &filler, &fill);
+  market.Take(order, tArrive);
+  for (size_t i = nAfter; i < ticks.size() && market.Waiting(); ++i) market.Offer(ticks[i]);
+  OrderFill fill = std::move(market.Finish(ticks.empty() ? nullptr : &ticks.back()).front());
+  fill.nSequence = 0;
   return fill;
 }
 
