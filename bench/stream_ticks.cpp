@@ -12,6 +12,7 @@
 // price walks on multiples of --step from --start, drawn upwards until it reaches --cross (the
 // session's Price 1, so that the condition fires early), and from then on stays between --cross
 // and sixteen steps above it. The rows of one moment move one way, so that none repeats another.
+#include <errno.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -19,6 +20,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,15 +31,15 @@ constexpr int kBandSteps = 16;            // the walk's room above the crossing
 constexpr size_t kMostPrices = 1u << 20;  // a start this many steps below the band is refused
 
 struct Options {
-  unsigned long long nRows = 0;
+  unsigned long long nRows;
   std::string strSymbol;
-  int nDecimals = -1;
-  std::vector<std::pair<int, int>> windows;        // [from, to) seconds of the day, in order
-  long long nStart = -1, nCross = -1, nStep = -1;  // in units of the last decimal
-  double dGap = 1;                                 // mean seconds from one moment to the next
-  unsigned nPerSecond = 4;                         // most rows of one moment
-  unsigned long long nSeed = 1;
-  long long nDay = 0;  // days since 1970-01-01
+  int nDecimals;
+  std::vector<std::pair<int, int>> windows;  // [from, to) seconds of the day, in order
+  long long nStart, nCross, nStep;           // in units of the last decimal
+  double dGap;                               // mean seconds from one moment to the next
+  unsigned nPerSecond;                       // most rows of one moment
+  unsigned long long nSeed;
+  long long nDay;  // days since 1970-01-01
 };
 
 [[noreturn]] void Fail(const std::string& str) {
@@ -89,13 +92,14 @@ bool ParsePrice(const char* p, int nDecimals, long long* pRaw) {
   return nDigits > 0 && nDigits <= 15;
 }
 
-bool ParseWhole(const char* p, unsigned long long nMost, unsigned long long* pN) {
+// A whole number from nLeast to nMost, or Fail(pWhat).
+unsigned long long Whole(const char* p, unsigned long long nLeast, unsigned long long nMost,
+                         const char* pWhat) {
   char* pEnd = nullptr;
-  if (*p < '0' || *p > '9') return false;
-  const unsigned long long n = strtoull(p, &pEnd, 10);
-  if (*pEnd != '\0' || n > nMost) return false;
-  *pN = n;
-  return true;
+  errno = 0;
+  const unsigned long long n = *p >= '0' && *p <= '9' ? strtoull(p, &pEnd, 10) : 0;
+  if (pEnd == nullptr || *pEnd != '\0' || errno != 0 || n < nLeast || n > nMost) Fail(pWhat);
+  return n;
 }
 
 // "09:00-13:30,15:00-16:00" -> [from, to) seconds, in order and apart.
@@ -136,55 +140,66 @@ long long DateArgument(const char* p) {
   return nDay;
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options o;
-  std::vector<std::pair<std::string, const char*>> prices;
-  o.nDay = DaysFromCivil(2024, 1, 2);
-  bool bRows = false;
-  for (int i = 1; i < argc; ++i) {
+// Each option's text as given, once every option is known to be one and the required are there.
+std::map<std::string, const char*> GivenOptions(int argc, char** argv) {
+  static const char* const kRequired[] = {"--rows",  "--symbol", "--decimals", "--windows",
+                                          "--start", "--cross",  "--step"};
+  static const char* const kOptional[] = {"--gap", "--per-second", "--seed", "--date"};
+  std::map<std::string, const char*> given;
+  for (int i = 1; i < argc; i += 2) {
     const std::string strName = argv[i];
-    if (i + 1 >= argc) Fail(strName + " takes a value");
-    const char* pValue = argv[++i];
-    unsigned long long n = 0;
-    if (strName == "--rows") {
-      bRows = ParseWhole(pValue, ~0ull, &o.nRows);
-      if (!bRows) Fail("--rows: a whole number");
-    } else if (strName == "--symbol") {
-      o.strSymbol = pValue;
-      if (o.strSymbol.empty() || o.strSymbol.size() > 64 ||
-          o.strSymbol.find_first_of(",\"\r\n") != std::string::npos)
-        Fail("--symbol: 1 to 64 characters, no comma, quote or line end");
-    } else if (strName == "--decimals") {
-      if (!ParseWhole(pValue, 9, &n)) Fail("--decimals: 0 to 9");
-      o.nDecimals = static_cast<int>(n);
-    } else if (strName == "--windows") {
-      o.windows = ParseWindows(pValue);
-    } else if (strName == "--start" || strName == "--cross" || strName == "--step") {
-      prices.emplace_back(strName, pValue);  // read once the decimals are known
-    } else if (strName == "--gap") {
-      char* pEnd = nullptr;
-      o.dGap = strtod(pValue, &pEnd);
-      if (*pEnd != '\0' || !(o.dGap >= 1 && o.dGap <= 3600)) Fail("--gap: 1 to 3600 seconds");
-    } else if (strName == "--per-second") {
-      if (!ParseWhole(pValue, kBandSteps, &n) || n < 1) Fail("--per-second: 1 to 16");
-      o.nPerSecond = static_cast<unsigned>(n);
-    } else if (strName == "--seed") {
-      if (!ParseWhole(pValue, ~0ull, &o.nSeed)) Fail("--seed: a whole number");
-    } else if (strName == "--date") {
-      o.nDay = DateArgument(pValue);
-    } else {
+    const auto Is = [&](const char* pName) { return strName == pName; };
+    if (std::none_of(std::begin(kRequired), std::end(kRequired), Is) &&
+        std::none_of(std::begin(kOptional), std::end(kOptional), Is))
       Fail("unknown option " + strName);
-    }
+    if (i + 1 >= argc) Fail(strName + " takes a value");
+    given[strName] = argv[i + 1];
   }
-  if (!bRows || o.strSymbol.empty() || o.nDecimals < 0 || o.windows.empty() || prices.size() != 3)
-    Fail("give --rows, --symbol, --decimals, --windows, --start, --cross and --step");
-  for (const auto& [strName, pValue] : prices) {
-    long long* pRaw = strName == "--start"   ? &o.nStart
-                      : strName == "--cross" ? &o.nCross
-                                             : &o.nStep;
-    if (!ParsePrice(pValue, o.nDecimals, pRaw))
-      Fail(strName + ": a price of at most " + std::to_string(o.nDecimals) + " decimals");
-  }
+  for (const char* pName : kRequired)
+    if (given.count(pName) == 0)
+      Fail("give --rows, --symbol, --decimals, --windows, --start, --cross and --step");
+  return given;
+}
+
+std::string SymbolArgument(const std::string& str) {
+  if (str.empty() || str.size() > 64 || str.find_first_of(",\"\r\n") != std::string::npos)
+    Fail("--symbol: 1 to 64 characters, no comma, quote or line end");
+  return str;
+}
+
+long long PriceArgument(const std::string& strName, const char* p, int nDecimals) {
+  long long nRaw = 0;
+  if (!ParsePrice(p, nDecimals, &nRaw))
+    Fail(strName + ": a price of at most " + std::to_string(nDecimals) + " decimals");
+  return nRaw;
+}
+
+double GapArgument(const char* p) {
+  char* pEnd = nullptr;
+  const double d = strtod(p, &pEnd);
+  if (*pEnd != '\0' || !(d >= 1 && d <= 3600)) Fail("--gap: 1 to 3600 seconds");
+  return d;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  const std::map<std::string, const char*> given = GivenOptions(argc, argv);
+  const auto Value = [&](const char* pName, const char* pDefault) {
+    const auto it = given.find(pName);
+    return it == given.end() ? pDefault : it->second;
+  };
+  Options o;
+  o.nRows = Whole(given.at("--rows"), 0, ~0ull, "--rows: a whole number");
+  o.strSymbol = SymbolArgument(given.at("--symbol"));
+  o.nDecimals = static_cast<int>(Whole(given.at("--decimals"), 0, 9, "--decimals: 0 to 9"));
+  o.windows = ParseWindows(given.at("--windows"));
+  o.nStart = PriceArgument("--start", given.at("--start"), o.nDecimals);
+  o.nCross = PriceArgument("--cross", given.at("--cross"), o.nDecimals);
+  o.nStep = PriceArgument("--step", given.at("--step"), o.nDecimals);
+  o.dGap = GapArgument(Value("--gap", "1"));
+  o.nPerSecond = static_cast<unsigned>(
+      Whole(Value("--per-second", "4"), 1, kBandSteps, "--per-second: 1 to 16"));
+  o.nSeed = Whole(Value("--seed", "1"), 0, ~0ull, "--seed: a whole number");
+  o.nDay = DateArgument(Value("--date", "2024-01-02"));
   if (o.nStep <= 0 || o.nStart <= 0 || o.nStart >= o.nCross)
     Fail("--step above 0, and 0 < --start < --cross");
   if (static_cast<unsigned long long>((o.nCross - o.nStart) / o.nStep) >= kMostPrices)
