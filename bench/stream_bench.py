@@ -109,12 +109,13 @@ def check_fires(ocohost, session_path, ticks, work, stdin=None):
 
 def measure(ocohost, generator, session_path, work, million_toml, rows, from_file):
     walk = walk_arguments(tomllib.load(open(session_path, "rb")))
-    # The generator's rows parse as the session's ticks and fire the condition.
     sample = os.path.join(work, "stream_10000.csv")
     with open(sample, "w") as f:
         subprocess.run([generator, "--rows", "10000", *walk], stdout=f, check=True)
+    # The generator's rows parse as the session's ticks, fire the condition and draw no warning
+    # (a repeated row would).
     code, fired, err = check_fires(ocohost, session_path, sample, work)
-    if code != 0 or not fired:
+    if code != 0 or not fired or os.path.getsize(err) > 0:
         sys.exit(f"stream_bench: 10,000 generated rows from a file: exit {code}, "
                  f"{'fired' if fired else 'no firing'}; {first_line(err)}")
     out = {"rows": rows, "from": "file" if from_file else "pipe", "walk": walk}

@@ -11,7 +11,8 @@
 // walk draws them; 1, the default, is every second), each with one to --per-second rows (4). The
 // price walks on multiples of --step from --start, drawn upwards until it reaches --cross (the
 // session's Price 1, so that the condition fires early), and from then on stays between --cross
-// and sixteen steps above it. The rows of one moment move one way, so that none repeats another.
+// and 16 steps above it (twice --per-second if more). The rows of one moment move one way, so that
+// none repeats another.
 #include <errno.h>
 #include <math.h>
 #include <stdint.h>
@@ -27,7 +28,8 @@
 
 namespace {
 
-constexpr int kBandSteps = 16;            // the walk's room above the crossing
+constexpr size_t kBandSteps = 16;  // the walk's least room above the crossing
+constexpr unsigned kMostPerSecond = 32;
 constexpr size_t kMostPrices = 1u << 20;  // a start this many steps below the band is refused
 
 struct Options {
@@ -197,7 +199,7 @@ Options ParseOptions(int argc, char** argv) {
   o.nStep = PriceArgument("--step", given.at("--step"), o.nDecimals);
   o.dGap = GapArgument(Value("--gap", "1"));
   o.nPerSecond = static_cast<unsigned>(
-      Whole(Value("--per-second", "4"), 1, kBandSteps, "--per-second: 1 to 16"));
+      Whole(Value("--per-second", "4"), 1, kMostPerSecond, "--per-second: 1 to 32"));
   o.nSeed = Whole(Value("--seed", "1"), 0, ~0ull, "--seed: a whole number");
   o.nDay = DateArgument(Value("--date", "2024-01-02"));
   if (o.nStep <= 0 || o.nStart <= 0 || o.nStart >= o.nCross)
@@ -343,7 +345,8 @@ class Clock {
 void Stream(const Options& o, Output* pOut) {
   const size_t nBottom = 0;  // the step of --start
   const size_t nCrossed = static_cast<size_t>((o.nCross - o.nStart + o.nStep - 1) / o.nStep);
-  const size_t nTop = nCrossed + kBandSteps;
+  // From any step of a band at least twice a moment's rows wide, the moment's rows fit one way.
+  const size_t nTop = nCrossed + std::max<size_t>(kBandSteps, 2 * o.nPerSecond);
   const PriceTexts prices(o.nStart, o.nStep, nTop + 1, o.nDecimals);
   const Gaps gaps(o.dGap);
   Random random{o.nSeed};
