@@ -82,7 +82,7 @@ def play(args, feed=None, errors=None):
     return proc.returncode, usage.ru_maxrss, usage.ru_utime + usage.ru_stime, feed_cpu
 
 
-def median_cpu(args, runs=5):
+def median_cpu(args, runs=9):
     """The median CPU time of runs plays of args; each must exit 0."""
     times = []
     for _ in range(runs):

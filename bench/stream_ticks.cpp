@@ -14,6 +14,7 @@
 // and 16 steps above it (twice --per-second if more). The rows of one moment move one way, so that
 // none repeats another.
 #include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -384,6 +385,11 @@ void Stream(const Options& o, Output* pOut) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+#ifdef F_SETPIPE_SZ
+  // A pipe that holds one whole buffer: the reader wakes a sixteenth as often as with 64 KiB.
+  // Not a pipe, or above the system's limit: it stays as it is.
+  fcntl(1, F_SETPIPE_SZ, static_cast<int>(Output::kSize));
+#endif
   static Output out;  // a MiB: not on the stack
   Stream(options, &out);
   if (fflush(stdout) != 0) {
