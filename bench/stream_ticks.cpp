@@ -205,6 +205,8 @@ Options ParseOptions(int argc, char** argv) {
   o.nDay = DateArgument(Value("--date", "2024-01-02"));
   if (o.nStep <= 0 || o.nStart <= 0 || o.nStart >= o.nCross)
     Fail("--step above 0, and 0 < --start < --cross");
+  if (o.nCross + 2 * static_cast<long long>(kMostPerSecond) * o.nStep > 1000000000000000LL)
+    Fail("the walk's prices would pass 15 digits");
   if (static_cast<unsigned long long>((o.nCross - o.nStart) / o.nStep) >= kMostPrices)
     Fail("--start lies too many steps below --cross");
   return o;

@@ -38,6 +38,7 @@ BAD = [
     ["--rows", "5"] + DEFAULT[:-1] + ["0.005"],
     ["--rows", "5"] + DEFAULT[:4] + ["--windows", "09:00-12:00,11:00-13:00"] + DEFAULT[6:],
     ["--rows", "5"] + DEFAULT[:4] + ["--windows", "13:30-09:00"] + DEFAULT[6:],
+    ["--rows", "5"] + DEFAULT[:-1] + ["9000000000000.00"],
 ]
 
 failures = []
