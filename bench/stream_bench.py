@@ -207,6 +207,8 @@ def run(args, work):
         with open(args.session) as f, open(million, "w") as out:
             out.write(re.sub(r'(?m)^ticks = .*$', 'ticks = "million.csv"', f.read()))
     rows = int(os.environ.get("OCOHOST_BENCH_STREAM_TICKS", "100000000"))
+    if rows < 1:
+        sys.exit("stream_bench: OCOHOST_BENCH_STREAM_TICKS must be 1 or more")
     from_file = os.environ.get("OCOHOST_BENCH_STREAM_FROM", "pipe") == "file"
     bin_dir = os.path.join(args.tree, "bin")
     s = measure(os.path.join(bin_dir, "ocohost"), os.path.join(bin_dir, "stream_ticks"),
