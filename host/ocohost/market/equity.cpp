@@ -164,13 +164,6 @@ struct PendingFill {
   long long nRank = 0;
 };
 
-// A tick of a windowsOf symbol inside its windows.
-struct MarkAt {
-  __time64_t t = 0;
-  int nSymbol = 0;
-  double fPrice = 0.0;
-};
-
 }  // namespace
 
 TradingCosts PartCoster::Next(const SessionCosts& rates, long nLotSize, bool bSell,
@@ -212,18 +205,25 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
 }
 
 struct EquityFold::State {
-  State(const Session& s, const std::vector<int>& windows, std::vector<EquityPoint>* pPoints)
+  State(const Session& s, const std::vector<int>& windows, std::vector<EquityPoint>* pPoints,
+        std::vector<Mark>* pMarks)
       : session(s),
+        marks(*pMarks),
         windowsOf(windows),
         pCurve(pPoints),
         hours(s.symbols.size()),
+        bTraded(pPoints != nullptr),
+        flatMarks(s.symbols.size(), Mark{0, -1, 0}),
         lots(s.symbols.size(), 0) {
-    for (int nSymbol : windowsOf) hours[nSymbol].emplace(session.symbols[nSymbol]);
+    for (int nSymbol : windowsOf) {
+      if (!hours[nSymbol]) hours[nSymbol] = std::make_unique<HoursAt>(session.symbols[nSymbol]);
+    }
   }
 
   // The pending fills up to tUpTo in their order, to the ledger; bDayEnd: only those of the days
   // up to nDate (the day just ended).
   void PlayFills(__time64_t tUpTo, bool bDayEnd) {
+    if (nNext == pending.size()) return;
     if (!bSorted) {
       std::sort(pending.begin() + static_cast<std::ptrdiff_t>(nNext), pending.end(),
                 [](const PendingFill& a, const PendingFill& b) {
@@ -234,9 +234,48 @@ struct EquityFold::State {
     for (; nNext < pending.size() && pending[nNext].fill.t <= tUpTo &&
            (!bDayEnd || DateOf(pending[nNext].fill.t) <= nDate);
          ++nNext) {
+      if (!bTraded) Trade();
       PlayFill(pending[nNext].fill);
     }
     if (nNext == pending.size()) pending.clear(), nNext = 0;
+  }
+
+  double Price(const Mark& mark) const {
+    Tick tick{};
+    tick.nSymbol = mark.nSymbol;
+    tick.nRaw = mark.nRaw;
+    return TickPrice(session, tick);
+  }
+
+  // Before the first fill the equity stays at zero and a mark changes only the symbol's price
+  // and the peak's moment, so only each symbol's last one is played (most runs never fill).
+  void Trade() {
+    bTraded = true;
+    std::vector<Mark> last;
+    for (const Mark& mark : flatMarks) {
+      if (mark.nSymbol >= 0) last.push_back(mark);
+    }
+    std::sort(last.begin(), last.end(), [](const Mark& a, const Mark& b) { return a.t < b.t; });
+    for (const Mark& mark : last) ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+  }
+
+  // The marks before tBefore, each after the fills up to its moment.
+  void PlayMarks(__time64_t tBefore) {
+    if (!bTraded && nNext == pending.size()) {
+      for (; nMark < marks.size() && marks[nMark].t < tBefore; ++nMark) {
+        flatMarks[marks[nMark].nSymbol] = marks[nMark];
+      }
+      return;
+    }
+    for (; nMark < marks.size() && marks[nMark].t < tBefore; ++nMark) {
+      const Mark& mark = marks[nMark];
+      PlayFills(mark.t, false);
+      if (bTraded) {
+        ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+      } else {
+        flatMarks[mark.nSymbol] = mark;
+      }
+    }
   }
 
   // The fill to the ledger, and the time with a position: from each fill that opens one (over
@@ -257,35 +296,31 @@ struct EquityFold::State {
     if (!ledger) ledger.emplace(session, calendar.First().t, pCurve);
     const std::vector<Tick>& days = calendar.DayStarts();
     for (;;) {
+      // A day starts before the marks of its moment.
       const bool bDay = nDayStart < days.size() && days[nDayStart].t < tBefore;
-      const bool bMark = nMark < marks.size() && marks[nMark].t < tBefore;
-      if (bDay && (!bMark || days[nDayStart].t <= marks[nMark].t)) {
-        const Tick& day = days[nDayStart++];
-        PlayFills(day.t, true);
-        ledger->CloseDay(nDate);
-        nDate = day.nDate;
-      } else if (bMark) {
-        const MarkAt& mark = marks[nMark++];
-        PlayFills(mark.t, false);
-        ledger->Mark(mark.nSymbol, mark.fPrice, mark.t);
-      } else {
-        break;
-      }
+      PlayMarks(bDay ? days[nDayStart].t : tBefore);
+      if (!bDay) break;
+      const Tick& day = days[nDayStart++];
+      PlayFills(day.t, true);
+      ledger->CloseDay(nDate);
+      nDate = day.nDate;
     }
     if (nMark == marks.size()) marks.clear(), nMark = 0;
   }
 
   const Session& session;
+  std::vector<Mark>& marks;
   const std::vector<int> windowsOf;
   std::vector<EquityPoint>* pCurve;
-  std::vector<std::optional<HoursAt>> hours;  // of the windowsOf symbols
+  std::vector<std::unique_ptr<HoursAt>> hours;  // of the windowsOf symbols
   std::optional<Ledger> ledger;
   std::vector<PendingFill> pending;
   size_t nNext = 0;  // the first not played
   bool bSorted = true;
   bool bAnyFill = false;
   __time64_t tLastFill = 0;
-  std::vector<MarkAt> marks;
+  bool bTraded = false;         // marks go to the ledger one by one
+  std::vector<Mark> flatMarks;  // the last of each symbol before; nSymbol -1: none
   size_t nMark = 0;
   size_t nDayStart = 0;  // into the calendar's DayStarts
   int nDate = 0;         // of the day being played
@@ -297,7 +332,7 @@ struct EquityFold::State {
 
 EquityFold::EquityFold(const Session& session, const std::vector<int>& windowsOf,
                        std::vector<EquityPoint>* pCurve)
-    : m_p(std::make_unique<State>(session, windowsOf, pCurve)) {}
+    : m_p(std::make_unique<State>(session, windowsOf, pCurve, &m_marks)) {}
 
 EquityFold::~EquityFold() = default;
 
@@ -312,15 +347,15 @@ void EquityFold::AddFill(const LedgerFill& fill, long long nRank) {
   s.bAnyFill = true;
 }
 
-void EquityFold::PlayBefore(__time64_t t, const TickCalendar& calendar) {
+void EquityFold::PlayNew(__time64_t t, const TickCalendar& calendar) {
+  m_bPlayed = true;
+  m_tPlayed = t;
   m_p->PlayPoints(t, calendar);
 }
 
 void EquityFold::AddTick(const Tick& tick) {
-  std::optional<HoursAt>& hours = m_p->hours[tick.nSymbol];
-  if (hours && hours->Inside(tick.nTime)) {
-    m_p->marks.push_back({tick.t, tick.nSymbol, TickPrice(m_p->session, tick)});
-  }
+  HoursAt* pHours = m_p->hours[tick.nSymbol].get();
+  if (pHours && pHours->Inside(tick.nTime)) AddMark(tick);
 }
 
 EquityStats EquityFold::Finish(const TickCalendar& calendar) {
@@ -328,6 +363,7 @@ EquityStats EquityFold::Finish(const TickCalendar& calendar) {
   if (calendar.Count() == 0) return EquityStats();
   s.PlayPoints(std::numeric_limits<__time64_t>::max(), calendar);
   s.PlayFills(std::numeric_limits<__time64_t>::max(), false);
+  if (!s.bTraded) s.Trade();
   s.ledger->CloseDay(s.nDate);
   s.ledger->Finish(std::max(calendar.Last().t, s.bAnyFill ? s.tLastFill : 0));
   if (s.bHeldOpen) s.held.back().second = calendar.Last().t;

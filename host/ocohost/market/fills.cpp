@@ -144,7 +144,7 @@ void OrderMarket::Take(const SentOrder& order, __time64_t tArrive) {
   m_open.push_back(std::move(open));
 }
 
-void OrderMarket::Offer(const Tick& tick) {
+void OrderMarket::OfferOpen(const Tick& tick) {
   size_t nKept = 0;
   for (size_t i = 0; i < m_open.size(); ++i) {
     if (Step(&m_open[i], tick)) continue;
@@ -152,7 +152,6 @@ void OrderMarket::Offer(const Tick& tick) {
     ++nKept;
   }
   m_open.resize(nKept);
-  m_last[tick.nSymbol] = tick;
 }
 
 bool OrderMarket::Step(Open* pOpen, const Tick& tick) {

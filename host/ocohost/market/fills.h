@@ -69,9 +69,13 @@ class OrderMarket {
   // those at or before tArrive.
   void Take(const SentOrder& order, __time64_t tArrive);
   // The run's next tick of a symbol that orders may name.
-  void Offer(const Tick& tick);
+  void Offer(const Tick& tick) {
+    if (!m_open.empty()) OfferOpen(tick);
+    m_last[tick.nSymbol] = tick;
+  }
   // Whether a later tick can still change an order's fills.
   bool Waiting() const { return !m_open.empty(); }
+  bool HasNewParts() const { return !m_newParts.empty(); }
   // The fill parts made since the last call, as (order index, part index); cleared by it.
   std::vector<std::pair<size_t, size_t>> TakeNewParts();
   const std::vector<OrderFill>& Orders() const { return m_orders; }
@@ -94,6 +98,7 @@ class OrderMarket {
   };
 
  private:
+  void OfferOpen(const Tick& tick);
   void Send(Open* pOpen, const Tick& sendTick, int nDay);
   void Offer(Open* pOpen, const Tick& tick, __time64_t tAt, bool bOwnPrice);
   void Close(const Open& open, bool bCancelRest, FillOutcome eUnfilled = FillOutcome::RESTING);
