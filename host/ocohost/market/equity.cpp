@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/market/symbol_slots.h"
 #include "sdk/order_codes.h"
 
 namespace ocohost {
@@ -77,7 +78,7 @@ struct Holding {
 class Ledger {
  public:
   Ledger(const Session& session, __time64_t tStart, std::vector<EquityPoint>* pCurve)
-      : m_session(session), m_pCurve(pCurve), m_held(session.symbols.size()), m_tPeak(tStart) {}
+      : m_session(session), m_pCurve(pCurve), m_tPeak(tStart) {}
 
   void Fill(const LedgerFill& f) {
     Holding& h = m_held[f.nSymbol];
@@ -120,10 +121,11 @@ class Ledger {
 
   void Finish(__time64_t tEnd) {
     if (m_bMaxOpen) m_stats.tDrawdownEnd = std::max(tEnd, m_stats.tDrawdownLow);
-    for (size_t i = 0; i < m_held.size(); ++i) {
-      const Holding& h = m_held[i];
-      m_stats.fUnrealized +=
-          h.nLots * static_cast<double>(m_session.symbols[i].kit.nLotSize) * (h.fMark - h.fCost);
+    // A symbol never held adds nothing to the sum.
+    for (const auto& [nSymbol, h] : m_held) {
+      m_stats.fUnrealized += h.nLots *
+                             static_cast<double>(m_session.symbols[nSymbol].kit.nLotSize) *
+                             (h.fMark - h.fCost);
     }
   }
 
@@ -149,7 +151,7 @@ class Ledger {
   const Session& m_session;
   EquityStats m_stats;
   std::vector<EquityPoint>* m_pCurve;
-  std::vector<Holding> m_held;
+  SymbolSlots<Holding> m_held;
   double m_fCash = 0.0;
   double m_fValue = 0.0;  // of the open lots at their marks
   double m_fPeak = 0.0;
@@ -211,12 +213,9 @@ struct EquityFold::State {
         marks(*pMarks),
         windowsOf(windows),
         pCurve(pPoints),
-        hours(s.symbols.size()),
-        bTraded(pPoints != nullptr),
-        flatMarks(s.symbols.size(), Mark{0, -1, 0}),
-        lots(s.symbols.size(), 0) {
+        bTraded(pPoints != nullptr) {
     for (int nSymbol : windowsOf) {
-      if (!hours[nSymbol]) hours[nSymbol] = std::make_unique<HoursAt>(session.symbols[nSymbol]);
+      if (!hours.Find(nSymbol)) hours[nSymbol].emplace(session.symbols[nSymbol]);
     }
   }
 
@@ -252,18 +251,22 @@ struct EquityFold::State {
   void Trade() {
     bTraded = true;
     std::vector<Mark> last;
-    for (const Mark& mark : flatMarks) {
-      if (mark.nSymbol >= 0) last.push_back(mark);
-    }
+    for (const auto& slot : flatMarks) last.push_back(slot.second);
     std::sort(last.begin(), last.end(), [](const Mark& a, const Mark& b) { return a.t < b.t; });
     for (const Mark& mark : last) ledger->Mark(mark.nSymbol, Price(mark), mark.t);
   }
 
   // The marks before tBefore, each after the fills up to its moment.
   void PlayMarks(__time64_t tBefore) {
-    if (!bTraded && nNext == pending.size()) {
+    if (nNext == pending.size()) {
+      // No fill to come between them.
       for (; nMark < marks.size() && marks[nMark].t < tBefore; ++nMark) {
-        flatMarks[marks[nMark].nSymbol] = marks[nMark];
+        const Mark& mark = marks[nMark];
+        if (bTraded) {
+          ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+        } else {
+          flatMarks[mark.nSymbol] = mark;
+        }
       }
       return;
     }
@@ -283,9 +286,10 @@ struct EquityFold::State {
   void PlayFill(const LedgerFill& f) {
     ledger->Fill(f);
     const int nBefore = nOpen;
-    const bool bWas = lots[f.nSymbol] != 0;
-    lots[f.nSymbol] += f.nLots;
-    nOpen += (lots[f.nSymbol] != 0) - bWas;
+    int& nLots = lots[f.nSymbol];
+    const bool bWas = nLots != 0;
+    nLots += f.nLots;
+    nOpen += (nLots != 0) - bWas;
     if (nBefore == 0 && nOpen != 0) held.push_back({f.t, f.t}), bHeldOpen = true;
     if (nBefore != 0 && nOpen == 0) held.back().second = f.t, bHeldOpen = false;
   }
@@ -312,7 +316,7 @@ struct EquityFold::State {
   std::vector<Mark>& marks;
   const std::vector<int> windowsOf;
   std::vector<EquityPoint>* pCurve;
-  std::vector<std::unique_ptr<HoursAt>> hours;  // of the windowsOf symbols
+  SymbolSlots<std::optional<HoursAt>> hours;  // of the windowsOf symbols
   std::optional<Ledger> ledger;
   std::vector<PendingFill> pending;
   size_t nNext = 0;  // the first not played
@@ -320,11 +324,11 @@ struct EquityFold::State {
   bool bAnyFill = false;
   __time64_t tLastFill = 0;
   bool bTraded = false;         // marks go to the ledger one by one
-  std::vector<Mark> flatMarks;  // the last of each symbol before; nSymbol -1: none
+  SymbolSlots<Mark> flatMarks;  // the last of each symbol before
   size_t nMark = 0;
   size_t nDayStart = 0;  // into the calendar's DayStarts
   int nDate = 0;         // of the day being played
-  std::vector<int> lots;
+  SymbolSlots<int> lots;
   int nOpen = 0;  // symbols with a position
   std::vector<Interval> held;
   bool bHeldOpen = false;
@@ -354,8 +358,8 @@ void EquityFold::PlayNew(__time64_t t, const TickCalendar& calendar) {
 }
 
 void EquityFold::AddTick(const Tick& tick) {
-  HoursAt* pHours = m_p->hours[tick.nSymbol].get();
-  if (pHours && pHours->Inside(tick.nTime)) AddMark(tick);
+  std::optional<HoursAt>* pHours = m_p->hours.Find(tick.nSymbol);
+  if (pHours && (*pHours)->Inside(tick.nTime)) AddMark(tick);
 }
 
 EquityStats EquityFold::Finish(const TickCalendar& calendar) {

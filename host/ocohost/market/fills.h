@@ -13,6 +13,7 @@
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/event.h"
 #include "host/ocohost/events/run_results.h"
+#include "host/ocohost/market/symbol_slots.h"
 
 namespace ocohost {
 
@@ -106,7 +107,7 @@ class OrderMarket {
   bool Step(Open* pOpen, const Tick& tick);
 
   const Session& m_session;
-  std::vector<Tick> m_last;  // each symbol's last tick seen; nSymbol -1 before one
+  SymbolSlots<Tick> m_last;  // each symbol's last tick seen
   std::vector<OrderFill> m_orders;
   std::vector<Open> m_open;
   std::vector<Open> m_resting;  // ROD past their day, their outcome known at the end
