@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/kit/host_objects.h"
+#include "host/ocohost/market/symbol_slots.h"
 #include "sdk/order_codes.h"
 
 namespace ocohost {
@@ -77,7 +78,7 @@ struct Holding {
 class Ledger {
  public:
   Ledger(const Session& session, __time64_t tStart, std::vector<EquityPoint>* pCurve)
-      : m_session(session), m_pCurve(pCurve), m_held(session.symbols.size()), m_tPeak(tStart) {}
+      : m_session(session), m_pCurve(pCurve), m_tPeak(tStart) {}
 
   void Fill(const LedgerFill& f) {
     Holding& h = m_held[f.nSymbol];
@@ -120,10 +121,11 @@ class Ledger {
 
   void Finish(__time64_t tEnd) {
     if (m_bMaxOpen) m_stats.tDrawdownEnd = std::max(tEnd, m_stats.tDrawdownLow);
-    for (size_t i = 0; i < m_held.size(); ++i) {
-      const Holding& h = m_held[i];
-      m_stats.fUnrealized +=
-          h.nLots * static_cast<double>(m_session.symbols[i].kit.nLotSize) * (h.fMark - h.fCost);
+    // A symbol never held adds nothing to the sum.
+    for (const auto& [nSymbol, h] : m_held) {
+      m_stats.fUnrealized += h.nLots *
+                             static_cast<double>(m_session.symbols[nSymbol].kit.nLotSize) *
+                             (h.fMark - h.fCost);
     }
   }
 
@@ -149,7 +151,7 @@ class Ledger {
   const Session& m_session;
   EquityStats m_stats;
   std::vector<EquityPoint>* m_pCurve;
-  std::vector<Holding> m_held;
+  SymbolSlots<Holding> m_held;
   double m_fCash = 0.0;
   double m_fValue = 0.0;  // of the open lots at their marks
   double m_fPeak = 0.0;
@@ -162,13 +164,6 @@ class Ledger {
 struct PendingFill {
   LedgerFill fill;
   long long nRank = 0;
-};
-
-// A tick of a windowsOf symbol inside its windows.
-struct MarkAt {
-  __time64_t t = 0;
-  int nSymbol = 0;
-  double fPrice = 0.0;
 };
 
 }  // namespace
@@ -212,18 +207,22 @@ void AddLedgerFills(const Session& session, const std::vector<OrderFill>& orders
 }
 
 struct EquityFold::State {
-  State(const Session& s, const std::vector<int>& windows, std::vector<EquityPoint>* pPoints)
+  State(const Session& s, const std::vector<int>& windows, std::vector<EquityPoint>* pPoints,
+        std::vector<Mark>* pMarks)
       : session(s),
+        marks(*pMarks),
         windowsOf(windows),
         pCurve(pPoints),
-        hours(s.symbols.size()),
-        lots(s.symbols.size(), 0) {
-    for (int nSymbol : windowsOf) hours[nSymbol].emplace(session.symbols[nSymbol]);
+        bTraded(pPoints != nullptr) {
+    for (int nSymbol : windowsOf) {
+      if (!hours.Find(nSymbol)) hours[nSymbol].emplace(session.symbols[nSymbol]);
+    }
   }
 
   // The pending fills up to tUpTo in their order, to the ledger; bDayEnd: only those of the days
   // up to nDate (the day just ended).
   void PlayFills(__time64_t tUpTo, bool bDayEnd) {
+    if (nNext == pending.size()) return;
     if (!bSorted) {
       std::sort(pending.begin() + static_cast<std::ptrdiff_t>(nNext), pending.end(),
                 [](const PendingFill& a, const PendingFill& b) {
@@ -234,9 +233,52 @@ struct EquityFold::State {
     for (; nNext < pending.size() && pending[nNext].fill.t <= tUpTo &&
            (!bDayEnd || DateOf(pending[nNext].fill.t) <= nDate);
          ++nNext) {
+      if (!bTraded) Trade();
       PlayFill(pending[nNext].fill);
     }
     if (nNext == pending.size()) pending.clear(), nNext = 0;
+  }
+
+  double Price(const Mark& mark) const {
+    Tick tick{};
+    tick.nSymbol = mark.nSymbol;
+    tick.nRaw = mark.nRaw;
+    return TickPrice(session, tick);
+  }
+
+  // Before the first fill the equity stays at zero and a mark changes only the symbol's price
+  // and the peak's moment, so only each symbol's last one is played (most runs never fill).
+  void Trade() {
+    bTraded = true;
+    std::vector<Mark> last;
+    for (const auto& slot : flatMarks) last.push_back(slot.second);
+    std::sort(last.begin(), last.end(), [](const Mark& a, const Mark& b) { return a.t < b.t; });
+    for (const Mark& mark : last) ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+  }
+
+  // The marks before tBefore, each after the fills up to its moment.
+  void PlayMarks(__time64_t tBefore) {
+    if (nNext == pending.size()) {
+      // No fill to come between them.
+      for (; nMark < marks.size() && marks[nMark].t < tBefore; ++nMark) {
+        const Mark& mark = marks[nMark];
+        if (bTraded) {
+          ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+        } else {
+          flatMarks[mark.nSymbol] = mark;
+        }
+      }
+      return;
+    }
+    for (; nMark < marks.size() && marks[nMark].t < tBefore; ++nMark) {
+      const Mark& mark = marks[nMark];
+      PlayFills(mark.t, false);
+      if (bTraded) {
+        ledger->Mark(mark.nSymbol, Price(mark), mark.t);
+      } else {
+        flatMarks[mark.nSymbol] = mark;
+      }
+    }
   }
 
   // The fill to the ledger, and the time with a position: from each fill that opens one (over
@@ -244,9 +286,10 @@ struct EquityFold::State {
   void PlayFill(const LedgerFill& f) {
     ledger->Fill(f);
     const int nBefore = nOpen;
-    const bool bWas = lots[f.nSymbol] != 0;
-    lots[f.nSymbol] += f.nLots;
-    nOpen += (lots[f.nSymbol] != 0) - bWas;
+    int& nLots = lots[f.nSymbol];
+    const bool bWas = nLots != 0;
+    nLots += f.nLots;
+    nOpen += (nLots != 0) - bWas;
     if (nBefore == 0 && nOpen != 0) held.push_back({f.t, f.t}), bHeldOpen = true;
     if (nBefore != 0 && nOpen == 0) held.back().second = f.t, bHeldOpen = false;
   }
@@ -257,39 +300,35 @@ struct EquityFold::State {
     if (!ledger) ledger.emplace(session, calendar.First().t, pCurve);
     const std::vector<Tick>& days = calendar.DayStarts();
     for (;;) {
+      // A day starts before the marks of its moment.
       const bool bDay = nDayStart < days.size() && days[nDayStart].t < tBefore;
-      const bool bMark = nMark < marks.size() && marks[nMark].t < tBefore;
-      if (bDay && (!bMark || days[nDayStart].t <= marks[nMark].t)) {
-        const Tick& day = days[nDayStart++];
-        PlayFills(day.t, true);
-        ledger->CloseDay(nDate);
-        nDate = day.nDate;
-      } else if (bMark) {
-        const MarkAt& mark = marks[nMark++];
-        PlayFills(mark.t, false);
-        ledger->Mark(mark.nSymbol, mark.fPrice, mark.t);
-      } else {
-        break;
-      }
+      PlayMarks(bDay ? days[nDayStart].t : tBefore);
+      if (!bDay) break;
+      const Tick& day = days[nDayStart++];
+      PlayFills(day.t, true);
+      ledger->CloseDay(nDate);
+      nDate = day.nDate;
     }
     if (nMark == marks.size()) marks.clear(), nMark = 0;
   }
 
   const Session& session;
+  std::vector<Mark>& marks;
   const std::vector<int> windowsOf;
   std::vector<EquityPoint>* pCurve;
-  std::vector<std::optional<HoursAt>> hours;  // of the windowsOf symbols
+  SymbolSlots<std::optional<HoursAt>> hours;  // of the windowsOf symbols
   std::optional<Ledger> ledger;
   std::vector<PendingFill> pending;
   size_t nNext = 0;  // the first not played
   bool bSorted = true;
   bool bAnyFill = false;
   __time64_t tLastFill = 0;
-  std::vector<MarkAt> marks;
+  bool bTraded = false;         // marks go to the ledger one by one
+  SymbolSlots<Mark> flatMarks;  // the last of each symbol before
   size_t nMark = 0;
   size_t nDayStart = 0;  // into the calendar's DayStarts
   int nDate = 0;         // of the day being played
-  std::vector<int> lots;
+  SymbolSlots<int> lots;
   int nOpen = 0;  // symbols with a position
   std::vector<Interval> held;
   bool bHeldOpen = false;
@@ -297,7 +336,7 @@ struct EquityFold::State {
 
 EquityFold::EquityFold(const Session& session, const std::vector<int>& windowsOf,
                        std::vector<EquityPoint>* pCurve)
-    : m_p(std::make_unique<State>(session, windowsOf, pCurve)) {}
+    : m_p(std::make_unique<State>(session, windowsOf, pCurve, &m_marks)) {}
 
 EquityFold::~EquityFold() = default;
 
@@ -312,15 +351,15 @@ void EquityFold::AddFill(const LedgerFill& fill, long long nRank) {
   s.bAnyFill = true;
 }
 
-void EquityFold::PlayBefore(__time64_t t, const TickCalendar& calendar) {
+void EquityFold::PlayNew(__time64_t t, const TickCalendar& calendar) {
+  m_bPlayed = true;
+  m_tPlayed = t;
   m_p->PlayPoints(t, calendar);
 }
 
 void EquityFold::AddTick(const Tick& tick) {
-  std::optional<HoursAt>& hours = m_p->hours[tick.nSymbol];
-  if (hours && hours->Inside(tick.nTime)) {
-    m_p->marks.push_back({tick.t, tick.nSymbol, TickPrice(m_p->session, tick)});
-  }
+  std::optional<HoursAt>* pHours = m_p->hours.Find(tick.nSymbol);
+  if (pHours && (*pHours)->Inside(tick.nTime)) AddMark(tick);
 }
 
 EquityStats EquityFold::Finish(const TickCalendar& calendar) {
@@ -328,6 +367,7 @@ EquityStats EquityFold::Finish(const TickCalendar& calendar) {
   if (calendar.Count() == 0) return EquityStats();
   s.PlayPoints(std::numeric_limits<__time64_t>::max(), calendar);
   s.PlayFills(std::numeric_limits<__time64_t>::max(), false);
+  if (!s.bTraded) s.Trade();
   s.ledger->CloseDay(s.nDate);
   s.ledger->Finish(std::max(calendar.Last().t, s.bAnyFill ? s.tLastFill : 0));
   if (s.bHeldOpen) s.held.back().second = calendar.Last().t;

@@ -74,14 +74,36 @@ class EquityFold {
   void AddFill(const LedgerFill& fill, long long nRank);
   // Plays what comes before moment t: the calendar holds every tick before t, AddTick had those
   // of the windowsOf symbols and AddFill every fill before t.
-  void PlayBefore(__time64_t t, const TickCalendar& calendar);
+  void PlayBefore(__time64_t t, const TickCalendar& calendar) {
+    // The ticks of one second add nothing before it.
+    if (!m_bPlayed || t != m_tPlayed) PlayNew(t, calendar);
+  }
   // The run's next tick (those of symbols not in windowsOf are left out), after PlayBefore(its t).
   void AddTick(const Tick& tick);
+  // AddTick of a tick known to be of a windowsOf symbol, inside its windows.
+  void AddMark(const Tick& tick) {
+    // Field by field: a whole record built apart and copied costs a stall, a tick at a time.
+    Mark& mark = m_marks.emplace_back();
+    mark.t = tick.t;
+    mark.nSymbol = tick.nSymbol;
+    mark.nRaw = tick.nRaw;
+  }
   // The figures once the run's ticks have all passed and every fill is added.
   EquityStats Finish(const TickCalendar& calendar);
 
  private:
+  struct Mark {
+    __time64_t t;
+    int nSymbol;
+    int nRaw;
+  };
   struct State;
+
+  void PlayNew(__time64_t t, const TickCalendar& calendar);
+
+  std::vector<Mark> m_marks;  // of the current second, and those before not played yet
+  __time64_t m_tPlayed = 0;
+  bool m_bPlayed = false;
   std::unique_ptr<State> m_p;
 };
 

@@ -100,11 +100,7 @@ lasted, the share of the trading time with a position, orders and fills, a row p
 )";
 }
 
-OrderMarket::OrderMarket(const Session& session) : m_session(session) {
-  Tick none{};
-  none.nSymbol = -1;
-  m_last.assign(session.symbols.size(), none);
-}
+OrderMarket::OrderMarket(const Session& session) : m_session(session) {}
 
 void OrderMarket::Take(const SentOrder& order, __time64_t tArrive) {
   OrderFill fill;
@@ -135,16 +131,16 @@ void OrderMarket::Take(const SentOrder& order, __time64_t tArrive) {
   }
   // The window's last tick at or before the arrival: times never go back, so the symbol's last
   // tick is in the window when it is on the day and at or after the window's start.
-  const Tick& last = m_last[open.nSymbol];
+  const Tick* pLast = m_last.Find(open.nSymbol);
   open.eStage = Open::kSendNext;
-  if (last.nSymbol >= 0 && last.nDate == open.nDay && last.nTime >= open.nWindowStart) {
-    Send(&open, last, open.nDay);
+  if (pLast && pLast->nDate == open.nDay && pLast->nTime >= open.nWindowStart) {
+    Send(&open, *pLast, open.nDay);
     if (open.eStage != Open::kResting) return;
   }
   m_open.push_back(std::move(open));
 }
 
-void OrderMarket::Offer(const Tick& tick) {
+void OrderMarket::OfferOpen(const Tick& tick) {
   size_t nKept = 0;
   for (size_t i = 0; i < m_open.size(); ++i) {
     if (Step(&m_open[i], tick)) continue;
@@ -152,7 +148,6 @@ void OrderMarket::Offer(const Tick& tick) {
     ++nKept;
   }
   m_open.resize(nKept);
-  m_last[tick.nSymbol] = tick;
 }
 
 bool OrderMarket::Step(Open* pOpen, const Tick& tick) {

@@ -13,6 +13,7 @@
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/event.h"
 #include "host/ocohost/events/run_results.h"
+#include "host/ocohost/market/symbol_slots.h"
 
 namespace ocohost {
 
@@ -69,9 +70,13 @@ class OrderMarket {
   // those at or before tArrive.
   void Take(const SentOrder& order, __time64_t tArrive);
   // The run's next tick of a symbol that orders may name.
-  void Offer(const Tick& tick);
+  void Offer(const Tick& tick) {
+    if (!m_open.empty()) OfferOpen(tick);
+    m_last[tick.nSymbol] = tick;
+  }
   // Whether a later tick can still change an order's fills.
   bool Waiting() const { return !m_open.empty(); }
+  bool HasNewParts() const { return !m_newParts.empty(); }
   // The fill parts made since the last call, as (order index, part index); cleared by it.
   std::vector<std::pair<size_t, size_t>> TakeNewParts();
   const std::vector<OrderFill>& Orders() const { return m_orders; }
@@ -94,6 +99,7 @@ class OrderMarket {
   };
 
  private:
+  void OfferOpen(const Tick& tick);
   void Send(Open* pOpen, const Tick& sendTick, int nDay);
   void Offer(Open* pOpen, const Tick& tick, __time64_t tAt, bool bOwnPrice);
   void Close(const Open& open, bool bCancelRest, FillOutcome eUnfilled = FillOutcome::RESTING);
@@ -101,7 +107,7 @@ class OrderMarket {
   bool Step(Open* pOpen, const Tick& tick);
 
   const Session& m_session;
-  std::vector<Tick> m_last;  // each symbol's last tick seen; nSymbol -1 before one
+  SymbolSlots<Tick> m_last;  // each symbol's last tick seen
   std::vector<OrderFill> m_orders;
   std::vector<Open> m_open;
   std::vector<Open> m_resting;  // ROD past their day, their outcome known at the end

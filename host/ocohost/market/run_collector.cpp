@@ -107,10 +107,9 @@ void RunCollector::Push(const Tick& tick, const std::vector<Event>& events) {
   m_market.Offer(tick);
   BookNewParts();
   Scan(tick);
-  m_equity.AddTick(tick);
 }
 
-void RunCollector::TakeOrders(const std::vector<Event>& events, __time64_t tBefore) {
+void RunCollector::TakeNewOrders(const std::vector<Event>& events, __time64_t tBefore) {
   bool bTaken = false;
   for (; m_nEvent < events.size(); ++m_nEvent) {
     const Event& event = events[m_nEvent];
@@ -123,6 +122,7 @@ void RunCollector::TakeOrders(const std::vector<Event>& events, __time64_t tBefo
 }
 
 void RunCollector::BookNewParts() {
+  if (!m_market.HasNewParts()) return;
   const std::vector<OrderFill>& orders = m_market.Orders();
   for (const auto& [nOrder, nPart] : m_market.TakeNewParts()) {
     const OrderFill& o = orders[nOrder];
@@ -143,7 +143,11 @@ void RunCollector::BookNewParts() {
 
 void RunCollector::Scan(const Tick& tick) {
   RunSummary& s = m_s;
-  if (tick.nSymbol == s.nOrdered && m_orderedHours->Inside(tick.nTime)) m_mark = tick;
+  // The ordered symbol's windows make both the mark and the equity's marks.
+  if (tick.nSymbol == s.nOrdered && m_orderedHours->Inside(tick.nTime)) {
+    m_mark = tick;
+    m_equity.AddMark(tick);
+  }
   if (tick.nSymbol != s.nTrigger) return;
   ++s.nTriggerTicks;
   // The plug-in's settlement test refuses the codes '4' to '9' (and none: 0).
@@ -161,8 +165,8 @@ void RunCollector::Scan(const Tick& tick) {
   }
   // A symbol's prices rise with its raw units: the ticks compare by those, and only the mark,
   // the high and the low become prices.
-  if (!m_high || tick.nRaw > m_high->nRaw) m_high = tick;
-  if (!m_low || tick.nRaw < m_low->nRaw) m_low = tick;
+  if (m_high.nSymbol < 0 || tick.nRaw > m_high.nRaw) m_high = tick;
+  if (m_low.nSymbol < 0 || tick.nRaw < m_low.nRaw) m_low = tick;
 }
 
 RunSummary RunCollector::Finish(const std::vector<Event>& events) {
@@ -171,16 +175,16 @@ RunSummary RunCollector::Finish(const std::vector<Event>& events) {
   TakeFiring(events, &s);
   s.orders = m_market.Finish(m_calendar.Count() > 0 ? &m_calendar.Last() : nullptr);
   SumFills(&s);
-  if (m_mark) {
-    s.fMark = TickPrice(m_session, *m_mark);
-    s.tMark = m_mark->t;
+  if (m_mark.nSymbol >= 0) {
+    s.fMark = TickPrice(m_session, m_mark);
+    s.tMark = m_mark.t;
   }
-  if (m_high) {
+  if (m_high.nSymbol >= 0) {
     s.bRange = true;
-    s.fHigh = TickPrice(m_session, *m_high);
-    s.tHigh = m_high->t;
-    s.fLow = TickPrice(m_session, *m_low);
-    s.tLow = m_low->t;
+    s.fHigh = TickPrice(m_session, m_high);
+    s.tHigh = m_high.t;
+    s.fLow = TickPrice(m_session, m_low);
+    s.tLow = m_low.t;
   }
   if (s.fMark) {
     for (const OrderFill& o : s.orders) {

@@ -39,7 +39,10 @@ class RunCollector {
 
  private:
   // The orders of the SEND events before tBefore not taken yet, to the market.
-  void TakeOrders(const std::vector<Event>& events, __time64_t tBefore);
+  void TakeOrders(const std::vector<Event>& events, __time64_t tBefore) {
+    if (m_nEvent < events.size()) TakeNewOrders(events, tBefore);
+  }
+  void TakeNewOrders(const std::vector<Event>& events, __time64_t tBefore);
   // The market's new fill parts, costed, to the equity.
   void BookNewParts();
   // The mark and the trigger's counts and range.
@@ -62,9 +65,11 @@ class RunCollector {
   size_t m_nEvent = 0;  // the first event not looked at
   std::optional<HoursAt> m_orderedHours;
   std::optional<HoursAt> m_triggerHours;
-  std::optional<Tick> m_mark;
-  std::optional<Tick> m_high;
-  std::optional<Tick> m_low;
+  // The mark and the range; nSymbol -1 before one.
+  Tick m_mark = kNoTick;
+  Tick m_high = kNoTick;
+  Tick m_low = kNoTick;
+  static constexpr Tick kNoTick = {0, 0, 0, 0, -1, 0, 0, '0'};
 };
 
 }  // namespace ocohost
