@@ -377,7 +377,7 @@ TEST_F(TickStreamTest, StandardInputIsDash) {
   const fs::path cwd = fs::current_path();
   fs::current_path(m_dir);
   fs::create_directories("-");
-  ASSERT_TRUE(TickFiles("-", &files, &error));
+  EXPECT_TRUE(TickFiles("-", &files, &error));
   fs::current_path(cwd);
   EXPECT_EQ(files, std::vector<std::string>{"-"});
 
