@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -47,8 +48,14 @@ class RecordingSink : public TickSink {
   size_t nStopAfter = 0;
 };
 
+// Field by field: a tick's padding is no part of it.
 bool SameTicks(const std::vector<Tick>& a, const std::vector<Tick>& b) {
-  return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof(Tick)) == 0;
+  auto same = [](const Tick& x, const Tick& y) {
+    return x.t == y.t && x.nDate == y.nDate && x.nTime == y.nTime && x.nRaw == y.nRaw &&
+           x.nSymbol == y.nSymbol && x.nLine == y.nLine && x.nMilli == y.nMilli &&
+           x.cSettlement == y.cSettlement;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
 
 // A row of 8888.TW at second nSecond of the day.
