@@ -85,8 +85,9 @@ inline const char* TickReader::FastField(const TickColumns::Rule* pRule, const c
   return (m_columns.*pRule->parse)(std::string_view(p, pEnd - p), pTick) ? pEnd : nullptr;
 }
 
+// Inlined into each FastRow, as it was into the one FastRow there was.
 template <bool kUsual>
-bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
+inline bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
   const char cSeparator = m_cSeparator;
   const size_t nColumns = kUsual ? std::size(TickColumns::kUsualOrder) : m_nFastColumns;
 #if defined(__GNUC__)
