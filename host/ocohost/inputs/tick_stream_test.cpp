@@ -121,17 +121,22 @@ TEST_F(TickStreamTest, HandsTheTicksLoadTicksReadsInBoundedBatches) {
   Write("days/2024-01-04.csv", "# a day\n" + Rows(20240104, 0, kTickBatch * 2 - 3));
   inputs.emplace_back(m_session, std::vector<std::string>{(m_dir / "days").string()});
 
+  // The array's ticks are made where the sink's are not, by either kind of row reading.
   for (const auto& [session, paths] : inputs) {
-    SCOPED_TRACE(paths[0]);
-    std::vector<Tick> loaded;
-    InputError error;
-    ASSERT_TRUE(LoadTicks(session, paths, TickOptions(), &loaded, &error)) << error.Text();
-    RecordingSink sink;
-    ASSERT_TRUE(StreamTicks(session, paths, TickOptions(), sink, &error)) << error.Text();
-    EXPECT_TRUE(SameTicks(sink.ticks, loaded));
-    // Every batch full but the last: the files' ends do not cut them.
-    for (size_t i = 0; i < sink.batches.size(); ++i) {
-      EXPECT_EQ(sink.batches[i] == kTickBatch, i + 1 < sink.batches.size()) << i;
+    for (bool bGeneral : {false, true}) {
+      SCOPED_TRACE(paths[0] + (bGeneral ? " (general rows)" : ""));
+      TickOptions options;
+      options.bGeneralRowsOnly = bGeneral;
+      std::vector<Tick> loaded;
+      InputError error;
+      ASSERT_TRUE(LoadTicks(session, paths, options, &loaded, &error)) << error.Text();
+      RecordingSink sink;
+      ASSERT_TRUE(StreamTicks(session, paths, options, sink, &error)) << error.Text();
+      EXPECT_TRUE(SameTicks(sink.ticks, loaded));
+      // Every batch full but the last: the files' ends do not cut them.
+      for (size_t i = 0; i < sink.batches.size(); ++i) {
+        EXPECT_EQ(sink.batches[i] == kTickBatch, i + 1 < sink.batches.size()) << i;
+      }
     }
   }
 
