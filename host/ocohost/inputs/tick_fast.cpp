@@ -85,8 +85,9 @@ inline const char* TickReader::FastField(const TickColumns::Rule* pRule, const c
   return (m_columns.*pRule->parse)(std::string_view(p, pEnd - p), pTick) ? pEnd : nullptr;
 }
 
+// Inlined into each FastRow, as it was into the one FastRow there was.
 template <bool kUsual>
-bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
+inline bool TickReader::FastFields(const char* p, const char** ppEol, Tick* pTick) {
   const char cSeparator = m_cSeparator;
   const size_t nColumns = kUsual ? std::size(TickColumns::kUsualOrder) : m_nFastColumns;
 #if defined(__GNUC__)
@@ -142,9 +143,13 @@ bool TickReader::SetSecond(Tick* pTick) {
 }
 
 void TickReader::Keep(const Tick& tick) {
-  m_batch[m_nBatch] = tick;
   KeepAsPrevious(tick);
-  Take();
+  if (m_pArray != nullptr) {
+    m_pArray->push_back(tick);
+  } else {
+    m_batch[m_nBatch] = tick;
+    Take();
+  }
 }
 
 void TickReader::KeepAsPrevious(const Tick& tick) {
@@ -189,15 +194,15 @@ void TickReader::SplitMomentLine() {
   m_pMomentLine = nullptr;
 }
 
+template <bool kArray>
 bool TickReader::FastRow() {
   const char* p = m_p;
   while (IsBlank(*p)) ++p;
   // Comments, blank lines and the end of the piece are NextRow's.
   if (*p == '#' || *p == '\n' || *p == '\0') return false;
-  // Made in its place in the batch: a copy of a tick just written field by field waits for
-  // the fields to reach the cache.
-  Tick& tick = m_batch[m_nBatch];
-  tick = Tick{};
+  // Made in its place: a copy of a tick just written field by field waits for the fields to
+  // reach the cache.
+  Tick& tick = kArray ? m_pArray->emplace_back() : (m_batch[m_nBatch] = Tick{});
   tick.nLine = m_nLine;
   const char* pEol = nullptr;
   const bool bRead = m_bFastUsual ? FastFields<true>(p, &pEol, &tick)
@@ -206,6 +211,7 @@ bool TickReader::FastRow() {
   // A line over the bound is NextRow's to refuse.
   if (!bRead || static_cast<size_t>(pEol - m_p) > kMaxTickLine || GoesBack(tick) ||
       !SetSecond(&tick)) {
+    if (kArray) m_pArray->pop_back();
     return false;
   }
   // Most rows start a moment: their fields are wanted only when another row of it comes.
@@ -218,7 +224,10 @@ bool TickReader::FastRow() {
   KeepAsPrevious(tick);
   m_p = pEol + 1;
   ++m_nLine;
-  return Take();
+  return kArray || Take();
 }
+
+template bool TickReader::FastRow<true>();
+template bool TickReader::FastRow<false>();
 
 }  // namespace ocohost

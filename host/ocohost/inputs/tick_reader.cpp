@@ -21,14 +21,25 @@ const size_t kMomentRows = 64;
 }  // namespace
 
 TickReader::TickReader(const Session& session, const TickOptions& options, TickSink* pSink)
-    : m_options(options), m_sink(*pSink), m_batch(new Tick[kTickBatch]), m_columns(session) {}
+    : m_options(options),
+      m_pSink(pSink),
+      m_batch(new Tick[kTickBatch]),
+      m_nRoom(kTickBatch),
+      m_columns(session) {}
 
-void TickReader::HandOver() {
-  if (m_nBatch == 0) return;
+TickReader::TickReader(const Session& session, const TickOptions& options,
+                       std::vector<Tick>* pArray)
+    : m_options(options), m_pArray(pArray), m_columns(session) {}
+
+void TickReader::NextBatch() {
   const size_t n = m_nBatch;
   m_nBatch = 0;
   m_nHanded += static_cast<long long>(n);
-  if (!m_sink.Take(m_batch.get(), n)) m_bStopped = true;
+  if (n > 0 && !m_pSink->Take(m_batch.get(), n)) m_bStopped = true;
+}
+
+void TickReader::HandOver() {
+  if (m_pArray == nullptr) NextBatch();
 }
 
 bool TickReader::Read(Source& source, const std::string& strFile) {
@@ -44,7 +55,12 @@ bool TickReader::Read(Source& source, const std::string& strFile) {
   m_nFastColumns = 0;
   Row row;
   while (true) {
-    while (m_nFastColumns > 0 && FastRow()) {
+    if (m_pArray != nullptr) {
+      while (m_nFastColumns > 0 && FastRow<true>()) {
+      }
+    } else {
+      while (m_nFastColumns > 0 && FastRow<false>()) {
+      }
     }
     if (m_bStopped) return true;
     switch (NextRow(&row)) {

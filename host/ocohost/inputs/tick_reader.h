@@ -46,16 +46,23 @@ struct Row {
 class TickReader {
  public:
   TickReader(const Session& session, const TickOptions& options, TickSink* pSink);
+  // The kept array's case: the ticks are made in the array itself, none copied, as the rows
+  // are read (a batch in between costs a pass over the array's fresh memory). The array is
+  // appended to.
+  TickReader(const Session& session, const TickOptions& options, std::vector<Tick>* pArray);
 
   // Reads the file's rows into ticks, handing each batch to the sink as it fills; false at the
   // first row refused, with Error() naming it (the ticks before it stay in the batch or have
   // been handed over). True at the end, or at once when the sink stops the reading (Stopped).
   bool Read(Source& source, const std::string& strFile);
-  // Hands the ticks still in the batch to the sink.
+  // Hands the ticks still in the batch to the sink (nothing to do for the array).
   void HandOver();
   bool Stopped() const { return m_bStopped; }
   // The ticks read so far.
-  long long Count() const { return m_nHanded + static_cast<long long>(m_nBatch); }
+  long long Count() const {
+    return m_pArray != nullptr ? static_cast<long long>(m_pArray->size())
+                               : m_nHanded + static_cast<long long>(m_nBatch);
+  }
 
   // The row that Read refused last: file, line, field and message.
   const InputError& Error() const { return m_error; }
@@ -78,10 +85,12 @@ class TickReader {
   // The tick just made in the batch taken: the batch is handed over when full; false when the
   // sink stops the reading.
   bool Take() {
-    if (++m_nBatch < kTickBatch) return true;
-    HandOver();
+    if (++m_nBatch < m_nRoom) return true;
+    NextBatch();
     return !m_bStopped;
   }
+  // The batch handed to the sink, to be filled anew.
+  void NextBatch();
 
   // tick_rows.cpp
   // The next piece that holds a byte: an empty text, or a file of a BOM alone, has none.
@@ -131,7 +140,8 @@ class TickReader {
   void SetUpFast();
   // Takes the row at m_p as a tick when it is whole in the piece and reads without a doubt;
   // false leaves it, untouched, to NextRow and TakeRow, which then read it, or refuse it, as
-  // they would any row.
+  // they would any row. kArray: the tick is made in the array (m_pArray), as it grows.
+  template <bool kArray>
   bool FastRow();
   // The line's fields into the tick, each read as it comes but those of m_fastKept, which go to
   // m_fastFields for FastParseKept; false at anything unusual.
@@ -154,8 +164,10 @@ class TickReader {
   const char* FastScan(const char* p) const;
 
   const TickOptions& m_options;
-  TickSink& m_sink;
-  std::unique_ptr<Tick[]> m_batch;
+  TickSink* m_pSink = nullptr;
+  std::vector<Tick>* m_pArray = nullptr;
+  std::unique_ptr<Tick[]> m_batch;  // the sink's
+  size_t m_nRoom = 0;               // the ticks a batch holds
   size_t m_nBatch = 0;
   long long m_nHanded = 0;
   bool m_bStopped = false;

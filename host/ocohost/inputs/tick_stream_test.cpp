@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -47,8 +48,14 @@ class RecordingSink : public TickSink {
   size_t nStopAfter = 0;
 };
 
+// Field by field: a tick's padding is no part of it.
 bool SameTicks(const std::vector<Tick>& a, const std::vector<Tick>& b) {
-  return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof(Tick)) == 0;
+  auto same = [](const Tick& x, const Tick& y) {
+    return x.t == y.t && x.nDate == y.nDate && x.nTime == y.nTime && x.nRaw == y.nRaw &&
+           x.nSymbol == y.nSymbol && x.nLine == y.nLine && x.nMilli == y.nMilli &&
+           x.cSettlement == y.cSettlement;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
 
 // A row of 8888.TW at second nSecond of the day.
@@ -114,17 +121,22 @@ TEST_F(TickStreamTest, HandsTheTicksLoadTicksReadsInBoundedBatches) {
   Write("days/2024-01-04.csv", "# a day\n" + Rows(20240104, 0, kTickBatch * 2 - 3));
   inputs.emplace_back(m_session, std::vector<std::string>{(m_dir / "days").string()});
 
+  // The array's ticks are made where the sink's are not, by either kind of row reading.
   for (const auto& [session, paths] : inputs) {
-    SCOPED_TRACE(paths[0]);
-    std::vector<Tick> loaded;
-    InputError error;
-    ASSERT_TRUE(LoadTicks(session, paths, TickOptions(), &loaded, &error)) << error.Text();
-    RecordingSink sink;
-    ASSERT_TRUE(StreamTicks(session, paths, TickOptions(), sink, &error)) << error.Text();
-    EXPECT_TRUE(SameTicks(sink.ticks, loaded));
-    // Every batch full but the last: the files' ends do not cut them.
-    for (size_t i = 0; i < sink.batches.size(); ++i) {
-      EXPECT_EQ(sink.batches[i] == kTickBatch, i + 1 < sink.batches.size()) << i;
+    for (bool bGeneral : {false, true}) {
+      SCOPED_TRACE(paths[0] + (bGeneral ? " (general rows)" : ""));
+      TickOptions options;
+      options.bGeneralRowsOnly = bGeneral;
+      std::vector<Tick> loaded;
+      InputError error;
+      ASSERT_TRUE(LoadTicks(session, paths, options, &loaded, &error)) << error.Text();
+      RecordingSink sink;
+      ASSERT_TRUE(StreamTicks(session, paths, options, sink, &error)) << error.Text();
+      EXPECT_TRUE(SameTicks(sink.ticks, loaded));
+      // Every batch full but the last: the files' ends do not cut them.
+      for (size_t i = 0; i < sink.batches.size(); ++i) {
+        EXPECT_EQ(sink.batches[i] == kTickBatch, i + 1 < sink.batches.size()) << i;
+      }
     }
   }
 
@@ -377,7 +389,7 @@ TEST_F(TickStreamTest, StandardInputIsDash) {
   const fs::path cwd = fs::current_path();
   fs::current_path(m_dir);
   fs::create_directories("-");
-  ASSERT_TRUE(TickFiles("-", &files, &error));
+  EXPECT_TRUE(TickFiles("-", &files, &error));
   fs::current_path(cwd);
   EXPECT_EQ(files, std::vector<std::string>{"-"});
 

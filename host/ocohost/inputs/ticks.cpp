@@ -119,19 +119,6 @@ class FileSource : public Source {
   std::unique_ptr<char[]> m_buffer;
 };
 
-// Appends each batch to an array.
-class ArraySink : public TickSink {
- public:
-  explicit ArraySink(std::vector<Tick>* pTicks) : m_ticks(*pTicks) {}
-  bool Take(const Tick* pTicks, size_t nTicks) override {
-    m_ticks.insert(m_ticks.end(), pTicks, pTicks + nTicks);
-    return true;
-  }
-
- private:
-  std::vector<Tick>& m_ticks;
-};
-
 // The array's pages in 2 MiB pieces where the system has them: a million ticks fill 8,000 pages
 // of 4 KiB, each a fault of its own. The pieces that are never filled are never touched.
 void AskForLargePages(std::vector<Tick>* pTicks) {
@@ -227,11 +214,9 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
   return true;
 }
 
-// StreamTicks of the files the paths name.
-bool StreamFiles(const Session& session, const std::vector<std::string>& paths,
-                 const std::vector<std::string>& files, const TickOptions& options, TickSink* pSink,
-                 InputError* pError) {
-  TickReader reader(session, options, pSink);
+// StreamTicks of the files the paths name, by reader.
+bool StreamFiles(const std::vector<std::string>& paths, const std::vector<std::string>& files,
+                 const TickOptions& options, TickReader& reader, InputError* pError) {
   if (options.pHashes != nullptr) options.pHashes->clear();
   for (const std::string& strFile : files) {
     FILE* pFile = OpenTickFile(strFile, pError);
@@ -268,8 +253,9 @@ bool StreamFiles(const Session& session, const std::vector<std::string>& paths,
 bool StreamTicks(const Session& session, const std::vector<std::string>& paths,
                  const TickOptions& options, TickSink& sink, InputError* pError) {
   std::vector<std::string> files;
-  return ExpandPaths(paths, &files, pError) &&
-         StreamFiles(session, paths, files, options, &sink, pError);
+  if (!ExpandPaths(paths, &files, pError)) return false;
+  TickReader reader(session, options, &sink);
+  return StreamFiles(paths, files, options, reader, pError);
 }
 
 bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
@@ -287,8 +273,8 @@ bool LoadTicks(const Session& session, const std::vector<std::string>& paths,
   }
   pTicks->reserve(static_cast<size_t>(nBytes / kShortRow + 1));
   AskForLargePages(pTicks);
-  ArraySink sink(pTicks);
-  if (!StreamFiles(session, paths, files, options, &sink, pError)) {
+  TickReader reader(session, options, pTicks);
+  if (!StreamFiles(paths, files, options, reader, pError)) {
     pTicks->clear();
     return false;
   }
@@ -305,8 +291,7 @@ bool ParseTicks(const Session& session, const std::string& strText, const std::s
                 std::vector<Tick>* pTicks, InputError* pError, const TickOptions& options) {
   pTicks->clear();
   pTicks->reserve(std::count(strText.begin(), strText.end(), '\n') + 1);
-  ArraySink sink(pTicks);
-  TickReader reader(session, options, &sink);
+  TickReader reader(session, options, pTicks);
   TextSource source(strText);
   if (!reader.Read(source, strFile)) {
     *pError = reader.Error();

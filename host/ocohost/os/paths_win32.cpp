@@ -2,9 +2,9 @@
 #include "host/ocohost/os/paths.h"
 
 #include <fcntl.h>
-#include <string.h>
 #include <io.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <windows.h>
 
