@@ -77,7 +77,15 @@ stdin_dir, stdin_args = outputs("stdin")
 code, out, err, _ = run([session, "--ticks", "-"] + stdin_args, stdin_bytes=ticks)
 check(code == 0, "standard input's run exits 0: " + err)
 check("ticks as they come from standard input" in out, "the header says where they come from")
-check(out.splitlines()[-1] == file_out.splitlines()[-1], "the same last line of the summary")
+
+
+def undated(text):
+    """The timeline after its header, dates and column padding taken out: a stream's times carry
+    their dates, since its span is not known while it plays."""
+    return [" ".join(line.replace("2024-01-02 ", "").split()) for line in text.splitlines()[2:]]
+
+
+check(undated(out) == undated(file_out), "the same timeline as from the file, dates aside")
 same_files(stdin_dir, file_dir, "standard input")
 quiet_dir, quiet_args = outputs("quiet")
 code, out, err, _ = run([session, "--ticks", "-", "--quiet"] + quiet_args, stdin_bytes=ticks)
@@ -112,10 +120,31 @@ if os.path.exists("/dev/zero"):
     code, out, err, peak = run([session, "--ticks", "/dev/zero", "--no-progress"])
     check(code == 2 and "/dev/zero" in err, "a device is refused: " + err)
 # An endless line is refused at its bound, without holding it.
-code, out, err, peak = run([session, "--ticks", "-", "--no-progress", "--quiet"],
-                           stdin_bytes=b"2024-01-02,09:00:00,8888.TW," + b"9" * (256 << 20))
+# Written a piece at a time, so that this process stays small: a child's peak counts what it
+# shared of its parent's pages before it started the program.
+proc = subprocess.Popen([ocohost, session, "--ticks", "-", "--no-progress", "--quiet"], env=env,
+                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def endless_line():
+    try:
+        proc.stdin.write(b"2024-01-02,09:00:00,8888.TW,")
+        piece = b"9" * (1 << 20)
+        for _ in range(256):
+            proc.stdin.write(piece)
+        proc.stdin.close()
+    except BrokenPipeError:
+        pass
+
+
+feeder = threading.Thread(target=endless_line, daemon=True)
+feeder.start()
+err = proc.stderr.read().decode()
+_, status, usage = os.wait4(proc.pid, 0)
+code, peak = os.waitstatus_to_exitcode(status), usage.ru_maxrss
 check(code == 2 and ":1:" in err, "a line past the bound is refused with its line: " + err)
-check(peak < 200 * 1024, "the long line was not held: peak %d MiB" % (peak // 1024))
+# The sanitizers' own heap is most of this; the line alone would be 256 MiB.
+check(peak < 192 * 1024, "the long line was not held: peak %d MiB" % (peak // 1024))
 
 # A row that goes back, met while a --quiet run plays: its line, exit 2, no file written.
 rows = ticks.decode().splitlines(keepends=True)
