@@ -42,7 +42,8 @@ int RunOcohost(int argc, const char* const* argv, std::ostream& out, std::ostrea
           ""));
   app.add_option("--plugin", o.strPlugin, "the plug-in module to load (default: the built one)");
   app.add_option("--ticks", o.tickPaths,
-                 "play these tick files or folders (in this order) instead of the session's");
+                 "play these tick files or folders (in this order) instead of the session's; - for "
+                 "standard input");
   app.add_option("--separator", o.strSeparator,
                  "the tick files' separator: comma, semicolon, tab or one character (default: "
                  "found from each file's first row)");

@@ -174,7 +174,8 @@ file; ticks of one second keep their order. A price within 1e-9 of one with the 
 decimals (98.10000000000008, as binary floating point is written out) is read as that price.
 Rows that repeat a row of their moment field for field are told once and played as they are. Prices below zero are refused, except for a symbol ordered as a spread
 (option_spread, two_leg). "ticks" may name several files, or a folder whose *.csv files (say one
-per day) are read in name order: together they make one session.
+per day) are read in name order: together they make one session. "-" reads standard input (and
+a named pipe is read the same way), the ticks played as they come. A line may hold 65536 bytes.
 )";
 }
 
