@@ -214,10 +214,13 @@ bool TickReader::FastRow() {
     if (kArray) m_pArray->pop_back();
     return false;
   }
-  // Most rows start a moment: their fields are wanted only when another row of it comes.
+  // Most rows start a moment: their fields are wanted only when another row of it comes, and
+  // only for a warning that someone reads.
   if (SameMoment(tick)) {
-    SplitPlain(p, &m_lineFields);
-    NoteDuplicate(m_lineFields.data(), m_lineFields.size(), false, m_nLine, tick);
+    if (m_options.pWarnings != nullptr) {
+      SplitPlain(p, &m_lineFields);
+      NoteDuplicate(m_lineFields.data(), m_lineFields.size(), false, m_nLine, tick);
+    }
   } else {
     StartMoment(p);
   }

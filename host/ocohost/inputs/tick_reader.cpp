@@ -152,7 +152,9 @@ bool TickReader::TakeRow(const Row& row) {
     }
   }
   if (!Stamp(row, fields, &tick)) return false;
-  NoteDuplicate(row.fields.data(), row.fields.size(), !row.strText.empty(), row.nLine, tick);
+  if (m_options.pWarnings != nullptr) {
+    NoteDuplicate(row.fields.data(), row.fields.size(), !row.strText.empty(), row.nLine, tick);
+  }
   Keep(tick);
   return true;
 }

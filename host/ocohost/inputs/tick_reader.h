@@ -29,6 +29,9 @@ class Source {
   // The next piece; false at the end. *ppEnd may be read and holds a zero byte: the rows read in
   // one go stop there without a bound of their own.
   virtual bool Next(const char** pp, const char** ppEnd) = 0;
+  // The lines passed over unread between the last piece and the one before it: a reading that
+  // starts at a later row counts its lines from the file's start all the same.
+  virtual int SkippedLines() { return 0; }
 };
 
 // One row's fields, unquoted: views into the file's piece when the row is plain, else into
@@ -57,6 +60,10 @@ class TickReader {
   bool Read(Source& source, const std::string& strFile);
   // Hands the ticks still in the batch to the sink (nothing to do for the array).
   void HandOver();
+  // Tells the sink that the nFile-th file's ticks come next.
+  void StartFile(size_t nFile) {
+    if (m_pSink != nullptr) m_pSink->FileStarts(nFile, Count());
+  }
   bool Stopped() const { return m_bStopped; }
   // The ticks read so far.
   long long Count() const {

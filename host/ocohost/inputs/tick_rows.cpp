@@ -27,6 +27,7 @@ bool TickReader::Fill() {
   KeepMomentFirst();
   do {
     if (!m_pSource->Next(&m_p, &m_pEnd)) return false;
+    m_nLine += m_pSource->SkippedLines();
     if (m_bFirstPiece) {
       m_bFirstPiece = false;
       if (m_pEnd - m_p >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0) m_p += 3;

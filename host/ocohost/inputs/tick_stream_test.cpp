@@ -148,6 +148,92 @@ TEST_F(TickStreamTest, HandsTheTicksLoadTicksReadsInBoundedBatches) {
   EXPECT_EQ(stopping.batches, std::vector<size_t>{kTickBatch});
 }
 
+// The ticks of each date, in order.
+std::vector<std::vector<Tick>> ByDate(const std::vector<Tick>& ticks) {
+  std::vector<std::vector<Tick>> days;
+  for (const Tick& tick : ticks) {
+    if (days.empty() || days.back().back().nDate != tick.nDate) days.emplace_back();
+    days.back().push_back(tick);
+  }
+  return days;
+}
+
+TEST_F(TickStreamTest, EachDayFoundIsReadAsLoadTicksReadsIt) {
+  std::vector<std::pair<Session, std::vector<std::string>>> inputs;
+  for (const char* pszSession : {"examples/default.toml", "host/ocohost/testdata/five_days.toml",
+                                 "host/ocohost/testdata/split_confirmed.toml"}) {
+    Session session;
+    InputError error;
+    ASSERT_TRUE(LoadSession(std::string(OCO_SOURCE_DIR) + "/" + pszSession, &session, &error))
+        << error.Text();
+    inputs.emplace_back(session, session.tickFiles);
+  }
+  // Daily files: a byte-order mark, comments and blank lines before a header; none; the 4th
+  // going on into the next file; a quoted header, which is read from the file's start.
+  Write("days/a.csv", "\xEF\xBB\xBF# by hand\r\n  \r\ndate,time,symbol,price\r\n" +
+                          Rows(20240102, 0, kTickBatch + 7) + Rows(20240103, 0, 9));
+  Write("days/b.csv", Rows(20240103, 9, 5) + Rows(20240104, 0, 3));
+  Write("days/c.csv", "# more\n" + Rows(20240104, 3, 4) + Rows(20240105, 0, 2));
+  Write("days/d.csv", "\"date\",time,symbol,price\n" + Rows(20240108, 0, 3) + Rows(20240109, 0, 3));
+  inputs.emplace_back(m_session, std::vector<std::string>{(m_dir / "days").string()});
+
+  for (const auto& [session, paths] : inputs) {
+    for (bool bGeneral : {false, true}) {
+      SCOPED_TRACE(paths[0] + (bGeneral ? " (general rows)" : ""));
+      TickOptions options;
+      options.bGeneralRowsOnly = bGeneral;
+      std::vector<Tick> loaded;
+      InputError error;
+      ASSERT_TRUE(LoadTicks(session, paths, options, &loaded, &error)) << error.Text();
+      const std::vector<std::vector<Tick>> days = ByDate(loaded);
+      std::vector<DaySpan> spans;
+      ASSERT_TRUE(FindDays(session, paths, options, &spans, &error)) << error.Text();
+      ASSERT_EQ(spans.size(), days.size());
+      for (size_t i = 0; i < spans.size(); ++i) {
+        SCOPED_TRACE(DateText(spans[i].nDate));
+        EXPECT_EQ(spans[i].nDate, days[i][0].nDate);
+        EXPECT_EQ(spans[i].nTicks, static_cast<long long>(days[i].size()));
+        std::vector<Tick> day;
+        ASSERT_TRUE(ReadDay(session, paths, options, spans[i], &day, &error)) << error.Text();
+        EXPECT_TRUE(SameTicks(day, days[i]));
+      }
+    }
+  }
+  // The files of the days that begin in a file's middle.
+  std::vector<DaySpan> spans;
+  InputError error;
+  ASSERT_TRUE(FindDays(m_session, {(m_dir / "days").string()}, TickOptions(), &spans, &error));
+  ASSERT_EQ(spans.size(), 6u);
+  EXPECT_EQ(spans[1].nFile, 0u);
+  EXPECT_EQ(spans[2].nFile, 1u);
+  EXPECT_EQ(spans[4].nFile, 3u);
+}
+
+// The rows before the day are passed over unread; a file that no longer holds the day is told.
+TEST_F(TickStreamTest, ADayIsReadFromItsFirstRow) {
+  const std::string strRows = Rows(20240102, 0, 6);
+  const std::string strFile =
+      Write("t.csv", "date,time,symbol,price\n" + strRows + Rows(20240103, 0, 4));
+  std::vector<DaySpan> spans;
+  std::vector<Tick> loaded, day;
+  InputError error;
+  ASSERT_TRUE(FindDays(m_session, {strFile}, TickOptions(), &spans, &error));
+  ASSERT_TRUE(LoadTicks(m_session, {strFile}, TickOptions(), &loaded, &error));
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[1].nLine, 8);
+
+  Write("t.csv", "date,time,symbol,price\n" + std::string(6, '\n') + Rows(20240103, 0, 4));
+  ASSERT_TRUE(ReadDay(m_session, {strFile}, TickOptions(), spans[1], &day, &error));
+  EXPECT_TRUE(SameTicks(day, ByDate(loaded)[1]));
+
+  Write("t.csv", "date,time,symbol,price\n" + strRows + Rows(20240103, 0, 3));
+  EXPECT_FALSE(ReadDay(m_session, {strFile}, TickOptions(), spans[1], &day, &error));
+  EXPECT_TRUE(day.empty());
+  EXPECT_EQ(error.Text(), strFile +
+                              ":8: has changed: it no longer holds the ticks of 2024-01-03 "
+                              "it held when first read");
+}
+
 struct BoundaryCase {
   const char* pszName;
   bool bTwoFiles;  // the second row in a file of its own

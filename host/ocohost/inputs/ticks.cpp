@@ -73,6 +73,26 @@ bool HoldsFirstRow(const char* p, const char* pEnd) {
   return false;
 }
 
+// The end of the line of a file's first row where the bytes show it beyond doubt, whatever the
+// separator: the lines before it blank or comments, the row unquoted and opening with neither a
+// tab nor a '#'; null otherwise. *pnLine is the row's line.
+const char* FirstRowEnd(const char* p, const char* pEnd, int* pnLine) {
+  if (pEnd - p >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+  for (int nLine = 1; p < pEnd; ++nLine) {
+    const char* pEol = static_cast<const char*>(memchr(p, '\n', pEnd - p));
+    if (pEol == nullptr) return nullptr;
+    const char* q = p;
+    while (q < pEol && (*q == ' ' || *q == '\r')) ++q;
+    if (q < pEol && *q != '#') {
+      if (*q == '\t' || memchr(q, '"', pEol - q) != nullptr) return nullptr;
+      *pnLine = nLine;
+      return pEol + 1;
+    }
+    p = pEol + 1;
+  }
+  return nullptr;
+}
+
 // A file's bytes a piece at a time; a pipe's (or standard input's) as they come, so that its
 // ticks are handed on while its writer is still writing.
 class FileSource : public Source {
@@ -83,6 +103,7 @@ class FileSource : public Source {
     if (m_pFile != stdin) fclose(m_pFile);
   }
   bool Next(const char** pp, const char** ppEnd) override {
+    if (m_nSkipTo > 0) return NextSkipping(pp, ppEnd);
     const size_t n = m_bStreamed ? ReadStreamed() : fread(m_buffer.get(), 1, kChunk, m_pFile);
     if (n == 0) return false;
     if (m_pHash != nullptr) m_pHash->Update(m_buffer.get(), n);
@@ -91,7 +112,16 @@ class FileSource : public Source {
     *ppEnd = m_buffer.get() + n;
     return true;
   }
+  int SkippedLines() override {
+    const int n = m_nSkipped;
+    m_nSkipped = 0;
+    return n;
+  }
   bool Failed() const { return m_bFailed || ferror(m_pFile) != 0; }
+  // The file's first row, then its rows from line nLine on, those between passed over unread;
+  // the whole file where its first row is not plainly a line of its own before nLine. For a
+  // file read, not hashed.
+  void SkipTo(int nLine) { m_nSkipTo = nLine; }
 
  private:
   // What has come; the first piece at least up to the end of the first row (or the end, or
@@ -111,9 +141,57 @@ class FileSource : public Source {
     return n;
   }
 
+  // SkipTo's first piece, the bytes up to the first row's line end, then the piece from line
+  // m_nSkipTo on.
+  bool NextSkipping(const char** pp, const char** ppEnd) {
+    if (m_strFirstRow.empty()) {
+      const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
+      if (n == 0) return false;
+      int nRowLine = 0;
+      const char* pRowEnd = FirstRowEnd(m_buffer.get(), m_buffer.get() + n, &nRowLine);
+      m_pRest = m_buffer.get();
+      m_pRestEnd = m_buffer.get() + n;
+      if (pRowEnd == nullptr || nRowLine + 1 >= m_nSkipTo) return ServeRest(pp, ppEnd);
+      m_strFirstRow.assign(m_pRest, pRowEnd);  // its own zero ends the piece
+      m_pRest = pRowEnd;
+      m_nToPass = m_nSkipTo - 1 - nRowLine;
+      *pp = m_strFirstRow.data();
+      *ppEnd = m_strFirstRow.data() + m_strFirstRow.size();
+      return true;
+    }
+    m_nSkipped = m_nToPass;
+    for (; m_nToPass > 0; --m_nToPass) {
+      const char* pEol;
+      while ((pEol = static_cast<const char*>(memchr(m_pRest, '\n', m_pRestEnd - m_pRest))) ==
+             nullptr) {
+        const size_t n = fread(m_buffer.get(), 1, kChunk, m_pFile);
+        if (n == 0) return false;
+        m_pRest = m_buffer.get();
+        m_pRestEnd = m_buffer.get() + n;
+      }
+      m_pRest = pEol + 1;
+    }
+    return ServeRest(pp, ppEnd);
+  }
+  // What is left of the buffer as the next piece; the file read on from there.
+  bool ServeRest(const char** pp, const char** ppEnd) {
+    m_nSkipTo = 0;
+    if (m_pRest == m_pRestEnd) return Next(pp, ppEnd);
+    m_buffer[m_pRestEnd - m_buffer.get()] = 0;
+    *pp = m_pRest;
+    *ppEnd = m_pRestEnd;
+    return true;
+  }
+
   FILE* m_pFile;
   bool m_bStreamed;
   bool m_bFirst = true;
+  int m_nSkipTo = 0;
+  int m_nToPass = 0;   // line ends still to pass over
+  int m_nSkipped = 0;  // passed over, for SkippedLines
+  std::string m_strFirstRow;
+  const char* m_pRest = nullptr;
+  const char* m_pRestEnd = nullptr;
   bool m_bFailed = false;
   ContentHash* m_pHash;
   std::unique_ptr<char[]> m_buffer;
@@ -215,11 +293,20 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
   return true;
 }
 
+// Where a reading starts: its first file, and the line in it of the first row wanted (0: all).
+struct ReadFrom {
+  size_t nFile = 0;
+  int nLine = 0;
+};
+
 // StreamTicks of the files the paths name, by reader.
 bool StreamFiles(const std::vector<std::string>& paths, const std::vector<std::string>& files,
-                 const TickOptions& options, TickReader& reader, InputError* pError) {
+                 const TickOptions& options, TickReader& reader, InputError* pError,
+                 ReadFrom from = ReadFrom()) {
   if (options.pHashes != nullptr) options.pHashes->clear();
-  for (const std::string& strFile : files) {
+  for (size_t nFile = from.nFile; nFile < files.size(); ++nFile) {
+    const std::string& strFile = files[nFile];
+    reader.StartFile(nFile);
     FILE* pFile = OpenTickFile(strFile, pError);
     if (pFile == nullptr) {
       reader.HandOver();
@@ -228,6 +315,7 @@ bool StreamFiles(const std::vector<std::string>& paths, const std::vector<std::s
     ContentHash hash;
     FileSource source(pFile, IsStreamedInput(strFile),
                       options.pHashes != nullptr ? &hash : nullptr);
+    if (nFile == from.nFile && from.nLine > 0) source.SkipTo(from.nLine);
     const bool bOk = reader.Read(source, strFile);
     if (reader.Stopped()) return true;
     if (!bOk || source.Failed()) {
@@ -257,6 +345,108 @@ bool StreamTicks(const Session& session, const std::vector<std::string>& paths,
   if (!ExpandPaths(paths, &files, pError)) return false;
   TickReader reader(session, options, &sink);
   return StreamFiles(paths, files, options, reader, pError);
+}
+
+namespace {
+
+// The days of the ticks, as they come.
+class DaysSink : public TickSink {
+ public:
+  explicit DaysSink(std::vector<DaySpan>* pDays) : m_days(*pDays) {}
+  bool Take(const Tick* pTicks, size_t nTicks) override {
+    for (size_t i = 0; i < nTicks; ++i, ++m_nTick) {
+      // The files' starts still ahead of this tick, the last of them its file.
+      while (m_nNextStart < m_starts.size() && m_starts[m_nNextStart].second <= m_nTick) {
+        m_nFile = m_starts[m_nNextStart++].first;
+      }
+      if (m_days.empty() || m_days.back().nDate != pTicks[i].nDate) {
+        m_days.push_back(DaySpan{pTicks[i].nDate, 0, m_nFile, pTicks[i].nLine});
+      }
+      ++m_days.back().nTicks;
+    }
+    return true;
+  }
+  void FileStarts(size_t nFile, long long nFirstTick) override {
+    m_starts.emplace_back(nFile, nFirstTick);
+  }
+
+ private:
+  std::vector<DaySpan>& m_days;
+  std::vector<std::pair<size_t, long long>> m_starts;  // (file, its first tick)
+  size_t m_nNextStart = 0;
+  size_t m_nFile = 0;
+  long long m_nTick = 0;
+};
+
+// The ticks of one date, up to the count wanted; the reading stops once they are in.
+class DaySink : public TickSink {
+ public:
+  DaySink(const DaySpan& span, std::vector<Tick>* pTicks) : m_span(span), m_ticks(*pTicks) {}
+  bool Take(const Tick* pTicks, size_t nTicks) override {
+    for (size_t i = 0; i < nTicks && !Full(); ++i) {
+      if (pTicks[i].nDate == m_span.nDate) m_ticks.push_back(pTicks[i]);
+    }
+    return !Full();
+  }
+  bool Full() const { return static_cast<long long>(m_ticks.size()) >= m_span.nTicks; }
+  // The day as FindDays found it: its count, from its first row.
+  bool Whole() const { return Full() && m_ticks.front().nLine == m_span.nLine; }
+
+ private:
+  const DaySpan& m_span;
+  std::vector<Tick>& m_ticks;
+};
+
+// The day's ticks read by reader into *pTicks, from where the day starts or from the start.
+bool ReadDayFrom(const Session& session, const std::vector<std::string>& paths,
+                 const std::vector<std::string>& files, const TickOptions& options,
+                 const DaySpan& span, ReadFrom from, std::vector<Tick>* pTicks,
+                 InputError* pError) {
+  pTicks->clear();
+  pTicks->reserve(static_cast<size_t>(span.nTicks));
+  DaySink sink(span, pTicks);
+  TickReader reader(session, options, &sink);
+  if (!StreamFiles(paths, files, options, reader, pError, from)) return false;
+  if (sink.Whole()) return true;
+  *pError = InputError{files[span.nFile], span.nLine, "",
+                       "has changed: it no longer holds the ticks of " + DateText(span.nDate) +
+                           " it held when first read"};
+  return false;
+}
+
+}  // namespace
+
+bool FindDays(const Session& session, const std::vector<std::string>& paths,
+              const TickOptions& options, std::vector<DaySpan>* pDays, InputError* pError) {
+  pDays->clear();
+  DaysSink sink(pDays);
+  if (!StreamTicks(session, paths, options, sink, pError)) {
+    pDays->clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReadDay(const Session& session, const std::vector<std::string>& paths,
+             const TickOptions& options, const DaySpan& span, std::vector<Tick>* pTicks,
+             InputError* pError) {
+  TickOptions quiet = options;
+  quiet.pWarnings = nullptr;
+  quiet.pHashes = nullptr;
+  std::vector<std::string> files;
+  bool bOk = ExpandPaths(paths, &files, pError);
+  if (bOk && span.nFile >= files.size()) {
+    *pError = InputError{paths.empty() ? "" : paths[0], 0, "", "lists fewer tick files now"};
+    bOk = false;
+  }
+  // A line skip that a quoted line end fooled, say, gives another count: then from the start.
+  if (bOk) {
+    bOk = ReadDayFrom(session, paths, files, quiet, span, ReadFrom{span.nFile, span.nLine}, pTicks,
+                      pError) ||
+          ReadDayFrom(session, paths, files, quiet, span, ReadFrom(), pTicks, pError);
+  }
+  if (!bOk) pTicks->clear();
+  return bOk;
 }
 
 bool LoadTicks(const Session& session, const std::vector<std::string>& paths,

@@ -85,6 +85,13 @@ class TickSink {
   virtual ~TickSink() = default;
   // False stops the reading there (StreamTicks then returns true at once).
   virtual bool Take(const Tick* pTicks, size_t nTicks) = 0;
+  // The nFile-th file of the expanded list (TickFiles of each path) is read next: the stream's
+  // ticks from the nFirstTick-th on (0 the first) are its own. Told before the ticks of the
+  // files before it are all taken: batches run on across files.
+  virtual void FileStarts(size_t nFile, long long nFirstTick) {
+    (void)nFile;
+    (void)nFirstTick;
+  }
 };
 
 // Reads and checks the tick files (or folders) in order as one session, as LoadTicks does, and
@@ -96,6 +103,28 @@ class TickSink {
 // LoadTicks fills it.
 bool StreamTicks(const Session& session, const std::vector<std::string>& paths,
                  const TickOptions& options, TickSink& sink, InputError* pError);
+
+// Where one day's ticks lie in a session's tick files.
+struct DaySpan {
+  int nDate = 0;  // yyyymmdd
+  long long nTicks = 0;
+  size_t nFile = 0;  // the file of its first tick, in the expanded list of the paths' files
+  int nLine = 0;     // that tick's line in it
+};
+
+// The days of the tick files in order, as StreamTicks reads and checks them (its errors and
+// warnings), none of their ticks kept. False with *pError filled, and *pDays empty, where
+// StreamTicks fails.
+bool FindDays(const Session& session, const std::vector<std::string>& paths,
+              const TickOptions& options, std::vector<DaySpan>* pDays, InputError* pError);
+
+// The ticks of one day that FindDays found, as LoadTicks gives them, into *pTicks: read from the
+// day's first row (its file's first row still read first for its columns) until the day's ticks
+// are in, or from the files' start when that does not give them. Warnings and hashes are not
+// taken. False with *pError filled, and *pTicks empty, when the files no longer hold the day.
+bool ReadDay(const Session& session, const std::vector<std::string>& paths,
+             const TickOptions& options, const DaySpan& span, std::vector<Tick>* pTicks,
+             InputError* pError);
 
 // Whether a tick path can be read only once, as it comes: "-" (standard input) or a pipe (FIFO).
 bool IsStreamedInput(const std::string& strPath);

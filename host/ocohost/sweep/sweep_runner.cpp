@@ -26,6 +26,7 @@
 #include "host/ocohost/inputs/ticks.h"
 #include "host/ocohost/events/timeline.h"
 #include "host/ocohost/exit/exit_code.h"
+#include "host/ocohost/sweep/day_cache.h"
 #include "host/ocohost/sweep/sweep_dispatch.h"
 #include "host/ocohost/sweep/sweep_grid.h"
 #include "host/ocohost/sweep/sweep_table.h"
@@ -39,18 +40,29 @@ namespace {
 const long long kDefaultMaxRuns = 100000;
 // Sweeps that end within this many seconds show no bar.
 const int kProgressAfterSeconds = 2;
+// The ticks a player keeps of the days it has played (beside the day it plays): a sweep of a
+// few days reads each once, one of many days holds no more than this.
+const size_t kDayCacheBytes = 16 << 20;
 
 // Plays one run in a fresh plug-in and gives its CSV row (without the line end).
 class RunPlayer {
  public:
   RunPlayer(const Session& session, const Grid& grid, const std::string& strPlugin,
-            const std::string& strSweepId)
-      : m_session(session), m_grid(grid), m_strPlugin(strPlugin), m_strSweepId(strSweepId) {}
+            const std::string& strSweepId, DayCache& days)
+      : m_session(session),
+        m_grid(grid),
+        m_strPlugin(strPlugin),
+        m_strSweepId(strSweepId),
+        m_days(days) {}
 
-  void SetDayTicks(std::vector<std::vector<Tick>> days) { m_days = std::move(days); }
-
-  // False with *pError when the plug-in cannot be loaded.
+  // False with *pError when the day's ticks cannot be read or the plug-in cannot be loaded.
   bool Play(const Unit& u, std::string* pRow, std::string* pError) {
+    InputError readError;
+    const std::vector<Tick>* pTicks = m_days.Day(static_cast<size_t>(u.nDay), &readError);
+    if (pTicks == nullptr) {
+      *pError = readError.Text();
+      return false;
+    }
     Session session = m_session;
     session.panel.strPrice1 = m_grid.price1[u.nPrice1];
     session.panel.strPrice2 = m_grid.price2[u.nPrice2];
@@ -60,7 +72,7 @@ class RunPlayer {
     if (!m_grid.volume[u.nVolume].empty()) {
       session.order.m_nVolDivide = atoi(m_grid.volume[u.nVolume].c_str());
     }
-    const std::vector<Tick>& ticks = m_days[u.nDay];
+    const std::vector<Tick>& ticks = *pTicks;
     FillRegistry(session);
     hostkit::KitRuleHost host;
     Timeline timeline(session);
@@ -121,7 +133,7 @@ class RunPlayer {
   const Grid& m_grid;
   std::string m_strPlugin;
   std::string m_strSweepId;
-  std::vector<std::vector<Tick>> m_days;
+  DayCache& m_days;
 };
 
 // A bar with the time left, on a terminal.
@@ -300,13 +312,19 @@ bool ReadSettings(SweepOptions* pOptions, Grid* pGrid, std::ostream& err) {
   return true;
 }
 
-// The session and its ticks, one list a day, with the days into pGrid->days, and the sweep's
-// identity; false when they are refused (told on err).
-bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
-              std::vector<std::vector<Tick>>* pDays, std::string* pSweepId, std::ostream& err) {
+// Where a sweep's days are read from: the tick paths, how, and where each day lies.
+struct SweepDays {
+  std::vector<std::string> paths;
+  TickOptions options;
+  std::vector<DaySpan> spans;
+};
+
+// The session and where its days lie, found by a first pass over its ticks, with the days into
+// pGrid->days, and the sweep's identity; false when they are refused (told on err).
+bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid, SweepDays* pDays,
+              std::string* pSweepId, std::ostream& err) {
   Session& session = *pSession;
   Grid& grid = *pGrid;
-  std::vector<std::vector<Tick>>& days = *pDays;
   PinSessionTimeZone();
   InputError error;
   if (!LoadSession(o.strSession, &session, &error)) {
@@ -317,14 +335,15 @@ bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
     return Refuse(err, session.strFile + ": a sweep varies one condition; this session has " +
                            std::to_string(session.conditions.size()));
   }
-  TickOptions tickOptions;
+  TickOptions& tickOptions = pDays->options;
   if (!o.strSeparator.empty() && !SeparatorFromText(o.strSeparator, &tickOptions.cSeparator)) {
     return Refuse(err, "--separator: \"" + o.strSeparator +
                            "\" is none of comma, semicolon, tab or one character");
   }
   // The workers' readers would repeat the parent's warnings.
   if (o.strWorker.empty()) tickOptions.pWarnings = &err;
-  const std::vector<std::string>& paths = o.tickPaths.empty() ? session.tickFiles : o.tickPaths;
+  pDays->paths = o.tickPaths.empty() ? session.tickFiles : o.tickPaths;
+  const std::vector<std::string>& paths = pDays->paths;
   for (const std::string& strPath : paths) {
     if (IsStreamedInput(strPath)) {
       return Refuse(err, (strPath == "-" ? std::string("standard input") : strPath) +
@@ -332,8 +351,7 @@ bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
                              "every run: give it tick files");
     }
   }
-  std::vector<Tick> ticks;
-  if (!LoadTicks(session, paths, tickOptions, &ticks, &error)) {
+  if (!FindDays(session, paths, tickOptions, &pDays->spans, &error)) {
     err << error.Text() << "\n";
     return false;
   }
@@ -344,13 +362,8 @@ bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid,
                      &strError)) {
     return Refuse(err, strError);
   }
-  for (const Tick& tick : ticks) {
-    if (grid.days.empty() || grid.days.back() != tick.nDate) {
-      grid.days.push_back(tick.nDate);
-      days.emplace_back();
-    }
-    days.back().push_back(tick);
-  }
+  tickOptions.pWarnings = nullptr;
+  for (const DaySpan& span : pDays->spans) grid.days.push_back(span.nDate);
   return true;
 }
 
@@ -523,7 +536,7 @@ SweepEnd RunSweep(int argc, const char* const* argv, std::ostream& out, std::ost
   if (!ParseOptions(argc, argv, out, err, &o, &eEnd)) return eEnd;
   Grid grid;
   Session session;
-  std::vector<std::vector<Tick>> days;
+  SweepDays days;
   std::string strSweepId;
   if (!ReadSettings(&o, &grid, err) || !LoadDays(o, &session, &grid, &days, &strSweepId, err)) {
     return SweepEnd::kRefused;
@@ -536,8 +549,8 @@ SweepEnd RunSweep(int argc, const char* const* argv, std::ostream& out, std::ost
   const Share share = ShareOf(o, nRuns);
   const std::string strModule = o.strPlugin.empty() ? DefaultModulePath() : o.strPlugin;
 
-  RunPlayer player(session, grid, strModule, strSweepId);
-  player.SetDayTicks(std::move(days));
+  DayCache dayCache(session, days.paths, days.options, days.spans, kDayCacheBytes);
+  RunPlayer player(session, grid, strModule, strSweepId, dayCache);
   if (!o.strWorker.empty()) return PlayAsWorkerProcess(grid, share, player, out, err);
 
   if (!OutputsWritable({{"--out", o.strOut}, {"--svg", o.strSvg}}, InputsOf(o, session), err)) {
