@@ -139,8 +139,7 @@ void BM_Conditions(benchmark::State& state) {
     AfxSetClockOverride(in.ticks.front().t);
     const auto t0 = std::chrono::steady_clock::now();
     auto set = std::make_unique<ConditionSet>(in.session, nullptr);
-    if (!set->Open(DefaultModulePath(), in.ticks.front(), &strError,
-                   bState ? &durable : nullptr)) {
+    if (!set->Open(DefaultModulePath(), in.ticks.front(), &strError, bState ? &durable : nullptr)) {
       return state.SkipWithError(strError.c_str());
     }
     const auto t1 = std::chrono::steady_clock::now();

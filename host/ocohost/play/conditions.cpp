@@ -52,10 +52,7 @@ Session ConditionSession(const Session& session, size_t nCondition) {
 }
 
 ConditionSet::ConditionSet(const Session& session, IHostLog* pLog)
-    : m_session(session),
-      m_pLog(pLog),
-      m_feed(session),
-      m_watchers(session.symbols.size()) {
+    : m_session(session), m_pLog(pLog), m_feed(session), m_watchers(session.symbols.size()) {
   // Nothing reads the quote proxy's or the stock keys' call records either; kept, they would
   // grow with every task made.
   hostkit::QuoteProxy& proxy = hostkit::QuoteProxy::Instance();
@@ -138,7 +135,8 @@ bool ConditionSet::Open(const std::string& strModulePath, const Tick& first, std
 
 bool ConditionSet::CommitBefore(const Tick& tick) {
   // Only once every condition that plays the second before has played it.
-  if (m_pDurable == nullptr || m_calendar.Count() == 0 || tick.t == m_calendar.Last().t) return true;
+  if (m_pDurable == nullptr || m_calendar.Count() == 0 || tick.t == m_calendar.Last().t)
+    return true;
   std::string strError;
   if (m_pDurable->Commit(&strError)) return true;
   if (!m_slots.empty()) m_slots.front()->replay->FailDurable(strError);

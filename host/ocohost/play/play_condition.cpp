@@ -50,9 +50,8 @@ TickInput ArrayInput(const std::vector<Tick>& ticks) {
   };
 }
 
-PlayResult PlayCondition(const Session& session, const TickInput& ticks,
-                         const PlayRequest& request, hostkit::KitRuleHost& host,
-                         Timeline& timeline) {
+PlayResult PlayCondition(const Session& session, const TickInput& ticks, const PlayRequest& request,
+                         hostkit::KitRuleHost& host, Timeline& timeline) {
   PlayResult result;
   SeededGuids guids;
   if (request.nSeed && !guids.Start(*request.nSeed, &result.strError)) return result;

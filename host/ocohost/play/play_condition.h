@@ -63,9 +63,8 @@ struct PlayRequest {
 // events on timeline. Returns how it went; when it never started the timeline holds what the
 // workstation told before it gave up. The registry must hold the session's symbols. The clock
 // override is cleared on return.
-PlayResult PlayCondition(const Session& session, const TickInput& ticks,
-                         const PlayRequest& request, hostkit::KitRuleHost& host,
-                         Timeline& timeline);
+PlayResult PlayCondition(const Session& session, const TickInput& ticks, const PlayRequest& request,
+                         hostkit::KitRuleHost& host, Timeline& timeline);
 PlayResult PlayCondition(const Session& session, const std::vector<Tick>& ticks,
                          const PlayRequest& request, hostkit::KitRuleHost& host,
                          Timeline& timeline);

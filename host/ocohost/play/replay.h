@@ -71,8 +71,8 @@ class Replay : public TickSink {
  public:
   // calendar: kept by a caller that plays several replays on one clock; null: the replay keeps
   // its own.
-  Replay(const Session& session, TaskMaker& maker, hostkit::KitRuleHost& host,
-         Timeline& timeline, TickCalendar* pCalendar = nullptr);
+  Replay(const Session& session, TaskMaker& maker, hostkit::KitRuleHost& host, Timeline& timeline,
+         TickCalendar* pCalendar = nullptr);
 
   // Plays the whole session on ticks and returns how it ended.
   PlayEnd Run(const std::vector<Tick>& ticks, const ReplayOptions& options);

@@ -44,8 +44,7 @@ bool NeedsFirstPass(const RunOptions& options) {
 }
 
 // The session and its ticks; false with the message that says what is wrong with them.
-bool LoadInputs(const RunOptions& options, Session* pSession, RunTicks* pTicks,
-                std::ostream& err) {
+bool LoadInputs(const RunOptions& options, Session* pSession, RunTicks* pTicks, std::ostream& err) {
   std::string strSession = options.strSession;
   if (strSession.empty()) {
     strSession = DefaultSessionPath();

@@ -101,7 +101,8 @@ bool PrepareTicks(const Session& session, const std::vector<std::string>& paths,
   ticks.paths = paths;
   ticks.options = options;
   ticks.options.pHashes = nullptr;
-  for (const std::string& strPath : paths) ticks.bStreamed = ticks.bStreamed || IsStreamedInput(strPath);
+  for (const std::string& strPath : paths)
+    ticks.bStreamed = ticks.bStreamed || IsStreamedInput(strPath);
   if (!bFirstPass || ticks.bStreamed) return true;
   TickOptions first = options;
   first.pHashes = bHash ? &ticks.hashes : nullptr;
