@@ -362,6 +362,10 @@ void EquityFold::AddTick(const Tick& tick) {
   if (pHours && (*pHours)->Inside(tick.nTime)) AddMark(tick);
 }
 
+void EquityFold::SetPlayedMark(const Tick& tick) {
+  m_p->flatMarks[tick.nSymbol] = {tick.t, tick.nSymbol, tick.nRaw};
+}
+
 EquityStats EquityFold::Finish(const TickCalendar& calendar) {
   State& s = *m_p;
   if (calendar.Count() == 0) return EquityStats();
