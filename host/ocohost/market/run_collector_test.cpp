@@ -196,6 +196,11 @@ void ExpectSame(const OrderFill& a, const OrderFill& b) {
   EXPECT_EQ(a.tArrive, b.tArrive);
   EXPECT_EQ(a.order.strSymbol, b.order.strSymbol);
   EXPECT_EQ(a.order.nLots, b.order.nLots);
+  EXPECT_EQ(a.order.tSend, b.order.tSend);
+  EXPECT_EQ(a.order.cSide, b.order.cSide);
+  ExpectSame(a.order.fPrice, b.order.fPrice, "order's price");
+  EXPECT_EQ(a.order.nPriceType, b.order.nPriceType);
+  EXPECT_EQ(a.order.cTimeInForce, b.order.cTimeInForce);
   EXPECT_EQ(a.bMarket, b.bMarket);
   EXPECT_EQ(a.bHasSendPrice, b.bHasSendPrice);
   ExpectSame(a.fSendPrice, b.fSendPrice, "send price");
@@ -233,7 +238,20 @@ void ExpectSame(const EquityStats& a, const EquityStats& b) {
 void ExpectSame(const RunSummary& a, const RunSummary& b) {
   EXPECT_EQ(a.nTrigger, b.nTrigger);
   EXPECT_EQ(a.nOrdered, b.nOrdered);
+  ExpectSame(a.fPrice1, b.fPrice1, "price 1");
+  ExpectSame(a.fPrice2, b.fPrice2, "price 2");
   EXPECT_EQ(a.tStart, b.tStart);
+  EXPECT_EQ(a.bFired, b.bFired);
+  EXPECT_EQ(a.nSide, b.nSide);
+  EXPECT_EQ(a.tFired, b.tFired);
+  EXPECT_EQ(a.nFirings, b.nFirings);
+  EXPECT_EQ(a.tFirstFired, b.tFirstFired);
+  ExpectSame(a.fFiredAt, b.fFiredAt, "fired at");
+  ExpectSame(a.fLevel, b.fLevel, "level");
+  EXPECT_EQ(a.nSendMode, b.nSendMode);
+  EXPECT_EQ(a.bAnswered, b.bAnswered);
+  EXPECT_EQ(a.bAccepted, b.bAccepted);
+  EXPECT_EQ(a.tAnswer, b.tAnswer);
   EXPECT_EQ(a.nOrders, b.nOrders);
   EXPECT_EQ(a.nLots, b.nLots);
   EXPECT_EQ(a.nFilledOrders, b.nFilledOrders);
