@@ -145,7 +145,7 @@ void RunCollector::PushBusy(const Tick& tick, const std::vector<Event>& events) 
   TakeOrders(events, tick.t);
   m_p->equity.PlayBefore(tick.t, m_calendar);
   m_p->market.Offer(tick);
-  BookNewParts();
+  if (m_p->market.HasNewParts()) BookNewParts();
   // The ordered symbol's windows make the equity's marks.
   if (tick.nSymbol == m_wanted[0] && m_calendar.LastInside()) m_p->equity.AddMark(tick);
 }
