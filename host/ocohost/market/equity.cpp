@@ -239,11 +239,18 @@ struct EquityFold::State {
     if (nNext == pending.size()) pending.clear(), nNext = 0;
   }
 
-  double Price(const Mark& mark) const {
-    Tick tick{};
-    tick.nSymbol = mark.nSymbol;
-    tick.nRaw = mark.nRaw;
-    return TickPrice(session, tick);
+  // TickPrice of the mark: a symbol's prices repeat from tick to tick, and the divisions that
+  // make one cost more than the rest of a mark.
+  double Price(const Mark& mark) {
+    if (prices.empty()) prices.resize(kPrices);
+    PriceMemo& memo = prices[static_cast<unsigned>(mark.nRaw) % kPrices];
+    if (memo.nSymbol != mark.nSymbol || memo.nRaw != mark.nRaw) {
+      Tick tick{};
+      tick.nSymbol = mark.nSymbol;
+      tick.nRaw = mark.nRaw;
+      memo = {mark.nSymbol, mark.nRaw, TickPrice(session, tick)};
+    }
+    return memo.fPrice;
   }
 
   // Before the first fill the equity stays at zero and a mark changes only the symbol's price
@@ -312,7 +319,15 @@ struct EquityFold::State {
     if (nMark == marks.size()) marks.clear(), nMark = 0;
   }
 
+  struct PriceMemo {
+    int nSymbol = -1;
+    int nRaw = 0;
+    double fPrice = 0.0;
+  };
+  static constexpr size_t kPrices = 64;
+
   const Session& session;
+  std::vector<PriceMemo> prices;  // by raw price, once a mark is priced
   std::vector<Mark>& marks;
   const std::vector<int> windowsOf;
   std::vector<EquityPoint>* pCurve;
@@ -360,6 +375,10 @@ void EquityFold::PlayNew(__time64_t t, const TickCalendar& calendar) {
 void EquityFold::AddTick(const Tick& tick) {
   std::optional<HoursAt>* pHours = m_p->hours.Find(tick.nSymbol);
   if (pHours && (*pHours)->Inside(tick.nTime)) AddMark(tick);
+}
+
+void EquityFold::SetPlayedMark(const Tick& tick) {
+  m_p->flatMarks[tick.nSymbol] = {tick.t, tick.nSymbol, tick.nRaw};
 }
 
 EquityStats EquityFold::Finish(const TickCalendar& calendar) {

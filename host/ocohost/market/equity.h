@@ -88,6 +88,9 @@ class EquityFold {
     mark.nSymbol = tick.nSymbol;
     mark.nRaw = tick.nRaw;
   }
+  // Before any fill or PlayBefore: a windowsOf symbol's last mark, as if played, for a fold that
+  // starts late (the marks before a fill change nothing but the symbol's price).
+  void SetPlayedMark(const Tick& tick);
   // The figures once the run's ticks have all passed and every fill is added.
   EquityStats Finish(const TickCalendar& calendar);
 

@@ -76,58 +76,103 @@ std::vector<int> OrderedOf(const Session& session) {
   return nOrdered < 0 ? std::vector<int>() : std::vector<int>{nOrdered};
 }
 
+// What the ledger needs of an order's fills.
+struct Booking {
+  int nSymbol = -1;
+  bool bSell = false;
+  PartCoster coster;
+};
+
 }  // namespace
 
-RunCollector::RunCollector(const Session& session, const TickCalendar& calendar)
-    : m_session(session),
-      m_calendar(calendar),
-      m_market(session),
-      m_equity(session, OrderedOf(session)) {
-  m_s.nTrigger = session.TriggerSymbol();
-  m_s.nOrdered = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
-  m_s.fPrice1 = atof(session.panel.strPrice1.c_str());
-  m_s.fPrice2 = atof(session.panel.strPrice2.c_str());
-  if (m_s.nOrdered >= 0) {
-    m_s.nLotSize = session.symbols[m_s.nOrdered].kit.nLotSize;
-    m_orderedHours.emplace(session.symbols[m_s.nOrdered]);
-  }
-  if (m_s.nTrigger >= 0) m_triggerHours.emplace(session.symbols[m_s.nTrigger]);
-  m_wanted[0] = m_s.nOrdered;
+struct RunCollector::Busy {
+  explicit Busy(const Session& session) : market(session), equity(session, OrderedOf(session)) {}
+  OrderMarket market;
+  std::vector<Booking> bookings;  // one an order, as its parts come
+  EquityFold equity;
+  size_t nEvent = 0;  // the first event not looked at
+};
+
+RunCollector::RunCollector(const Session& session, TickCalendar& calendar)
+    : m_session(session), m_calendar(calendar) {
+  m_wanted[0] = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID));
   m_wanted[1] = session.FindSymbol(hostkit::Bytes(session.order.m_strProdID2));
-  m_wanted[2] = m_s.nTrigger;
+  m_wanted[2] = session.TriggerSymbol();
   // A symbol the session does not have matches no tick.
-  for (int& n : m_wanted) n = n < 0 ? std::numeric_limits<int>::min() : n;
+  for (int& n : m_wanted) {
+    if (n >= 0) calendar.Watch(n, session.symbols[n]);
+    n = n < 0 ? std::numeric_limits<int>::min() : n;
+  }
 }
 
-void RunCollector::Push(const Tick& tick, const std::vector<Event>& events) {
+RunCollector::~RunCollector() = default;
+
+void RunCollector::Wake(bool bBeforeLast) {
+  m_p = std::make_unique<Busy>(m_session);
+  // The ticks pushed would have left each symbol's last tick to the market, and the ledger
+  // played up to the moment of the last of them with the marks of that moment still to come.
+  bool bAny = false;
+  __time64_t tPlayed = 0;
+  for (int nSymbol : m_wanted) {
+    const Tick* pLast = m_calendar.LastOf(nSymbol, bBeforeLast);
+    if (pLast == nullptr) continue;
+    m_p->market.Offer(*pLast);
+    tPlayed = bAny ? std::max(tPlayed, pLast->t) : pLast->t;
+    bAny = true;
+  }
+  if (!bAny) return;
+  const MarkSecond marks = m_calendar.MarksOf(m_wanted[0], bBeforeLast);
+  Tick mark = marks.before;
+  if (marks.nRaw > 0 && marks.tSecond < tPlayed) {
+    mark.t = marks.tSecond;
+    mark.nSymbol = m_wanted[0];
+    mark.nRaw = marks.pRaw[marks.nRaw - 1];
+  }
+  if (mark.nSymbol >= 0) m_p->equity.SetPlayedMark(mark);
+  m_p->equity.PlayBefore(tPlayed, m_calendar);
+  if (marks.nRaw == 0 || marks.tSecond != tPlayed) return;
+  mark.t = tPlayed;
+  mark.nSymbol = m_wanted[0];
+  for (size_t i = 0; i < marks.nRaw; ++i) {
+    mark.nRaw = marks.pRaw[i];
+    m_p->equity.AddMark(mark);
+  }
+}
+
+void RunCollector::PushBusy(const Tick& tick, const std::vector<Event>& events) {
   // Orders sent before the tick meet the ticks up to it first; the ledger then has every fill
   // before the tick's moment.
   TakeOrders(events, tick.t);
-  m_equity.PlayBefore(tick.t, m_calendar);
-  m_market.Offer(tick);
-  BookNewParts();
-  Scan(tick);
+  m_p->equity.PlayBefore(tick.t, m_calendar);
+  m_p->market.Offer(tick);
+  if (m_p->market.HasNewParts()) BookNewParts();
+  // The ordered symbol's windows make the equity's marks.
+  if (tick.nSymbol == m_wanted[0] && m_calendar.LastInside()) m_p->equity.AddMark(tick);
+}
+
+void RunCollector::TakeOrders(const std::vector<Event>& events, __time64_t tBefore) {
+  if (m_p->nEvent < events.size()) TakeNewOrders(events, tBefore);
 }
 
 void RunCollector::TakeNewOrders(const std::vector<Event>& events, __time64_t tBefore) {
   bool bTaken = false;
-  for (; m_nEvent < events.size(); ++m_nEvent) {
-    const Event& event = events[m_nEvent];
+  for (; m_p->nEvent < events.size(); ++m_p->nEvent) {
+    const Event& event = events[m_p->nEvent];
     if (event.eKind != EventKind::SEND) continue;
     if (event.t >= tBefore) break;
-    for (const SentOrder& order : event.orders) m_market.Take(order, event.t);
+    for (const SentOrder& order : event.orders) m_p->market.Take(order, event.t);
     bTaken = true;
   }
   if (bTaken) BookNewParts();
 }
 
 void RunCollector::BookNewParts() {
-  if (!m_market.HasNewParts()) return;
-  const std::vector<OrderFill>& orders = m_market.Orders();
-  for (const auto& [nOrder, nPart] : m_market.TakeNewParts()) {
+  if (!m_p->market.HasNewParts()) return;
+  const std::vector<OrderFill>& orders = m_p->market.Orders();
+  for (const auto& [nOrder, nPart] : m_p->market.TakeNewParts()) {
     const OrderFill& o = orders[nOrder];
-    if (m_bookings.size() <= nOrder) m_bookings.resize(nOrder + 1);
-    Booking& b = m_bookings[nOrder];
+    if (m_p->bookings.size() <= nOrder) m_p->bookings.resize(nOrder + 1);
+    Booking& b = m_p->bookings[nOrder];
     if (nPart == 0) {
       b.nSymbol = m_session.FindSymbol(o.order.strSymbol);
       b.bSell = o.order.cSide == order_code::kSell;
@@ -136,55 +181,40 @@ void RunCollector::BookNewParts() {
     const TradingCosts costs =
         b.coster.Next(m_session.costs, m_session.symbols[b.nSymbol].kit.nLotSize, b.bSell, part);
     // The fills of one moment in the order of their orders, then of their parts.
-    m_equity.AddFill({part.t, b.nSymbol, (b.bSell ? -1 : 1) * part.nLots, part.fPrice, costs},
-                     static_cast<long long>(nOrder) << 32 | static_cast<long long>(nPart));
+    m_p->equity.AddFill({part.t, b.nSymbol, (b.bSell ? -1 : 1) * part.nLots, part.fPrice, costs},
+                        static_cast<long long>(nOrder) << 32 | static_cast<long long>(nPart));
   }
-}
-
-void RunCollector::Scan(const Tick& tick) {
-  RunSummary& s = m_s;
-  // The ordered symbol's windows make both the mark and the equity's marks.
-  if (tick.nSymbol == s.nOrdered && m_orderedHours->Inside(tick.nTime)) {
-    m_mark = tick;
-    m_equity.AddMark(tick);
-  }
-  if (tick.nSymbol != s.nTrigger) return;
-  ++s.nTriggerTicks;
-  // The plug-in's settlement test refuses the codes '4' to '9' (and none: 0).
-  if (!m_triggerHours->Inside(tick.nTime)) {
-    ++s.nOutsideWindows;
-    return;
-  }
-  if (tick.cSettlement == 0 || (tick.cSettlement >= '4' && tick.cSettlement <= '9')) {
-    ++s.nSettlement;
-    return;
-  }
-  if (tick.nRaw == 0) {
-    ++s.nZeroPrice;
-    return;
-  }
-  // A symbol's prices rise with its raw units: the ticks compare by those, and only the mark,
-  // the high and the low become prices.
-  if (m_high.nSymbol < 0 || tick.nRaw > m_high.nRaw) m_high = tick;
-  if (m_low.nSymbol < 0 || tick.nRaw < m_low.nRaw) m_low = tick;
 }
 
 RunSummary RunCollector::Finish(const std::vector<Event>& events) {
+  if (!m_p) Wake(false);
   TakeOrders(events, std::numeric_limits<__time64_t>::max());
-  RunSummary s = m_s;
+  RunSummary s;
+  s.nTrigger = m_session.TriggerSymbol();
+  s.nOrdered = m_session.FindSymbol(hostkit::Bytes(m_session.order.m_strProdID));
+  s.fPrice1 = atof(m_session.panel.strPrice1.c_str());
+  s.fPrice2 = atof(m_session.panel.strPrice2.c_str());
+  if (s.nOrdered >= 0) s.nLotSize = m_session.symbols[s.nOrdered].kit.nLotSize;
   TakeFiring(events, &s);
-  s.orders = m_market.Finish(m_calendar.Count() > 0 ? &m_calendar.Last() : nullptr);
+  s.orders = m_p->market.Finish(m_calendar.Count() > 0 ? &m_calendar.Last() : nullptr);
   SumFills(&s);
-  if (m_mark.nSymbol >= 0) {
-    s.fMark = TickPrice(m_session, m_mark);
-    s.tMark = m_mark.t;
+  if (const SymbolScan* pOrdered = m_calendar.ScanOf(s.nOrdered);
+      pOrdered && pOrdered->mark.nSymbol >= 0) {
+    s.fMark = TickPrice(m_session, pOrdered->mark);
+    s.tMark = pOrdered->mark.t;
   }
-  if (m_high.nSymbol >= 0) {
-    s.bRange = true;
-    s.fHigh = TickPrice(m_session, m_high);
-    s.tHigh = m_high.t;
-    s.fLow = TickPrice(m_session, m_low);
-    s.tLow = m_low.t;
+  if (const SymbolScan* pTrigger = m_calendar.ScanOf(s.nTrigger)) {
+    s.nTriggerTicks = pTrigger->nTicks;
+    s.nOutsideWindows = pTrigger->nOutsideWindows;
+    s.nSettlement = pTrigger->nSettlement;
+    s.nZeroPrice = pTrigger->nZeroPrice;
+    if (pTrigger->high.nSymbol >= 0) {
+      s.bRange = true;
+      s.fHigh = TickPrice(m_session, pTrigger->high);
+      s.tHigh = pTrigger->high.t;
+      s.fLow = TickPrice(m_session, pTrigger->low);
+      s.tLow = pTrigger->low.t;
+    }
   }
   if (s.fMark) {
     for (const OrderFill& o : s.orders) {
@@ -192,7 +222,8 @@ RunSummary RunCollector::Finish(const std::vector<Event>& events) {
                 (*s.fMark - o.fFillPrice);
     }
   }
-  s.equity = m_equity.Finish(m_calendar);
+  s.equity = m_p->equity.Finish(m_calendar);
+  m_p.reset();
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -138,29 +139,37 @@ SentOrder RandomOrder(const RandomRun& run, __time64_t t, Dice* pDice) {
   return order;
 }
 
+// A condition's timeline over run's ticks: its task, maybe a firing, and a few sends.
+std::vector<Event> RandomEvents(const RandomRun& run, Dice* pDice) {
+  Dice& d = *pDice;
+  std::vector<Event> events;
+  std::vector<__time64_t> sends;
+  for (int i = d.Int(0, 6); i-- > 0;) sends.push_back(SendMoment(run.ticks, &d));
+  // Two sends in one second now and then.
+  if (!sends.empty() && d.Chance(30)) sends.push_back(sends.back());
+  std::sort(sends.begin(), sends.end());
+  events.emplace_back(EventKind::TASK, run.ticks.front().t);
+  if (d.Chance(70)) {
+    Event fired(EventKind::FIRED, run.ticks.front().t);
+    fired.nSide = d.Int(1, 2);
+    fired.fPrice = 100.0;
+    events.push_back(std::move(fired));
+  }
+  for (__time64_t t : sends) {
+    Event send(EventKind::SEND, t);
+    for (int i = d.Int(1, 3); i-- > 0;) send.orders.push_back(RandomOrder(run, t, &d));
+    events.push_back(std::move(send));
+  }
+  return events;
+}
+
 RandomRun MakeRun(unsigned nSeed) {
   Dice d(nSeed);
   RandomRun run;
   InputError error;
   EXPECT_TRUE(ParseSession(SessionText(&d), "s.toml", &run.session, &error)) << error.Text();
   run.ticks = RandomTicks(&d);
-  std::vector<__time64_t> sends;
-  for (int i = d.Int(0, 6); i-- > 0;) sends.push_back(SendMoment(run.ticks, &d));
-  // Two sends in one second now and then.
-  if (!sends.empty() && d.Chance(30)) sends.push_back(sends.back());
-  std::sort(sends.begin(), sends.end());
-  run.events.emplace_back(EventKind::TASK, run.ticks.front().t);
-  if (d.Chance(70)) {
-    Event fired(EventKind::FIRED, run.ticks.front().t);
-    fired.nSide = d.Int(1, 2);
-    fired.fPrice = 100.0;
-    run.events.push_back(std::move(fired));
-  }
-  for (__time64_t t : sends) {
-    Event send(EventKind::SEND, t);
-    for (int i = d.Int(1, 3); i-- > 0;) send.orders.push_back(RandomOrder(run, t, &d));
-    run.events.push_back(std::move(send));
-  }
+  run.events = RandomEvents(run, &d);
   return run;
 }
 
@@ -269,23 +278,38 @@ void ExpectSame(const RunSummary& a, const RunSummary& b) {
   for (size_t i = 0; i < a.orders.size(); ++i) ExpectSame(a.orders[i], b.orders[i]);
 }
 
-// The collector fed as the replay feeds it: each event appended before the first tick after its
-// moment, a send at a tick's own moment now and then before that tick is handed over.
+// One condition's timeline as its replay grows it, and its collector fed as the replay feeds it:
+// nothing until the timeline has a send, then every tick it wants.
+struct ReplayFeed {
+  ReplayFeed(const Session& session, TickCalendar& calendar, const std::vector<Event>& all)
+      : collector(session, calendar), events(all) {}
+
+  // Each event appended before the first tick after its moment, a send at a tick's own moment
+  // now and then before that tick is handed over.
+  void Take(const Tick& tick, Dice* pDice) {
+    const bool bOwnSecond = pDice->Chance(50);
+    while (grown.size() < events.size() &&
+           (events[grown.size()].t < tick.t || (bOwnSecond && events[grown.size()].t == tick.t))) {
+      bSent = bSent || events[grown.size()].eKind == EventKind::SEND;
+      grown.push_back(events[grown.size()]);
+    }
+    if (bSent && collector.Wants(tick.nSymbol)) collector.Push(tick, grown);
+  }
+
+  RunCollector collector;
+  const std::vector<Event>& events;
+  std::vector<Event> grown;
+  bool bSent = false;
+};
+
 RunSummary AsTheReplayFeeds(const RandomRun& run, Dice* pDice) {
   TickCalendar calendar;
-  RunCollector collector(run.session, calendar);
-  std::vector<Event> events;
+  ReplayFeed feed(run.session, calendar, run.events);
   for (const Tick& tick : run.ticks) {
     calendar.Add(tick);
-    const bool bOwnSecond = pDice->Chance(50);
-    while (events.size() < run.events.size() &&
-           (run.events[events.size()].t < tick.t ||
-            (bOwnSecond && run.events[events.size()].t == tick.t))) {
-      events.push_back(run.events[events.size()]);
-    }
-    if (collector.Wants(tick.nSymbol)) collector.Push(tick, events);
+    feed.Take(tick, pDice);
   }
-  return collector.Finish(run.events);
+  return feed.collector.Finish(run.events);
 }
 
 class RunCollectorTest : public ::testing::Test {
@@ -301,6 +325,37 @@ TEST_F(RunCollectorTest, GivesTheWholeArrayMarketsResults) {
     ExpectSame(Summarize(run.session, run.ticks, run.events), expected);
     Dice dice(nSeed);
     ExpectSame(AsTheReplayFeeds(run, &dice), expected);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+}
+
+// Many conditions of one session on one calendar, each collector starting at its own first send:
+// late, after long idle stretches, on a later day, or before the first tick as a resumed
+// condition's sends come back from its store.
+TEST_F(RunCollectorTest, CollectorsSharingACalendarStartAtTheirFirstSend) {
+  for (unsigned nSeed = 1; nSeed <= 150; ++nSeed) {
+    SCOPED_TRACE("seed " + std::to_string(nSeed));
+    const RandomRun run = MakeRun(nSeed);
+    Dice dice(nSeed + 5000);
+    std::vector<std::vector<Event>> timelines;
+    for (int i = 0; i < 8; ++i) timelines.push_back(RandomEvents(run, &dice));
+    Event resumed(EventKind::SEND, run.ticks.front().t - 60);
+    resumed.orders.push_back(RandomOrder(run, resumed.t, &dice));
+    timelines.back().insert(timelines.back().begin(), std::move(resumed));
+    TickCalendar calendar;
+    std::vector<std::unique_ptr<ReplayFeed>> feeds;
+    for (const std::vector<Event>& events : timelines) {
+      feeds.push_back(std::make_unique<ReplayFeed>(run.session, calendar, events));
+    }
+    for (const Tick& tick : run.ticks) {
+      calendar.Add(tick);
+      for (auto& feed : feeds) feed->Take(tick, &dice);
+    }
+    for (size_t i = 0; i < feeds.size(); ++i) {
+      SCOPED_TRACE("condition " + std::to_string(i));
+      ExpectSame(feeds[i]->collector.Finish(timelines[i]),
+                 reference::RefSummarize(run.session, run.ticks, timelines[i]));
+    }
     if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
 }

@@ -530,6 +530,7 @@ void Replay::AddHistory() {
     send.orders.push_back(SentOrderOfEntry(entry, m_session.order));
   }
   if (!send.orders.empty()) history.push_back(std::move(send));
+  m_bSent = m_bSent || nCounted > 0;
   AddRestartsDone(&history);
   for (Event& event : history) m_timeline.Add(std::move(event));
 }
@@ -624,6 +625,7 @@ size_t Replay::SendDurable(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders,
 
 void Replay::OnSendOrders(CArray<CZedodoOrder*, CZedodoOrder*>* pOrders) {
   ++m_nSendCalls;
+  m_bSent = true;
   // After a failed write of the state only the orders the market has count as sent: the
   // others never reached it.
   size_t nReached = static_cast<size_t>(-1);

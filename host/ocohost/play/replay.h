@@ -156,15 +156,17 @@ class Replay : public TickSink {
   void WarnOfWhatNeverHappened();
   void DrawProgress(size_t nDone, bool bForce);
 
-  // The tick for the results only.
+  // The tick for the results only: a condition that has sent nothing needs only the
+  // calendar's, and a thousand such conditions cost a tick nothing.
   void Account(const Tick& tick) {
-    if (m_collector.Wants(tick.nSymbol)) m_collector.Push(tick, m_timeline.Events());
+    if (m_bSent && m_collector.Wants(tick.nSymbol)) m_collector.Push(tick, m_timeline.Events());
   }
 
   const Session& m_session;
   std::unique_ptr<TickCalendar> m_ownCalendar;
   TickCalendar& m_calendar;
   RunCollector m_collector;
+  bool m_bSent = false;  // a SEND event is on the timeline: the collector takes the ticks
   TaskMaker& m_maker;
   hostkit::KitRuleHost& m_host;
   Timeline& m_timeline;
