@@ -261,6 +261,10 @@ bool IsStreamedInput(const std::string& strPath) {
   return strPath == "-" || KindOfFile(strPath) == FileKind::PIPE;
 }
 
+std::string TickPathName(const std::string& strPath) {
+  return strPath == "-" ? "standard input" : strPath;
+}
+
 bool TickFiles(const std::string& strPath, std::vector<std::string>* pFiles, InputError* pError) {
   namespace fs = std::filesystem;
   std::error_code error;

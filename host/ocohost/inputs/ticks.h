@@ -128,6 +128,8 @@ bool ReadDay(const Session& session, const std::vector<std::string>& paths,
 
 // Whether a tick path can be read only once, as it comes: "-" (standard input) or a pipe (FIFO).
 bool IsStreamedInput(const std::string& strPath);
+// A tick path as messages name it: "standard input" for "-".
+std::string TickPathName(const std::string& strPath);
 
 // Appends the files that a tick path names to *pFiles: the file itself, or a folder's *.csv
 // files in name order ("-" stays itself); false with *pError filled, *pFiles untouched, when a

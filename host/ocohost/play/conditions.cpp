@@ -150,30 +150,30 @@ PlayEnd ConditionSet::Run(const std::vector<Tick>& ticks, int nDrainSeconds) {
 
 bool ConditionSet::Take(const Tick* pTicks, size_t nTicks) {
   if (m_nSeen == 0) {
-    for (auto& slot : m_slots) m_bFault = m_bFault || slot->replay->DurableFault();
+    for (auto& slot : m_slots) {
+      if (!m_bFault && slot->replay->DurableFault()) StopAll();
+    }
   }
   for (size_t k = 0; k < nTicks; ++k) {
     const Tick& tick = pTicks[k];
     const size_t i = m_nSeen++;
-    if (!m_bFault && !CommitBefore(tick)) {
-      m_bFault = true;
-      // Stopped where they stand, as at a kill; their sends the market never got are dropped
-      // before the results take the ticks that follow.
-      for (auto& slot : m_slots) slot->replay->Halt();
-    }
+    if (!m_bFault && !CommitBefore(tick)) StopAll();
     m_calendar.Add(tick);
     if (m_bKeep) m_kept.push_back(tick);
     for (int nSlot : m_watchers[tick.nSymbol]) {
-      Slot& slot = *m_slots[nSlot];
-      if (m_bFault) slot.replay->Halt();
-      slot.replay->Advance(tick, i);
-      if (!m_bFault && slot.replay->DurableFault()) {
-        m_bFault = true;
-        for (auto& other : m_slots) other->replay->Halt();
-      }
+      Replay& replay = *m_slots[nSlot]->replay;
+      replay.Advance(tick, i);
+      // The others of this tick stand where they are, as at a kill.
+      if (!m_bFault && replay.DurableFault()) StopAll();
     }
   }
   return true;
+}
+
+void ConditionSet::StopAll() {
+  m_bFault = true;
+  // Their sends the market never got are dropped before the results take the ticks that follow.
+  Halt();
 }
 
 void ConditionSet::Halt() {

@@ -93,6 +93,8 @@ class ConditionSet : public TickSink {
   // Before a tick of a new second: writes the stores and sends held for the seconds played;
   // false (a replay told) when it fails.
   bool CommitBefore(const Tick& tick);
+  // A state write failed: every condition stops where it stands.
+  void StopAll();
   struct Slot;
 
   const Session& m_session;

@@ -55,4 +55,11 @@ std::string ManyConditionOptions() {
   return str;
 }
 
+bool OutputsNeedTicks(const OutputPaths& outputs) {
+  for (size_t i = 0; i < OutputFormats().size(); ++i) {
+    if (!outputs[i].empty() && OutputFormats()[i].bNeedsTicks) return true;
+  }
+  return false;
+}
+
 }  // namespace ocohost

@@ -48,6 +48,9 @@ using OutputPaths = std::vector<std::string>;
 // ("--json, --svg or --orders-csv").
 std::string ManyConditionOptions();
 
+// Whether any output asked for draws or sums over every tick (the run keeps them for it).
+bool OutputsNeedTicks(const OutputPaths& outputs);
+
 }  // namespace ocohost
 
 #endif  // HOST_OCOHOST_REPORTS_OUTPUTS_H_

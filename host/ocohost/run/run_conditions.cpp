@@ -49,11 +49,7 @@ ExitCode RunConditions(const Session& session, const RunTicks& ticks, IHostLog* 
   }
   ConditionSet set(session, pLog);
   // The totals' equity and the files that draw or sum over every tick need them all.
-  bool bKeep = pOut != nullptr;
-  for (size_t i = 0; i < OutputFormats().size(); ++i) {
-    bKeep = bKeep || (!outputs[i].empty() && OutputFormats()[i].bNeedsTicks);
-  }
-  if (bKeep) set.KeepTicks();
+  if (pOut != nullptr || OutputsNeedTicks(outputs)) set.KeepTicks();
   const PlayResult played =
       PlayConditionSet(set, ticks.Input(nullptr), strModulePath, pDurable, ticks.Seek());
   if (played.bInputFailed) {

@@ -73,7 +73,7 @@ bool LoadInputs(const RunOptions& options, Session* pSession, RunTicks* pTicks, 
       options.tickPaths.empty() ? pSession->tickFiles : options.tickPaths;
   for (const std::string& strPath : paths) {
     if (!options.strState.empty() && IsStreamedInput(strPath)) {
-      err << "ocohost: --state: " << (strPath == "-" ? "standard input" : strPath)
+      err << "ocohost: --state: " << TickPathName(strPath)
           << " is read once as it comes; a --state folder needs tick files it can read again\n";
       return false;
     }
@@ -188,14 +188,6 @@ bool WriteOutputs(const RunOptions& options, const PlayedCondition& played, std:
   return WriteOutputFiles(files, err);
 }
 
-// Whether any output asked for draws or sums over every tick (those are kept for it).
-bool OutputsNeedTicks(const RunOptions& options) {
-  for (size_t i = 0; i < OutputFormats().size(); ++i) {
-    if (!options.outputs[i].empty() && OutputFormats()[i].bNeedsTicks) return true;
-  }
-  return false;
-}
-
 // The run of a session of one condition: its timeline as it plays, its outputs, what went wrong.
 ExitCode RunOne(const RunOptions& options, const Session& session, const RunTicks& ticks,
                 IHostLog* pLog, DurableState* pDurable, std::ostream& out, std::ostream& err) {
@@ -221,8 +213,9 @@ ExitCode RunOne(const RunOptions& options, const Session& session, const RunTick
     request.replay.nTotalTicks = ticks.nTicks;
   }
   std::vector<Tick> kept;
-  const PlayResult played = PlayCondition(
-      session, ticks.Input(OutputsNeedTicks(options) ? &kept : nullptr), request, host, timeline);
+  const PlayResult played =
+      PlayCondition(session, ticks.Input(OutputsNeedTicks(options.outputs) ? &kept : nullptr),
+                    request, host, timeline);
   host.Service().SetLog(nullptr);
   if (played.bInputFailed) {
     err << played.inputError.Text() << "\n";

@@ -85,7 +85,7 @@ std::string RunTicks::Described() const {
     std::string strFrom;
     for (const std::string& strPath : paths) {
       if (!strFrom.empty()) strFrom += ", ";
-      strFrom += strPath == "-" ? "standard input" : strPath;
+      strFrom += TickPathName(strPath);
     }
     return "ticks as they come from " + strFrom;
   }

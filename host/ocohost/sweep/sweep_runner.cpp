@@ -346,7 +346,7 @@ bool LoadDays(const SweepOptions& o, Session* pSession, Grid* pGrid, SweepDays* 
   const std::vector<std::string>& paths = pDays->paths;
   for (const std::string& strPath : paths) {
     if (IsStreamedInput(strPath)) {
-      return Refuse(err, (strPath == "-" ? std::string("standard input") : strPath) +
+      return Refuse(err, TickPathName(strPath) +
                              " is read once as it comes; a sweep reads its ticks again for "
                              "every run: give it tick files");
     }
