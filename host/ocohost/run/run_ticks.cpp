@@ -1,5 +1,10 @@
 #include "host/ocohost/run/run_ticks.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "host/ocohost/events/event.h"
 
 namespace ocohost {
@@ -36,26 +41,21 @@ class KeepingSink : public TickSink {
   std::vector<Tick>& m_keep;
 };
 
-// The first index at or after nFrom of a tick whose moment is not before t.
+// The index of the first tick whose moment is not before t: the count read when there is none.
 class SeekSink : public TickSink {
  public:
-  SeekSink(size_t nFrom, __time64_t t) : m_nFrom(nFrom), m_t(t) {}
+  explicit SeekSink(__time64_t t) : m_t(t) {}
   bool Take(const Tick* pTicks, size_t nTicks) override {
     for (size_t k = 0; k < nTicks; ++k, ++m_nSeen) {
-      if (m_nSeen >= m_nFrom && pTicks[k].t >= m_t) {
-        m_bFound = true;
-        return false;
-      }
+      if (pTicks[k].t >= m_t) return false;
     }
     return true;
   }
   size_t Index() const { return m_nSeen; }
 
  private:
-  size_t m_nFrom;
   __time64_t m_t;
   size_t m_nSeen = 0;
-  bool m_bFound = false;
 };
 
 }  // namespace
@@ -69,14 +69,20 @@ TickInput RunTicks::Input(std::vector<Tick>* pKeep) const {
 }
 
 TickSeek RunTicks::Seek() const {
-  return [this](size_t nFrom, __time64_t t) {
-    SeekSink seek(nFrom, t);
-    InputError error;
-    TickOptions quiet = options;
-    quiet.pWarnings = nullptr;
-    quiet.pHashes = nullptr;
-    StreamTicks(*pSession, paths, quiet, seek, &error);
-    return seek.Index();
+  // Times never go back, so the answer is the later of nFrom and the first tick at t: read once
+  // for the moment every resumed condition of a run goes on from.
+  auto found = std::make_shared<std::optional<std::pair<__time64_t, size_t>>>();
+  return [this, found](size_t nFrom, __time64_t t) {
+    if (!*found || (*found)->first != t) {
+      SeekSink seek(t);
+      InputError error;
+      TickOptions quiet = options;
+      quiet.pWarnings = nullptr;
+      quiet.pHashes = nullptr;
+      StreamTicks(*pSession, paths, quiet, seek, &error);
+      *found = std::make_pair(t, seek.Index());
+    }
+    return std::max(nFrom, (*found)->second);
   };
 }
 
